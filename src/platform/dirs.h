@@ -1,17 +1,37 @@
-// Directory services stand-in: list a directory's entries in the order the
-// system yields them, with a directory flag; change and read the current
-// directory. Names are kept exactly as the file system gives them.
+// Directory services stand-in: list the current directory's entries with a
+// directory flag, change and read the current directory, and the three
+// places the file dialog offers in the place of drives. Names and paths are
+// kept exactly as the file system gives them, whatever their length.
 #pragma once
 #include <string>
 #include <vector>
 
 struct DirEntry {
     std::string name;
-    int isDirectory;
+    int isDirectory; // 1 for a directory, or a link to one, that may be entered
 };
 
-// Entries of the current directory, "." and ".." included; empty when it
-// cannot be read.
+// Entries of the current directory, "." and ".." included, in the order the
+// system yields them; names starting with a dot other than those two are
+// hidden files and are left out. With KINEMAX_DIR_ORDER=name in the
+// environment the entries come sorted by name instead ("." and ".." first),
+// so that scripted sessions see the same list on every file system. Empty
+// when the directory cannot be read.
 std::vector<DirEntry> dir_list(void);
-int dir_change(const std::string& path); // 1 on success
+
+// Makes path the current directory; 1 on success, 0 (and nothing changed)
+// on failure.
+int dir_change(const std::string& path);
+
+// The current directory as an absolute path; empty when the system cannot
+// tell (for instance after the directory was removed).
 std::string dir_current(void);
+
+// The places behind the dialog's drive buttons: 1 the home directory, 2 the
+// file-system root, 3 the directory the program started in. Empty for any
+// other number or when the place is unknown.
+std::string dir_drive_path(int drive);
+
+// Makes the place of dir_drive_path(drive) current; 1 on success, 0 (and
+// nothing changed) when it is unknown or cannot be entered.
+int dir_drive(int drive);
