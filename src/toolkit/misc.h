@@ -1,0 +1,83 @@
+// The screen and mouse layer: Screen starts the graphics, holds the glyph set
+// and wraps the drawing calls; Mouse wraps the mouse driver.
+#pragma once
+#include "prim.h"
+
+struct MouseStatus;
+
+// One 8 x 8 glyph of the glyph set; pix[u][v] is column u, row v, 1 = ink.
+struct charPix {
+    unsigned char grama;
+    unsigned char pix[8][8];
+    charPix* next;
+};
+
+// Coordinates are those of the current viewport unless said otherwise.
+class Screen {
+public:
+    Screen();
+    Screen(const Screen&) = delete;
+    Screen& operator=(const Screen&) = delete;
+
+    // 0 when the viewport was set; nonzero, viewport unchanged, when A is not
+    // a valid screen rectangle.
+    int Gsetviewport(Rect A);
+    void Gsetcolor(int col);
+    void Gsetfillstyle(int pat, int col);
+    void Gsetbkcolor(int col);
+    void Gmoveto(int x1, int y1);
+    void Gline(int x1, int y1, int x2, int y2);
+    void paintLine(Point A, Point B);
+    void paintLine(Point A, Point B, int color);
+    void paintPixel(Point A, int color);
+    void paintRectangle(Rect A);
+    void paintFill(Rect area, int color);
+    void Gfillpoly(int nump, int* polyp, int color);
+    void Goutcharxy(Point loc, const char* str, int color);
+    // One glyph, the first character of str; orient 0 turns it a quarter
+    // turn counter-clockwise.
+    void Goutcharxynew(Point loc, const char* str, int color, int orient);
+    void closeGraphics();
+
+    int maxX;
+    int maxY;
+    int charWidthInPixels;
+    int charHeightInPixels;
+    charPix* Head; // the glyph set, codes 0 to 255 in order; owned
+
+private:
+    void loadGlyphs();
+};
+
+// Every operation returns at once, with result 0, while no driver answered.
+class Mouse {
+public:
+    Mouse();
+    ~Mouse();
+    Mouse(const Mouse&) = delete;
+    Mouse& operator=(const Mouse&) = delete;
+
+    int reset();
+    int show();
+    int hide();
+    // Position and buttons into status; the transition is left alone.
+    int read(MouseStatus* status);
+    int move(Point position);
+    // The one-pixel cursor that the program draws itself.
+    void setCustom();
+    void endCustom();
+
+private:
+    int exists;
+    int custom;
+    int customVisible;
+    int previousPixelColor;
+    Point previousPoint;
+
+    void readDriver(Point* p, int* buttons);
+    void takePixel(Point p);
+    void giveBackPixel();
+};
+
+extern Screen& theScreen;
+extern Mouse& theMouse;

@@ -1,0 +1,48 @@
+// WinMgr: the stack of top-level windows. It routes GUI events to them,
+// raises, cycles and closes them, and repaints what windows uncover.
+#pragma once
+#include "event.h"
+#include "list.h"
+#include "prim.h"
+
+class View;
+
+class WinMgr {
+public:
+    WinMgr();
+    WinMgr(const WinMgr&) = delete;
+    WinMgr& operator=(const WinMgr&) = delete;
+
+    void handleEvent(const Event& action);
+    void handledefault(const Event& action);
+    void handleKey(const KbdEvent& key);
+    void handleMouse(const MouseEvent& action);
+    // The manager owns every window added; the new window goes on top.
+    void addWindow(View* newWindow);
+    void deleteWindow(View* aWindow);
+    void deleteWindow();
+    void activateWindow(View* aWindow);
+    // Repaints region (screen pixels): the desktop, then every window from
+    // the bottom of the stack to the top.
+    void repaint(Rect region);
+    // 1 when no window above caller contains the screen point A.
+    int setNonActiveWinPoint(View* caller, Point A);
+    void setSwap(int s);
+    int getSwap() const { return swap; }
+
+    View* getTopWindow() const;
+    // 1-based place of the window from the bottom of the stack, 0 if absent.
+    int stackPosition(View* aWindow);
+
+private:
+    int swap;
+    List winlist; // owns the windows; head = bottom, tail = top
+
+    void raise(View* aWindow);
+    void deactivateTop();
+    void postLeftArrow();
+    void sendTranslated(View* w, const MouseEvent& action);
+    View* windowBelowTopAt(Point p);
+};
+
+extern WinMgr& theWinMgr;
