@@ -58,3 +58,7 @@ const unsigned* graphics_palette(void);
 // Counts every change of the framebuffer or palette, so presenters redraw
 // only when something changed.
 unsigned long graphics_generation(void);
+
+// Back to the state right after initgraph: black picture, standard
+// palette, full-screen viewport, colour 15 (tests start from here).
+void graphics_reset(void);

@@ -1,0 +1,6 @@
+// The built-in 8 x 8 font of outtextxy: eight rows per character code, top
+// row first, bit 7 the left column. The toolkit draws its own glyph set;
+// this font only serves the library's text call.
+#pragma once
+
+const unsigned char* textfont_glyph(unsigned char code);
