@@ -1,0 +1,11 @@
+// The interface-text table: every caption, title and message that exists in
+// English and in Greek. Row r in the language in use is titles[NL_ * r + lang].
+#pragma once
+
+// Number of languages, the stride of the table.
+extern const int NL_;
+// Language in use, fixed when the program is built: 0 English, 1 Greek.
+extern const int lang;
+// 68 rows of two texts; callers copy the text they are handed and never
+// change or free it.
+extern const char* const titles[136];
