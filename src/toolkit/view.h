@@ -95,7 +95,6 @@ protected:
 
 private:
     void passToChildren(const Event& action);
-    void ring(Rect frame, int top, int right, int bottom, int left,
-              int topLeft, int topRight, int bottomRight, int bottomLeft);
-    void paintRings(STYLE style, Rect frame);
+    int lookColour(int c) const;
+    void paintExtras(STYLE style, Rect frame);
 };

@@ -1,6 +1,8 @@
 // WinMgr: the stack of top-level windows. It routes GUI events to them,
 // raises, cycles and closes them, and repaints what windows uncover.
 #pragma once
+#include <vector>
+
 #include "event.h"
 #include "list.h"
 #include "prim.h"
@@ -38,11 +40,13 @@ private:
     int swap;
     List winlist; // owns the windows; head = bottom, tail = top
 
-    void raise(View* aWindow);
+    int raise(View* aWindow);
+    void cycle();
     void deactivateTop();
     void postLeftArrow();
     void sendTranslated(View* w, const MouseEvent& action);
     View* windowBelowTopAt(Point p);
+    std::vector<View*> bottomToTop();
 };
 
 extern WinMgr& theWinMgr;

@@ -1,0 +1,64 @@
+// textBox: the one-line editable field of the dialogs. It shows a window of
+// its text that scrolls sideways with the cursor, reports Enter with a
+// textBoxCtrEvent, and hands the keyboard focus on through the window panel.
+#pragma once
+#include "list.h"
+#include "view.h"
+
+class textBox : public View {
+public:
+    textBox(View* parent, Handler* next, Point loc, int charlength);
+    textBox(View* parent, Point loc, int charlength);
+
+    // Replaces the text and puts the cursor at its start; no repaint.
+    void setContent(const char* lexi);
+    void setContent(int i);
+    void setContent(float f);
+    void setContent(double f);
+    // dec 1 to 4 decimals; any other value rounds to a whole number.
+    void setContent(float f, int dec);
+    void setContent(double f, int dec);
+    // A new heap copy of the text without the final space; the caller
+    // deletes it with delete[].
+    char* getString();
+    void setFocus() { focus_flag = 1; }
+
+    void handleEvent(const Event& action) override;
+    int receivesChar() override { return 1; }
+    void move(Point) override {}
+    void resize(int, int) override {}
+    void handleKey(const KbdEvent& key) override;
+    void handleMouse(const MouseEvent& action) override;
+    void paintJob() override;
+
+    // For tests and callers that show the state: cursor cell (1-based),
+    // characters scrolled out to the left, keyboard focus.
+    int getCursorPosition() const { return cursor_position; }
+    int getStringOffset() const { return string_offset; }
+    int hasFocus() const { return focus_flag; }
+
+private:
+    // The characters, one aChar each; after setContent one extra space
+    // stands behind the last real character. Owned.
+    List aCharList;
+    int display_length;
+    int cursor_position;
+    int previous_cursor_position;
+    int string_offset;
+    int focus_flag;
+
+    int length();
+    // The list's iterator is left on element n (1-based); 0 if there is none.
+    int seek(int n);
+    void moveCursor(int cell);
+    void cursorForward();
+    void backspace();
+    void cursorLeft();
+    void cursorRight();
+    void insert(int v);
+    void enter();
+    void repaint();
+    void setContentFormatted(const char* format, double f);
+    void paintCharacters();
+    void paintCursor();
+};

@@ -1,0 +1,372 @@
+#include "view.h"
+
+#include "misc.h"
+#include "platform/graphics.h"
+
+View::View() : View(nullptr)
+{
+}
+
+View::View(View* parent)
+    : Interactor(), parentView(parent), activeStyle(PLAIN), nonActiveStyle(PLAIN), frameThikness(2)
+{
+    area = Rect(0, 0, 0, 0);
+    textColor = 15;
+    panelColor = 0;
+}
+
+// Children are kept as Views only; the casts below rely on that.
+static View* asView(ListElem* e)
+{
+    return static_cast<View*>(e);
+}
+
+void View::handleEvent(const Event& action)
+{
+    switch (action.getType()) {
+    case KBD_EVENT:
+        handleKey(static_cast<const KbdEvent&>(action));
+        break;
+    case MOUSE_EVENT:
+        handleMouse(static_cast<const MouseEvent&>(action));
+        break;
+    case TEXT_BOX_CTR:
+        handleTextBoxCtr(static_cast<const textBoxCtrEvent&>(action));
+        break;
+    case TEXT_BOX_CLIC:
+        handleTextBoxClic(static_cast<const textBoxClicEvent&>(action));
+        break;
+    default:
+        passToChildren(action);
+        break;
+    }
+}
+
+void View::passToChildren(const Event& action)
+{
+    viewlist.initIterator();
+    while (View* child = asView(viewlist.getPrev()))
+        child->handleEvent(action);
+}
+
+// A click goes to the first child under the pointer that takes clicks; every
+// other mouse event goes to all children, wherever the pointer is, so that a
+// child that took a press also sees the movement and the release.
+void View::handleMouse(const MouseEvent& action)
+{
+    if (viewlist.isEmpty())
+        return;
+    Point p = action.getPosition();
+    int clicked = action.getButtonState() == CLICKED;
+    viewlist.initIterator();
+    while (View* child = asView(viewlist.getNext())) {
+        if (clicked && !(child->withinBounds(p) && child->receivesClics()))
+            continue;
+        MouseEvent translated(p - child->origin(), action.getButton(), action.getButtonState());
+        child->handleEvent(translated);
+        if (clicked)
+            return;
+    }
+}
+
+void View::handleKey(const KbdEvent& key)
+{
+    viewlist.initIterator();
+    while (View* child = asView(viewlist.getPrev()))
+        if (child->receivesChar()) {
+            child->handleEvent(key);
+            return;
+        }
+}
+
+void View::handleTextBoxClic(const textBoxClicEvent& k)
+{
+    viewlist.initIterator();
+    while (View* child = asView(viewlist.getPrev()))
+        if (child->receivesTextBoxClic()) {
+            child->handleEvent(k);
+            return;
+        }
+}
+
+void View::handleTextBoxCtr(const textBoxCtrEvent& k)
+{
+    viewlist.initIterator();
+    while (View* child = asView(viewlist.getPrev()))
+        if (child->receivesTextBoxCtr()) {
+            child->handleEvent(k);
+            return;
+        }
+}
+
+// Children get the parent's new corner unchanged; those that must keep their
+// place relative to the parent override move.
+void View::move(Point newLoc)
+{
+    Interactor::move(newLoc);
+    viewlist.initIterator();
+    while (View* child = asView(viewlist.getPrev()))
+        child->move(newLoc);
+}
+
+// Children get the parent's new size; those that follow it derive their own
+// rectangle from it.
+void View::resize(int newWidth, int newHeight)
+{
+    if (newWidth == width() && newHeight == height())
+        return;
+    Interactor::resize(newWidth, newHeight);
+    viewlist.initIterator();
+    while (View* child = asView(viewlist.getPrev()))
+        child->resize(newWidth, newHeight);
+}
+
+void View::activate()
+{
+    active = 1;
+    viewlist.initIterator();
+    while (View* child = asView(viewlist.getPrev()))
+        child->activate();
+}
+
+void View::deactivate()
+{
+    active = 0;
+    viewlist.initIterator();
+    while (View* child = asView(viewlist.getPrev()))
+        child->deactivate();
+}
+
+void View::addView(View* ctr)
+{
+    viewlist.initIterator();
+    viewlist.addTail(ctr);
+}
+
+View* View::removeTail()
+{
+    viewlist.initIterator();
+    return asView(viewlist.removeTail());
+}
+
+int View::findView(View* v)
+{
+    viewlist.initIterator();
+    return viewlist.find(v);
+}
+
+View* View::remove()
+{
+    return asView(viewlist.remove());
+}
+
+void View::initialiseList()
+{
+    viewlist.initIterator();
+}
+
+View* View::getNext()
+{
+    return asView(viewlist.getNext());
+}
+
+void View::paintAllArea()
+{
+    Rect r = area;
+    areaS(&r);
+    paint(r);
+}
+
+void View::areaS(Rect* r)
+{
+    if (!parentView)
+        return;
+    *r += parentView->origin();
+    parentView->areaS(r);
+}
+
+void View::mouseScreenCord(Point* sim)
+{
+    *sim += origin();
+    if (parentView)
+        parentView->mouseScreenCord(sim);
+}
+
+// Climbs the tree, clipping r to every ancestor on the way, and sets the
+// viewport to what is left of it inside invalid.
+int View::setViewPort(Rect r, Rect invalid)
+{
+    if (!parentView)
+        return theScreen.Gsetviewport(r & invalid);
+    Rect inParent = (r + parentView->origin()) & parentView->area;
+    return parentView->setViewPort(inParent, invalid);
+}
+
+// While paintJob runs, area is the view's rectangle relative to the viewport,
+// whose corner is the top-left corner of the visible part. A view with no
+// visible part inside invalid is skipped together with its children.
+void View::paint(Rect invalid)
+{
+    if (setViewPort(area, invalid))
+        return;
+    Rect saved = area;
+    Rect onScreen = area;
+    areaS(&onScreen);
+    Rect visible = onScreen & invalid;
+    Point offset(visible.left - onScreen.left, visible.top - onScreen.top);
+    area = Rect(-offset.x, -offset.y, -offset.x + saved.width(), -offset.y + saved.height());
+    theMouse.hide();
+    paintJob();
+    theMouse.show();
+    area = saved;
+    viewlist.initIterator();
+    while (View* child = asView(viewlist.getPrev()))
+        child->paint(invalid);
+}
+
+// One ring: the four edges without their corners, then the four corner
+// pixels. The drawing colour is left at the left edge's colour.
+void View::paintRectF(Rect frame, int c1, int c2, int c3, int c4, int c5, int c6, int c7, int c8)
+{
+    int L = frame.left, T = frame.top, R = frame.right, B = frame.bottom;
+    setcolor(c1);
+    line(L + 1, T, R - 1, T);
+    setcolor(c2);
+    line(R, T + 1, R, B - 1);
+    setcolor(c3);
+    line(L + 1, B, R - 1, B);
+    setcolor(c4);
+    line(L, T + 1, L, B - 1);
+    putpixel(L, T, c5);
+    putpixel(R, T, c6);
+    putpixel(R, B, c7);
+    putpixel(L, B, c8);
+}
+
+namespace {
+
+// Stand-ins in the style table for the view's own colours, read at the time
+// of the call.
+constexpr int TXT = -1;
+constexpr int PNL = -2;
+constexpr int NOFILL = -3;
+constexpr int UNCHANGED = -1;
+
+// One ring: edge colours top, right, bottom, left, then corner pixels
+// top-left, top-right, bottom-right, bottom-left.
+struct RingColours {
+    int c[8];
+};
+
+constexpr RingColours ALL_TXT = {{TXT, TXT, TXT, TXT, TXT, TXT, TXT, TXT}};
+constexpr RingColours ALL_PNL = {{PNL, PNL, PNL, PNL, PNL, PNL, PNL, PNL}};
+constexpr RingColours ALL_0 = {{0, 0, 0, 0, 0, 0, 0, 0}};
+constexpr RingColours ALL_7 = {{7, 7, 7, 7, 7, 7, 7, 7}};
+constexpr RingColours ALL_15 = {{15, 15, 15, 15, 15, 15, 15, 15}};
+constexpr RingColours SUNK = {{0, 15, 15, 0, 0, 0, 15, 0}};
+constexpr RingColours LIT = {{15, 0, 0, 15, 15, 15, 0, 15}};
+constexpr RingColours RAISED = {{15, 8, 8, 15, 15, 8, 8, 8}};
+constexpr RingColours LOWERED = {{8, 15, 15, 8, 8, 8, 15, 8}};
+constexpr RingColours MONITOR_SUNK = {{8, 15, 15, 8, 8, 15, 15, 15}};
+
+struct FrameLook {
+    int fill;      // a colour, PNL, or NOFILL
+    int ringCount;
+    RingColours rings[4];
+    int thickness; // frameThikness afterwards, or UNCHANGED
+};
+
+// Indexed by STYLE. The corner-sizer and scroller styles add a drawing of
+// their own (paintExtras).
+const FrameLook looks[] = {
+    {NOFILL, 0, {}, 0},                                   // NONE
+    {PNL, 1, {ALL_TXT}, 1},                               // PLAIN
+    {PNL, 1, {ALL_PNL}, 0},                               // PANELCOLOR
+    {PNL, 4, {SUNK, ALL_7, ALL_7, LIT}, 4},               // WINDOW_FRAME_1
+    {PNL, 1, {LOWERED}, 1},                               // TEXT_FRAME_1
+    {PNL, 2, {LOWERED, ALL_7}, 2},                        // TEXT_FRAME_2
+    {PNL, 2, {RAISED, RAISED}, 2},                        // BUTTON_1
+    {PNL, 2, {RAISED, RAISED}, 2},                        // BUTTON_2
+    {PNL, 2, {LOWERED, LOWERED}, 2},                      // BUTTON_PRESSED
+    {7, 3, {ALL_0, RAISED, RAISED}, 3},                   // BUTTON_NATIONAL_U
+    {8, 3, {ALL_0, SUNK, SUNK}, 3},                       // BUTTON_NATIONAL_D
+    {PNL, 2, {MONITOR_SUNK, MONITOR_SUNK}, 2},            // MONITOR_1
+    {PNL, 2, {RAISED, RAISED}, 2},                        // MONITOR_2
+    {0, 1, {ALL_15}, 1},                                  // MONITOR_DISPLAY_BLC
+    {NOFILL, 0, {}, UNCHANGED},                           // CORNER_SIZER_A
+    {NOFILL, 0, {}, UNCHANGED},                           // CORNER_SIZER_N
+    {0, 4, {SUNK, ALL_7, ALL_7, LIT}, 4},                 // DISPLAY_WIN
+    {PNL, 1, {ALL_PNL}, UNCHANGED},                       // SCROLLER_NO_SIDES_A
+};
+
+} // namespace
+
+int View::lookColour(int c) const
+{
+    if (c == TXT)
+        return textColor;
+    if (c == PNL)
+        return panelColor;
+    return c;
+}
+
+// Fill first, then the rings from the outside in, one pixel further in each
+// time. Values outside the style table draw nothing.
+void View::paintFrame(STYLE style, Rect frame)
+{
+    if (style < NONE || style > SCROLLER_NO_SIDES_A)
+        return;
+    const FrameLook& look = looks[style];
+    if (look.fill != NOFILL)
+        paintFill(frame, lookColour(look.fill));
+    Rect ringRect = frame;
+    for (int i = 0; i < look.ringCount; i++) {
+        const int* c = look.rings[i].c;
+        paintRectF(ringRect, lookColour(c[0]), lookColour(c[1]), lookColour(c[2]), lookColour(c[3]),
+                   lookColour(c[4]), lookColour(c[5]), lookColour(c[6]), lookColour(c[7]));
+        ringRect.collapse();
+    }
+    paintExtras(style, frame);
+    if (look.thickness != UNCHANGED)
+        setFrameThikness(look.thickness);
+}
+
+// The corner sizer's two black marks are as long as the parent's frame is
+// thick; the scroller's inside, 8 pixels in, is black.
+void View::paintExtras(STYLE style, Rect frame)
+{
+    if (style == CORNER_SIZER_A && parentView) {
+        int t = parentView->getFrameThikness();
+        setcolor(0);
+        line(frame.right - t + 1, frame.top, frame.right, frame.top);
+        line(frame.left, frame.bottom - t + 1, frame.left, frame.bottom);
+    }
+    Rect inside(frame.left + 8, frame.top + 8, frame.right - 8, frame.bottom - 8);
+    if (style == SCROLLER_NO_SIDES_A && !inside.isEmpty())
+        paintFill(inside, 0);
+}
+
+void View::paintFill(Rect A, int color)
+{
+    theScreen.paintFill(A, color);
+}
+
+void View::paintPixel(Point A, int color)
+{
+    theScreen.paintPixel(A, color);
+}
+
+void View::paintLine(Point A, Point B)
+{
+    theScreen.paintLine(A, B);
+}
+
+void View::paintLine(Point A, Point B, int color)
+{
+    theScreen.paintLine(A, B, color);
+}
+
+void View::paintChar(Point loc, const char* pchar, int color, int orien)
+{
+    theScreen.Goutcharxynew(loc, pchar, color, orien);
+}

@@ -1,0 +1,243 @@
+#include "winmgr.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "misc.h"
+#include "platform/graphics.h"
+#include "view.h"
+
+// The desktop colour, redefined at start-up.
+static constexpr int DESKTOP = 5;
+
+// The stack holds Views only; the casts below rely on that.
+static View* asView(ListElem* e)
+{
+    return static_cast<View*>(e);
+}
+
+WinMgr::WinMgr() : swap(1)
+{
+}
+
+void WinMgr::handleEvent(const Event& action)
+{
+    switch (action.getType()) {
+    case KBD_EVENT:
+        handleKey(static_cast<const KbdEvent&>(action));
+        break;
+    case MOUSE_EVENT:
+        handleMouse(static_cast<const MouseEvent&>(action));
+        break;
+    case WIN_DEL:
+        deleteWindow(static_cast<const ControlEvent&>(action).getSource());
+        break;
+    case WIN_ACT:
+        activateWindow(static_cast<const ControlEvent&>(action).getSource());
+        break;
+    default:
+        handledefault(action);
+        break;
+    }
+}
+
+void WinMgr::handledefault(const Event& action)
+{
+    if (!winlist.isEmpty())
+        getTopWindow()->handleEvent(action);
+}
+
+View* WinMgr::getTopWindow() const
+{
+    return asView(winlist.getTail());
+}
+
+int WinMgr::stackPosition(View* aWindow)
+{
+    return winlist.find(aWindow);
+}
+
+// Escape is the program's normal way out: the screen is left showing the
+// desktop colour. Tab cycles the windows unless a modal dialog blocks it.
+void WinMgr::handleKey(const KbdEvent& key)
+{
+    if (key.val() == ESC) {
+        theMouse.hide();
+        theScreen.Gsetviewport(Rect(0, 0, theScreen.maxX, theScreen.maxY));
+        setfillstyle(SOLID_FILL, DESKTOP);
+        setcolor(DESKTOP);
+        theScreen.paintFill(Rect(0, 0, theScreen.maxX, theScreen.maxY), DESKTOP);
+        std::exit(1);
+    }
+    if (key.val() == TAB && swap == 1) {
+        cycle();
+        return;
+    }
+    handledefault(key);
+}
+
+// The bottom window goes to the top.
+void WinMgr::cycle()
+{
+    if (winlist.isEmpty())
+        return;
+    deactivateTop();
+    View* bottom = asView(winlist.removeHead());
+    winlist.initIterator();
+    winlist.addTail(bottom);
+    bottom->activate();
+    bottom->paintAllArea();
+}
+
+void WinMgr::deactivateTop()
+{
+    View* top = getTopWindow();
+    if (!top)
+        return;
+    top->deactivate();
+    top->paintAllArea();
+}
+
+void WinMgr::sendTranslated(View* w, const MouseEvent& action)
+{
+    MouseEvent relative(action.getPosition() - w->origin(), action.getButton(), action.getButtonState());
+    w->handleEvent(relative);
+}
+
+// Movements and releases always go to the top window, wherever the pointer
+// is. A click outside it raises the window under the pointer, which also
+// receives the click.
+void WinMgr::handleMouse(const MouseEvent& action)
+{
+    View* top = getTopWindow();
+    if (!top)
+        return;
+    if (top->withinBounds(action.getPosition()) || action.getButtonState() != CLICKED) {
+        sendTranslated(top, action);
+        return;
+    }
+    View* hit = windowBelowTopAt(action.getPosition());
+    if (!hit || swap == 0)
+        return;
+    top->deactivate();
+    top->paint(top->getArea());
+    raise(hit);
+    hit->paint(hit->getArea());
+    sendTranslated(hit, action);
+}
+
+// The first window under p, searching downwards from the one below the top.
+View* WinMgr::windowBelowTopAt(Point p)
+{
+    winlist.initIterator();
+    winlist.getPrev();
+    while (View* w = asView(winlist.getPrev()))
+        if (w->withinBounds(p))
+            return w;
+    return nullptr;
+}
+
+// Moves a window of the stack to the top and activates it; the synthetic
+// left-arrow key reaches it on a later pass like a typed key.
+int WinMgr::raise(View* aWindow)
+{
+    if (!winlist.find(aWindow))
+        return 0;
+    winlist.remove();
+    winlist.initIterator();
+    winlist.addTail(aWindow);
+    aWindow->activate();
+    postLeftArrow();
+    return 1;
+}
+
+void WinMgr::postLeftArrow()
+{
+    theEventGenerator.storeGUIEvent(new KbdEvent(0, 0x4B));
+}
+
+void WinMgr::addWindow(View* newWindow)
+{
+    deactivateTop();
+    winlist.initIterator();
+    winlist.addTail(newWindow);
+    newWindow->activate();
+}
+
+// A request for a window that is no longer open changes nothing, like a
+// late close request.
+void WinMgr::activateWindow(View* aWindow)
+{
+    if (winlist.isEmpty() || !winlist.find(aWindow))
+        return;
+    deactivateTop();
+    raise(aWindow);
+    aWindow->paintAllArea();
+}
+
+// The window is destroyed here, after whoever asked for it has returned; the
+// area it covered is repainted from the windows left.
+void WinMgr::deleteWindow(View* aWindow)
+{
+    if (winlist.isEmpty() || !winlist.find(aWindow))
+        return;
+    winlist.remove();
+    Rect covered(aWindow->origin(), aWindow->origin() + Point(aWindow->width(), aWindow->height()));
+    delete aWindow;
+    View* top = getTopWindow();
+    if (top) {
+        top->activate();
+        top->paintAllArea();
+    }
+    repaint(covered);
+}
+
+void WinMgr::deleteWindow()
+{
+    deleteWindow(getTopWindow());
+}
+
+// The painter's rule: the desktop first, then every window from the bottom
+// of the stack to the top, each painting only what lies inside region.
+void WinMgr::repaint(Rect region)
+{
+    theScreen.Gsetviewport(Rect(0, 0, theScreen.maxX, theScreen.maxY));
+    setfillstyle(SOLID_FILL, DESKTOP);
+    setcolor(DESKTOP);
+    theMouse.hide();
+    if (region.isEmpty())
+        return;
+    theScreen.paintFill(region, DESKTOP);
+    theMouse.show();
+    for (View* w : bottomToTop())
+        w->paint(region);
+}
+
+// A copy of the stack, so that a window that asks the manager about the
+// stack while it paints (setNonActiveWinPoint) cannot upset the walk.
+std::vector<View*> WinMgr::bottomToTop()
+{
+    std::vector<View*> windows;
+    winlist.initIterator();
+    while (View* w = asView(winlist.getNext()))
+        windows.push_back(w);
+    return windows;
+}
+
+int WinMgr::setNonActiveWinPoint(View* caller, Point A)
+{
+    winlist.initIterator();
+    while (View* w = asView(winlist.getPrev())) {
+        if (w == caller)
+            return 1;
+        if (w->withinBounds(A))
+            return 0;
+    }
+    return 0;
+}
+
+void WinMgr::setSwap(int s)
+{
+    if (s == 0 || s == 1)
+        swap = s;
+}
