@@ -87,5 +87,6 @@ private:
     Point secondPlace(int L, int W, int H) const;
     void makeArrows(int L, int W, int H);
     Button* makeArrow(Point at, int glyph);
-    void stepBy(long delta);
+    void stepBack();
+    void stepForward();
 };
