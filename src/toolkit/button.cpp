@@ -138,9 +138,11 @@ void Button::paintJob()
     panelColor = panel;
 }
 
+// The press flag starts clear whatever the initial state, so that a release
+// that no press on the toggle began never flips it.
 ToggleButton::ToggleButton(View* vp, Handler* next, Point location, int wid, int len,
                            const char* lexi, int flag)
-    : Button(vp, next, location, wid, len, lexi), tflag(flag)
+    : Button(vp, next, location, wid, len, lexi), tflag(0)
 {
     if (flag)
         stage = 1;

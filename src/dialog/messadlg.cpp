@@ -1,0 +1,42 @@
+#include "messadlg.h"
+
+#include "toolkit/button.h"
+#include "toolkit/labelbox.h"
+#include "toolkit/winmgr.h"
+#include "toolkit/winpan.h"
+
+MessageDialog::MessageDialog(const char* mes, Handler* next, Point location, int wid, int len,
+                             const char* title, int dflag, int mmflag, int sflag, int shflag,
+                             int tflag)
+    : GrphWin(next, location, wid, len, title, dflag, mmflag, sflag, shflag, tflag)
+{
+    oldSwapValue = theWinMgr.getSwap();
+    theWinMgr.setSwap(0);
+    pan = new winPanel(this);
+    addView(pan);
+    OkButton = new Button(pan, this, Point(120, 100), 60, 20, "OK");
+    pan->addView(OkButton);
+    messageBox = new labelBox(pan, Point(25, 50), 250, 18, mes, 1);
+    messageBox->setJustification(CENTRE);
+    messageBox->setActiveStyle(MONITOR_1);
+    messageBox->setnonActiveStyle(PLAIN);
+    messageBox->setPanelColor(4);
+    pan->addView(messageBox);
+}
+
+MessageDialog::~MessageDialog()
+{
+    theWinMgr.setSwap(oldSwapValue);
+}
+
+// OK asks the window manager to close the dialog on a later pass; other
+// buttons' reports stop here.
+void MessageDialog::handleEvent(const Event& action)
+{
+    if (action.getType() != BUTTON_EVENT) {
+        GrphWin::handleEvent(action);
+        return;
+    }
+    if (static_cast<const ButtonEvent&>(action).getSource() == OkButton)
+        theEventGenerator.storeGUIEvent(new WinDelEvent(this));
+}

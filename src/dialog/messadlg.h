@@ -1,0 +1,31 @@
+// MessageDialog: the one-line notice, a small window with a text and an OK
+// button. While it is open no other window can be brought to the front;
+// OK closes it. The opener creates it with new and forgets it.
+#pragma once
+#include "toolkit/grphwin.h"
+
+class Button;
+class labelBox;
+class winPanel;
+
+class MessageDialog : public GrphWin {
+public:
+    // mes is copied; the other arguments go unchanged to GrphWin.
+    MessageDialog(const char* mes, Handler* next, Point location, int wid, int len,
+                  const char* title, int dflag, int mmflag, int sflag, int shflag, int tflag);
+    // Gives the window manager back the switching flag it had before.
+    ~MessageDialog() override;
+
+    void handleEvent(const Event& action) override;
+
+    Button* getOkButton() const { return OkButton; }
+    labelBox* getMessageBox() const { return messageBox; }
+
+private:
+    int oldSwapValue;
+    // The controls are children of pan, and pan of the dialog; these only
+    // name them.
+    Button* OkButton;
+    labelBox* messageBox;
+    winPanel* pan;
+};
