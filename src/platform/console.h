@@ -12,3 +12,12 @@ struct clocktime {
     unsigned char ti_sec;
 };
 void gettime(clocktime* t);
+
+// The keyboard's other side: live input, scripts and tests put keys into
+// the buffer here. An extended key is (0, BIOS code); a plain character is
+// (code, 0). A full buffer drops the key, as the BIOS does. Returns 1 when
+// the key was stored.
+int console_push_key(int ascii, int scancode);
+// Keys waiting, counting a half-read extended key as one.
+int console_keys_waiting(void);
+void console_clear_keys(void);

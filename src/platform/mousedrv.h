@@ -12,3 +12,12 @@ void mousedrv_hide(void);                       // function 2
 void mousedrv_read(int* x, int* y, int* buttons); // function 3
 void mousedrv_move(int x, int y);               // function 4
 int mousedrv_visible(void);                     // 1 while the hide count is 0
+
+// The driver's other side: the pointer source (window, script, tests)
+// reports the pointer here, in screen pixels, clamped to the screen.
+void mousedrv_input(int x, int y, int buttons);
+// 1 while a change reported through mousedrv_input has not yet been read
+// with mousedrv_read; scripts wait for it so that no change goes unseen.
+int mousedrv_unread(void);
+// The pointer as the driver holds it, without counting as a read.
+void mousedrv_state(int* x, int* y, int* buttons);

@@ -22,3 +22,22 @@ FILE* platform_open_resource(const char* name, const char* mode);
 
 // Writes the framebuffer as an indexed PNG; returns 1 on success.
 int platform_screenshot(const char* path);
+
+// Reads an indexed PNG (bit depth 1, 2, 4 or 8) into colour numbers, row by
+// row, at most capacity of them; the palette, when wanted, as up to 16
+// entries of 0xRRGGBB. Returns 1 on success (tests compare screenshots).
+int platform_read_png(const char* path, unsigned char* pixels, unsigned long capacity,
+                      int* width, int* height, unsigned* palette);
+
+// The directory resources fall back to; a test may point it elsewhere
+// (null restores the built-in one).
+const char* platform_data_dir(void);
+void platform_set_data_dir(const char* dir);
+
+// Replaces the live input with a script given as text, as --script does
+// with a file. Returns 1, or 0 after printing the first error.
+int platform_load_script(const char* text, const char* name);
+
+// Back to the state before platform_configure: no presenter, no script,
+// empty keyboard buffer, pointer reset, pass counter 0 (for tests).
+void platform_reset(void);

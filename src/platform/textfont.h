@@ -4,3 +4,7 @@
 #pragma once
 
 const unsigned char* textfont_glyph(unsigned char code);
+
+// The Unicode code point code page 437 shows for a character code, its
+// control codes taken as their pictures (1 is U+263A); 0 for code 0.
+unsigned textfont_unicode(unsigned char code);

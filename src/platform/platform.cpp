@@ -1,0 +1,335 @@
+// Start-up options, the per-pass hook and resource lookup. The state that
+// global constructors may reach before main (the pass counter, the script
+// flag) is plain data; the rest lives in a function-local object.
+#include "platform/platform.h"
+
+#include <dirent.h>
+#include <strings.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/host.h"
+#include "platform/mousedrv.h"
+#include "platform/script.h"
+#include "platform/window.h"
+
+namespace {
+
+// Passes per second in live runs: a model at period 2 then makes 100 steps
+// per second, quick enough to follow and slow enough to watch.
+const int DEFAULT_LIVE_PASSES = 200;
+// Passes without a change of the picture after which an unpaced window run
+// counts as idle and waits for events between passes.
+const int IDLE_PASSES = 8;
+
+unsigned long passCount = 0;
+int scriptActive = 0;
+
+using Clock = std::chrono::steady_clock;
+
+struct Host {
+    std::unique_ptr<Window> window;
+    std::unique_ptr<ScriptPlayer> script;
+    std::unique_ptr<ScriptRecorder> recorder;
+    int passesPerSecond = 0;
+    Clock::time_point deadline = Clock::now();
+    unsigned long lastGeneration = 0;
+    int quietPasses = 0;
+    std::string dataDir;
+    int dataDirSet = 0;
+};
+
+Host& state() {
+    static Host h;
+    return h;
+}
+
+struct Options {
+    int headless = 0;
+    std::string script, record;
+    int passesPerSecond = -1;  // -1: the default for the presenter
+    int scale = 0;
+};
+
+void fail(const std::string& message) {
+    std::fprintf(stderr, "kinemax: %s\n", message.c_str());
+}
+
+// Takes the value of "--name VALUE" or "--name=VALUE" at argv[*i].
+int optionValue(int argc, char** argv, int* i, const char* name, std::string* value) {
+    size_t n = std::strlen(name);
+    if (std::strncmp(argv[*i], name, n) != 0)
+        return 0;
+    if (argv[*i][n] == '=') {
+        *value = argv[*i] + n + 1;
+        return 1;
+    }
+    if (argv[*i][n] != '\0')
+        return 0;
+    if (*i + 1 >= argc) {
+        *value = "";
+        return 1;
+    }
+    *value = argv[++*i];
+    return 1;
+}
+
+int number(const std::string& s, int lo, int hi, int* out) {
+    char* end = nullptr;
+    long v = std::strtol(s.c_str(), &end, 10);
+    if (s.empty() || *end || v < lo || v > hi)
+        return 0;
+    *out = static_cast<int>(v);
+    return 1;
+}
+
+// Removes the platform's options from argv; 0 after printing a bad one.
+int parseOptions(int* argc, char** argv, Options* o) {
+    int kept = 1;
+    for (int i = 1; i < *argc; ++i) {
+        std::string v;
+        if (std::strcmp(argv[i], "--headless") == 0) {
+            o->headless = 1;
+        } else if (optionValue(*argc, argv, &i, "--script", &o->script)) {
+            if (o->script.empty()) return fail("--script needs a file"), 0;
+        } else if (optionValue(*argc, argv, &i, "--record", &o->record)) {
+            if (o->record.empty()) return fail("--record needs a file"), 0;
+        } else if (optionValue(*argc, argv, &i, "--passes-per-second", &v)) {
+            if (!number(v, 0, 1000000, &o->passesPerSecond))
+                return fail("--passes-per-second needs a number from 0 (unlimited) up"), 0;
+        } else if (optionValue(*argc, argv, &i, "--scale", &v)) {
+            if (!number(v, 1, 16, &o->scale)) return fail("--scale needs a number from 1 to 16"), 0;
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    *argc = kept;
+    argv[kept] = nullptr;
+    return 1;
+}
+
+int loadScriptFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return fail("cannot read script " + path), 0;
+    std::stringstream text;
+    text << in.rdbuf();
+    return platform_load_script(text.str().c_str(), path.c_str());
+}
+
+void shutdown() {
+    Host& h = state();
+    if (h.recorder)
+        h.recorder->close();
+    h.window.reset();
+}
+
+int openPresenter(const Options& o) {
+    Host& h = state();
+    if (o.headless && o.script.empty())
+        return fail("--headless needs an input script: kinemax --headless --script FILE"), 0;
+    if (!o.headless) {
+        std::string why;
+        h.window.reset(Window::open(o.scale, &why));
+        if (!h.window && o.script.empty())
+            return fail("no display (" + why + "); to run without one, give an input script: "
+                        "kinemax --headless --script FILE"), 0;
+    }
+    return 1;
+}
+
+// Waits out the rest of this pass's share of a second; an unpaced window
+// that shows nothing new waits for events briefly instead of spinning.
+void pace() {
+    Host& h = state();
+    if (h.passesPerSecond == 0) {
+        if (h.window && h.quietPasses >= IDLE_PASSES && !h.window->sawInput())
+            h.window->waitEvent(5);
+        return;
+    }
+    Clock::time_point now = Clock::now();
+    h.deadline += std::chrono::nanoseconds(1000000000LL / h.passesPerSecond);
+    if (h.deadline + std::chrono::milliseconds(50) < now)
+        h.deadline = now;  // fell behind: no burst of passes to catch up
+    if (h.deadline > now)
+        std::this_thread::sleep_until(h.deadline);
+}
+
+std::string exeDataDir() {
+    char buf[4096];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0)
+        return "";
+    std::string exe(buf, static_cast<size_t>(n));
+    size_t slash = exe.rfind('/');
+    return slash == std::string::npos ? "" : exe.substr(0, slash) + "/../share/kinemax";
+}
+
+// DOS file names ignore case; a name that is not there exactly may still be
+// there in other letters.
+FILE* openIgnoringCase(const std::string& dir, const char* name, const char* mode) {
+    FILE* f = std::fopen((dir + "/" + name).c_str(), mode);
+    if (f)
+        return f;
+    DIR* d = opendir(dir.c_str());
+    if (!d)
+        return nullptr;
+    while (dirent* e = readdir(d))
+        if (strcasecmp(e->d_name, name) == 0) {
+            f = std::fopen((dir + "/" + e->d_name).c_str(), mode);
+            break;
+        }
+    closedir(d);
+    return f;
+}
+
+} // namespace
+
+namespace host {
+
+unsigned long passes() { return passCount; }
+
+int scripted() { return scriptActive; }
+
+int waitForInput() {
+    Host& h = state();
+    if (h.script)
+        return h.script->force();
+    if (!h.window)
+        return 0;
+    h.window->pump(1);
+    h.window->feedPointer();
+    h.window->present();
+    if (console_keys_waiting() == 0)
+        h.window->waitEvent(10);
+    return 1;
+}
+
+void warpPointer(int x, int y) {
+    Host& h = state();
+    if (h.window && !h.script)
+        h.window->warp(x, y);
+}
+
+void recordKey(int ascii, int scancode) {
+    Host& h = state();
+    if (h.recorder)
+        h.recorder->key(ascii, scancode, passCount);
+}
+
+void recordPointer(int x, int y, int buttons) {
+    Host& h = state();
+    if (h.recorder)
+        h.recorder->pointer(x, y, buttons, passCount);
+}
+
+} // namespace host
+
+int platform_configure(int* argc, char** argv) {
+    Options o;
+    if (!parseOptions(argc, argv, &o))
+        return 0;
+    if (!o.record.empty() && !o.script.empty())
+        return fail("--record writes live input; it cannot be combined with --script"), 0;
+    if (!o.script.empty() && !loadScriptFile(o.script))
+        return 0;
+    if (!openPresenter(o))
+        return 0;
+    Host& h = state();
+    if (!o.record.empty()) {
+        h.recorder.reset(new ScriptRecorder);
+        if (!h.recorder->open(o.record.c_str()))
+            return fail("cannot write " + o.record), 0;
+    }
+    int unpaced = !h.window && h.script;
+    h.passesPerSecond = o.passesPerSecond >= 0 ? o.passesPerSecond
+                                               : (unpaced ? 0 : DEFAULT_LIVE_PASSES);
+    h.deadline = Clock::now();
+    std::atexit(shutdown);
+    return 1;
+}
+
+void platform_pass(void) {
+    Host& h = state();
+    ++passCount;
+    if (h.window) {
+        h.window->pump(!h.script);
+        if (!h.script)
+            h.window->feedPointer();
+    }
+    if (h.script)
+        h.script->step();
+    if (h.window) {
+        unsigned long g = graphics_generation();
+        h.quietPasses = g == h.lastGeneration ? h.quietPasses + 1 : 0;
+        h.lastGeneration = g;
+        h.window->present();
+    }
+    pace();
+}
+
+int platform_load_script(const char* text, const char* name) {
+    std::unique_ptr<ScriptPlayer> p(new ScriptPlayer);
+    std::string error;
+    if (!p->load(text ? text : "", name ? name : "script", &error))
+        return fail(error), 0;
+    state().script = std::move(p);
+    scriptActive = 1;
+    return 1;
+}
+
+void platform_reset(void) {
+    Host& h = state();
+    if (h.recorder)
+        h.recorder->close();
+    h.recorder.reset();
+    h.script.reset();
+    h.window.reset();
+    h.passesPerSecond = 0;
+    h.quietPasses = 0;
+    scriptActive = 0;
+    passCount = 0;
+    console_clear_keys();
+    int x, y, b;
+    mousedrv_input(320, 240, 0);
+    mousedrv_read(&x, &y, &b);
+    mousedrv_reset();
+}
+
+const char* platform_data_dir(void) {
+    Host& h = state();
+    return h.dataDirSet ? h.dataDir.c_str() : KINEMAX_DATA_DIR;
+}
+
+void platform_set_data_dir(const char* dir) {
+    Host& h = state();
+    h.dataDirSet = dir != nullptr;
+    h.dataDir = dir ? dir : "";
+}
+
+// The current directory first, as the program always did; then the data
+// directory built in, then the one installed beside the program. Only
+// plain names are looked up elsewhere, and only for reading.
+FILE* platform_open_resource(const char* name, const char* mode) {
+    if (!name || !mode || !*name)
+        return nullptr;
+    FILE* f = std::fopen(name, mode);
+    if (f || std::strchr(name, '/') || std::strchr(mode, 'w') || std::strchr(mode, 'a'))
+        return f;
+    f = openIgnoringCase(".", name, mode);
+    if (!f)
+        f = openIgnoringCase(platform_data_dir(), name, mode);
+    if (!f && !state().dataDirSet)
+        f = openIgnoringCase(exeDataDir(), name, mode);
+    return f;
+}

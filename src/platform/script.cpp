@@ -1,0 +1,331 @@
+#include "platform/script.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+#include "platform/console.h"
+#include "platform/mousedrv.h"
+#include "platform/platform.h"
+
+namespace {
+
+struct NamedKey {
+    const char* name;
+    int ascii, scancode;
+};
+
+const NamedKey NAMED_KEYS[] = {
+    {"Escape", 27, 0}, {"Enter", 13, 0}, {"Tab", 9, 0}, {"Backspace", 8, 0},
+    {"Space", 32, 0}, {"Home", 0, 0x47}, {"Up", 0, 0x48}, {"PgUp", 0, 0x49},
+    {"Left", 0, 0x4B}, {"Right", 0, 0x4D}, {"End", 0, 0x4F}, {"Down", 0, 0x50},
+    {"PgDn", 0, 0x51}, {"Insert", 0, 0x52}, {"Delete", 0, 0x53}, {"F1", 0, 0x3B},
+    {"F2", 0, 0x3C}, {"F3", 0, 0x3D}, {"F4", 0, 0x3E}, {"F5", 0, 0x3F},
+    {"F6", 0, 0x40}, {"F7", 0, 0x41}, {"F8", 0, 0x42}, {"F9", 0, 0x43},
+    {"F10", 0, 0x44},
+};
+
+// A program that stops reading its input must not stop the script for
+// ever; after this many passes the next command goes ahead anyway.
+const int STALL_LIMIT = 1000;
+
+int sameWord(const std::string& a, const char* b) {
+    if (a.size() != std::strlen(b))
+        return 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return 0;
+    return 1;
+}
+
+// A key given by name, by one character, or by its numbers "A" or "0 S".
+int parseKey(const std::vector<std::string>& w, size_t from, ScriptCommand* c) {
+    if (w.size() == from + 1) {
+        for (const NamedKey& k : NAMED_KEYS)
+            if (sameWord(w[from], k.name)) {
+                c->a = k.ascii;
+                c->b = k.scancode;
+                return 1;
+            }
+        if (w[from].size() == 1) {
+            c->a = static_cast<unsigned char>(w[from][0]);
+            c->b = 0;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int parseInt(const std::string& s, int lo, int hi, int* out) {
+    char* end = nullptr;
+    long v = std::strtol(s.c_str(), &end, 0);
+    if (s.empty() || *end || v < lo || v > hi)
+        return 0;
+    *out = static_cast<int>(v);
+    return 1;
+}
+
+int parseButton(const std::vector<std::string>& w, size_t at, int* bit) {
+    if (w.size() <= at) {
+        *bit = 1;
+        return 1;
+    }
+    if (w.size() > at + 1)
+        return 0;
+    const char* names[] = {"left", "right", "middle"};
+    for (int i = 0; i < 3; ++i)
+        if (sameWord(w[at], names[i])) {
+            *bit = 1 << i;
+            return 1;
+        }
+    return 0;
+}
+
+std::vector<std::string> words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> w;
+    for (std::string s; in >> s;)
+        w.push_back(s);
+    return w;
+}
+
+int parsePoint(const std::vector<std::string>& w, ScriptCommand* c) {
+    return w.size() >= 3 && parseInt(w[1], -32768, 32767, &c->a) &&
+           parseInt(w[2], -32768, 32767, &c->b);
+}
+
+// The text after the command word and one blank, kept exactly.
+std::string restOfLine(const std::string& line) {
+    size_t p = line.find_first_not_of(" \t");
+    p = line.find_first_of(" \t", p);
+    return p == std::string::npos ? "" : line.substr(p + 1);
+}
+
+int parseLine(const std::string& line, ScriptCommand* c, std::string* why) {
+    std::vector<std::string> w = words(line);
+    const std::string& cmd = w[0];
+    *c = ScriptCommand{ScriptCommand::KEY, 0, 0, 1, ""};
+    if (sameWord(cmd, "key")) {
+        if (w.size() == 3 && parseInt(w[1], 0, 255, &c->a) && parseInt(w[2], 0, 255, &c->b))
+            return 1;
+        if (parseKey(w, 1, c))
+            return 1;
+        *why = "key needs a key name, one character, or two codes";
+        return 0;
+    }
+    if (sameWord(cmd, "type")) {
+        c->kind = ScriptCommand::TYPE;
+        c->text = restOfLine(line);
+        return 1;
+    }
+    if (sameWord(cmd, "move") || sameWord(cmd, "click")) {
+        c->kind = sameWord(cmd, "move") ? ScriptCommand::MOVE : ScriptCommand::CLICK;
+        size_t extra = c->kind == ScriptCommand::MOVE ? 3 : 4;
+        if (parsePoint(w, c) && w.size() <= extra && parseButton(w, 3, &c->c))
+            return 1;
+        *why = cmd + " needs X Y" + (extra == 4 ? " [left|right|middle]" : "");
+        return 0;
+    }
+    if (sameWord(cmd, "press") || sameWord(cmd, "release")) {
+        c->kind = sameWord(cmd, "press") ? ScriptCommand::PRESS : ScriptCommand::RELEASE;
+        if (parseButton(w, 1, &c->c))
+            return 1;
+        *why = cmd + " takes left, right or middle";
+        return 0;
+    }
+    if (sameWord(cmd, "wait")) {
+        c->kind = ScriptCommand::WAIT;
+        if (w.size() == 2 && parseInt(w[1], 0, 100000000, &c->a))
+            return 1;
+        *why = "wait needs a number of passes";
+        return 0;
+    }
+    if (sameWord(cmd, "screenshot")) {
+        c->kind = ScriptCommand::SCREENSHOT;
+        c->text = restOfLine(line);
+        if (!c->text.empty())
+            return 1;
+        *why = "screenshot needs a file name";
+        return 0;
+    }
+    if (parseKey(w, 0, c))
+        return 1;
+    *why = "unknown command '" + cmd + "'";
+    return 0;
+}
+
+} // namespace
+
+std::string script_key_name(int ascii, int scancode) {
+    for (const NamedKey& k : NAMED_KEYS)
+        if (k.ascii == ascii && k.scancode == scancode)
+            return k.name;
+    return "";
+}
+
+int ScriptPlayer::load(const std::string& text, const std::string& name, std::string* error) {
+    std::istringstream in(text);
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        std::vector<std::string> w = words(line);
+        if (w.empty() || w[0][0] == '#')
+            continue;
+        ScriptCommand c;
+        std::string why;
+        if (!parseLine(line, &c, &why)) {
+            *error = name + ":" + std::to_string(number) + ": " + why;
+            return 0;
+        }
+        commands.push_back(c);
+    }
+    return 1;
+}
+
+// The program has not yet taken what the last command gave it.
+int ScriptPlayer::programBusy() {
+    if (console_keys_waiting() == 0 && !mousedrv_unread())
+        return 0;
+    if (++stalled < STALL_LIMIT)
+        return 1;
+    stalled = 0;
+    return 0;
+}
+
+void ScriptPlayer::step() {
+    if (programBusy())
+        return;
+    stalled = 0;
+    resume();
+}
+
+int ScriptPlayer::force() {
+    if (escapeSent)
+        return 0;
+    waitLeft = 0;
+    resume();
+    return 1;
+}
+
+// Continues a command that spans passes, else applies the next ones until
+// one of them takes this pass.
+int ScriptPlayer::resume() {
+    if (!typing.empty())
+        return typeMore();
+    if (clickPhase) {
+        int x, y, b;
+        mousedrv_state(&x, &y, &b);
+        pointer(x, y, clickPhase == 1 ? (b | click.c) : (b & ~click.c));
+        clickPhase = clickPhase == 1 ? 2 : 0;
+        return 1;
+    }
+    if (waitLeft > 0) {
+        --waitLeft;
+        return 1;
+    }
+    while (next < commands.size())
+        if (apply(commands[next++]))
+            return 1;
+    if (!escapeSent) {
+        console_push_key(27, 0);
+        escapeSent = 1;
+    }
+    return 1;
+}
+
+int ScriptPlayer::typeMore() {
+    size_t n = 0;
+    while (n < typing.size() && console_push_key(static_cast<unsigned char>(typing[n]), 0))
+        ++n;
+    typing.erase(0, n);
+    return 1;
+}
+
+void ScriptPlayer::pointer(int x, int y, int buttons) {
+    mousedrv_input(x, y, buttons);
+}
+
+int ScriptPlayer::apply(const ScriptCommand& c) {
+    int x, y, b;
+    mousedrv_state(&x, &y, &b);
+    switch (c.kind) {
+    case ScriptCommand::KEY:
+        console_push_key(c.a, c.b);
+        return 1;
+    case ScriptCommand::TYPE:
+        typing = c.text;
+        return typing.empty() ? 0 : typeMore();
+    case ScriptCommand::MOVE:
+        pointer(c.a, c.b, b);
+        return 1;
+    case ScriptCommand::CLICK:
+        click = c;
+        clickPhase = 1;
+        pointer(c.a, c.b, b);
+        return 1;
+    case ScriptCommand::PRESS:
+        pointer(x, y, b | c.c);
+        return 1;
+    case ScriptCommand::RELEASE:
+        pointer(x, y, b & ~c.c);
+        return 1;
+    case ScriptCommand::WAIT:
+        waitLeft = c.a > 0 ? c.a - 1 : 0;
+        return c.a > 0;
+    case ScriptCommand::SCREENSHOT:
+        if (!platform_screenshot(c.text.c_str()))
+            std::fprintf(stderr, "kinemax: cannot write screenshot %s\n", c.text.c_str());
+        return 0;
+    }
+    return 0;
+}
+
+int ScriptRecorder::open(const char* path) {
+    out = std::fopen(path, "w");
+    if (out)
+        std::fprintf(out, "# Recorded input; replay with --script.\n");
+    return out != nullptr;
+}
+
+// Each command takes one pass when replayed, so a line is preceded by a
+// wait for the passes between the one the replay reaches it in and the
+// one it happened in.
+void ScriptRecorder::line(unsigned long pass, const std::string& text) {
+    if (!out)
+        return;
+    if (pass > replayPass)
+        std::fprintf(out, "wait %lu\n", pass - replayPass);
+    std::fprintf(out, "%s\n", text.c_str());
+    replayPass = (pass > replayPass ? pass : replayPass) + 1;
+}
+
+void ScriptRecorder::key(int ascii, int scancode, unsigned long pass) {
+    std::string name = script_key_name(ascii, scancode);
+    if (name.empty() && scancode == 0 && ascii > 32 && ascii < 127)
+        name = std::string(1, static_cast<char>(ascii));
+    if (name.empty())
+        name = std::to_string(ascii) + " " + std::to_string(scancode);
+    line(pass, "key " + name);
+}
+
+void ScriptRecorder::pointer(int nx, int ny, int nb, unsigned long pass) {
+    if (nx != x || ny != y)
+        line(pass, "move " + std::to_string(nx) + " " + std::to_string(ny));
+    const char* names[] = {"left", "right", "middle"};
+    for (int i = 0; i < 3; ++i) {
+        int bit = 1 << i;
+        if ((nb & bit) != (buttons & bit))
+            line(pass, std::string(nb & bit ? "press " : "release ") + names[i]);
+    }
+    x = nx;
+    y = ny;
+    buttons = nb;
+}
+
+void ScriptRecorder::close() {
+    if (out)
+        std::fclose(out);
+    out = nullptr;
+}

@@ -1,0 +1,65 @@
+// The window presenter: shows the framebuffer in an SDL2 window, integer
+// scaled with the aspect kept, draws the mouse cursor over the picture and
+// turns window input into keyboard and pointer input.
+#pragma once
+
+#include <deque>
+#include <string>
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+class Window {
+public:
+    // Opens the window at the given integer scale (0: as large as fits the
+    // display). Returns null and says why when no display can be opened.
+    static Window* open(int scale, std::string* why);
+    ~Window();
+
+    // Handles waiting window events. With live 1 keys go to the keyboard
+    // buffer and pointer changes are queued for the driver.
+    void pump(int live);
+    // Gives the driver the next queued pointer state once the program has
+    // read the previous one: a press and release between two reads would
+    // otherwise be lost.
+    void feedPointer();
+    // Shows the picture when it or the cursor changed, at most at the
+    // display's rate.
+    void present();
+    void warp(int x, int y);
+    // Sleeps until an event arrives or ms milliseconds passed.
+    void waitEvent(int ms);
+    // 1 when the last pump saw any event.
+    int sawInput() const { return eventsSeen; }
+
+private:
+    Window() = default;
+    void handle(const SDL_Event& e, int live);
+    void key(const SDL_Event& e);
+    void text(const char* utf8);
+    void commitPendingKey();
+    void pointerEvent(int x, int y, int buttons);
+    void render();
+    void drawCursor(unsigned* argb);
+
+    struct PointerState {
+        int x, y, buttons;
+    };
+
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    std::deque<PointerState> pointerQueue;
+    int pointerX = 320, pointerY = 240, pointerButtons = 0;
+    int pendingAscii = -1, pendingScan = 0;  // key-down awaiting a text event
+    int quitRequests = 0;
+    int eventsSeen = 0;
+    int mouseInside = 0;
+    int forceRedraw = 1;
+    unsigned long shownGeneration = 0;
+    int shownX = -1, shownY = -1, shownCursor = -1;
+    unsigned lastPresentMs = 0;
+    unsigned frameMs = 16;
+};
