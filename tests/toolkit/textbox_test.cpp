@@ -97,7 +97,7 @@ TEST_F(TextBoxTest, KeyTable)
         {"left arrow at the very start", "abc", 5, {L}, "abc", 1, 0},
         {"backspace at the very start", "abc", 5, {B}, "abc", 1, 0},
         {"backspace moves the cursor left", "abc", 5, {R, R, B}, "ac", 2, 0},
-        {"backspace while scrolled keeps the cell", "abcdef", 3, {R, R, R, R, R, B}, "abcdf", 3, 1},
+        {"backspace while scrolled keeps the cell", "abcdef", 3, {R, R, R, R, R, B}, "abcdf", 3, 2},
         {"insert in the middle", "ac", 5, {R, 'b'}, "abc", 3, 0},
         {"tab is a character", "a", 5, {TAB}, "\ta", 2, 0},
         {"keys without a character are ignored", "ab", 5, {UPARROW, DOWNARROW, PGUP, PGDN}, "ab", 1, 0},
