@@ -246,6 +246,9 @@ void moveto(int x, int y) {
     g.curY = y;
 }
 
+int getx(void) { return g.curX; }
+int gety(void) { return g.curY; }
+
 void line(int x1, int y1, int x2, int y2) {
     drawLine(x1, y1, x2, y2, g.color);
 }

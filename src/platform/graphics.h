@@ -38,6 +38,8 @@ void setbkcolor(int color);
 void setfillstyle(int pattern, int color);
 
 void moveto(int x, int y);
+int getx(void);  // the current position, viewport-relative
+int gety(void);
 void line(int x1, int y1, int x2, int y2);
 void rectangle(int left, int top, int right, int bottom);
 void fillpoly(int numpoints, const int* polypoints);
