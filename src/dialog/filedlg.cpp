@@ -1,0 +1,209 @@
+#include "filedlg.h"
+
+#include <cstdio>
+
+#include "platform/dirs.h"
+#include "titles.h"
+#include "toolkit/button.h"
+#include "toolkit/labelbox.h"
+#include "toolkit/selbox.h"
+#include "toolkit/textbox.h"
+#include "toolkit/winmgr.h"
+#include "toolkit/winpan.h"
+
+namespace {
+
+const char* text(int row) { return titles[NL_ * row + lang]; }
+
+// The path line: 250 pixels, the text 4 pixels in, a 2-pixel frame, 8-pixel
+// characters.
+constexpr int PATH_WIDTH = 250;
+constexpr int PATH_CHARS = (PATH_WIDTH - 4 - 2) / 8;
+
+} // namespace
+
+FDialog::FDialog(Handler* next, Point location, int wid, int len, const char* title,
+                 const char* nam, int dflag, int mmflag, int sflag, int shflag, int tflag)
+    : GrphWin(next, location, wid, len, title, dflag, mmflag, sflag, shflag, tflag), load(0),
+      bufwdir(dir_current())
+{
+    theWinMgr.setSwap(0);
+    pan1 = new winPanel(this);
+    addView(pan1);
+    OkButton = addButton(Point(300, 15), 60, 20, "OK");
+    ExitButton = addButton(Point(300, 40), 60, 20, text(13));
+    AButton = addButton(Point(280, 230), 20, 20, "a");
+    BButton = addButton(Point(310, 230), 20, 20, "b");
+    CButton = addButton(Point(340, 230), 20, 20, "c");
+    addCaption(Point(10, 30), 60, 16);
+    namebox = new textBox(pan1, this, Point(80, 30), 20);
+    namebox->setContent(nam != nullptr ? nam : "");
+    namebox->setFocus();
+    pan1->addView(namebox);
+    addCaption(Point(10, 80), 60, 17);
+    std::vector<DirEntry> entries = dir_list();
+    files = makeList(Point(10, 110));
+    fill(files, entries, 0);
+    pan1->addView(files);
+    addCaption(Point(200, 80), 100, 18);
+    ln3 = new labelBox(pan1, Point(10, 230), PATH_WIDTH, 18, shownPath(dir_current()).c_str(), 1);
+    ln3->setJustification(LEFT);
+    ln3->setActiveStyle(TEXT_FRAME_2);
+    ln3->setnonActiveStyle(TEXT_FRAME_2);
+    ln3->setPanelColor(3);
+    pan1->addView(ln3);
+    directories = makeList(Point(200, 110));
+    fill(directories, entries, 1);
+    pan1->addView(directories);
+}
+
+// The directory is restored whatever happened to it meanwhile; when it
+// cannot be entered any more the process stays where the user left it.
+FDialog::~FDialog()
+{
+    theWinMgr.setSwap(1);
+    dir_change(bufwdir);
+}
+
+Button* FDialog::addButton(Point loc, int wid, int len, const char* caption)
+{
+    Button* b = new Button(pan1, this, loc, wid, len, caption);
+    pan1->addView(b);
+    return b;
+}
+
+void FDialog::addCaption(Point loc, int wid, int row)
+{
+    labelBox* l = new labelBox(pan1, loc, wid, 18, text(row), 1);
+    l->setJustification(CENTRE);
+    l->setActiveStyle(TEXT_FRAME_2);
+    l->setnonActiveStyle(TEXT_FRAME_2);
+    l->setPanelColor(2);
+    pan1->addView(l);
+}
+
+// Without a next handler the lists' selections reach the dialog through the
+// GUI queue, after the click has been handled, so rebuilding the lists never
+// pulls an entry away from under its own click.
+selectBox* FDialog::makeList(Point loc) { return new selectBox(pan1, nullptr, loc, 7, 0); }
+
+void FDialog::fill(selectBox* box, const std::vector<DirEntry>& entries, int wantDirectories)
+{
+    for (const DirEntry& e : entries)
+        if (e.isDirectory == wantDirectories)
+            box->setString(e.name.c_str());
+}
+
+Button* FDialog::getDriveButton(int drive) const
+{
+    return drive == 1 ? AButton : drive == 2 ? BButton : drive == 3 ? CButton : nullptr;
+}
+
+std::string FDialog::shownPath(const std::string& path)
+{
+    std::string home = dir_drive_path(1);
+    std::string shown = path;
+    if (home.size() > 1 && home.back() == '/')
+        home.pop_back();
+    if (home.size() > 1 && path.compare(0, home.size(), home) == 0 &&
+        (path.size() == home.size() || path[home.size()] == '/'))
+        shown = "~" + path.substr(home.size());
+    if (shown.size() > static_cast<size_t>(PATH_CHARS))
+        shown = "..." + shown.substr(shown.size() - (PATH_CHARS - 3));
+    return shown;
+}
+
+// Takes a list box out of the panel and destroys it; 0, after saying so,
+// when it is not there.
+int FDialog::dropList(selectBox* box, const char* complaint)
+{
+    if (!pan1->findView(box)) {
+        std::fputs(complaint, stdout);
+        std::fflush(stdout);
+        return 0;
+    }
+    delete pan1->remove();
+    return 1;
+}
+
+void FDialog::rebuild()
+{
+    if (!dropList(files, "cant fint selboxfiles in dialog"))
+        return;
+    if (!dropList(directories, "cant fint selboxdirectories in dialog"))
+        return;
+    std::vector<DirEntry> entries = dir_list();
+    directories = makeList(Point(200, 110));
+    files = makeList(Point(10, 110));
+    fill(directories, entries, 1);
+    fill(files, entries, 0);
+    directories->paintAllArea();
+    pan1->addView(directories);
+    files->paintAllArea();
+    pan1->addView(files);
+    namebox->setContent("");
+    namebox->paintAllArea();
+    ln3->setString(shownPath(dir_current()).c_str());
+    ln3->paintAllArea();
+}
+
+void FDialog::update() { rebuild(); }
+
+void FDialog::handleEvent(const Event& action)
+{
+    switch (action.getType()) {
+    case BUTTON_EVENT:
+        buttonPressed(static_cast<const ButtonEvent&>(action).getSource());
+        break;
+    case SEL_BOX:
+        selected(static_cast<const SelBoxEvent&>(action));
+        break;
+    default:
+        GrphWin::handleEvent(action);
+        break;
+    }
+}
+
+// The receiver gets the name exactly as the field holds it. Through the
+// client queue it still arrives while the dialog, and with it the directory
+// the user walked to, exists: client events are delivered before the next
+// GUI event, the close request.
+void FDialog::okPressed()
+{
+    char* name = namebox->getString();
+    Event* e = new DialogEvent(this, name);
+    delete[] name;
+    if (nextHandler != nullptr) {
+        nextHandler->handleEvent(*e);
+        delete e;
+    } else {
+        theEventGenerator.storeClientEvent(e);
+    }
+    theWinMgr.setSwap(1);
+    resize(0, 0);
+    theEventGenerator.storeGUIEvent(new WinDelEvent(this));
+}
+
+void FDialog::buttonPressed(View* source)
+{
+    if (source == OkButton) {
+        okPressed();
+    } else if (source == ExitButton) {
+        theEventGenerator.storeGUIEvent(new WinDelEvent(this));
+    } else {
+        for (int drive = 1; drive <= 3; drive++)
+            if (source == getDriveButton(drive) && dir_drive(drive))
+                update();
+    }
+}
+
+void FDialog::selected(const textBoxCtrEvent& sel)
+{
+    View* source = sel.getSource();
+    if (source == files) {
+        namebox->setContent(sel.getString());
+        namebox->paintAllArea();
+    } else if (source == directories && dir_change(std::string("./") + sel.getString())) {
+        rebuild();
+    }
+}
