@@ -1,0 +1,37 @@
+#include "model/force.h"
+
+#include "model/modelutil.h"
+
+Force::Force(const char* name, const char* quantity, const char* x_form,
+             const char* y_form, const char* z_form)
+    : next_force(nullptr), name(copy_text(name)), quantity(copy_text(quantity)),
+      x_form(copy_text(x_form)), y_form(copy_text(y_form)),
+      z_form(copy_text(z_form)) {}
+
+Force::~Force() {
+  delete[] name;
+  delete[] quantity;
+  delete[] x_form;
+  delete[] y_form;
+  delete[] z_form;
+}
+
+int Force::setQuantity(const char* text) {
+  replace_text(quantity, text);
+  return 1;
+}
+
+int Force::setFx(const char* text) {
+  replace_text(x_form, text);
+  return 1;
+}
+
+int Force::setFy(const char* text) {
+  replace_text(y_form, text);
+  return 1;
+}
+
+int Force::setFz(const char* text) {
+  replace_text(z_form, text);
+  return 1;
+}

@@ -1,0 +1,23 @@
+#include "model/graph.h"
+
+#include "model/modelutil.h"
+
+Graph::Graph(const char* name)
+    : y(0), x(0), display(nullptr), next_graph(nullptr),
+      graph_name(copy_text(name)), object_name(nullptr),
+      graph_form_y(nullptr), graph_form_x(nullptr) {}
+
+Graph::~Graph() {
+  delete[] graph_name;
+  delete[] object_name;
+  delete[] graph_form_y;
+  delete[] graph_form_x;
+}
+
+void Graph::set_graph_name(const char* text) { replace_text(graph_name, text); }
+
+void Graph::set_object_name(const char* text) { replace_text(object_name, text); }
+
+void Graph::set_graph_form_y(const char* text) { replace_text(graph_form_y, text); }
+
+void Graph::set_graph_form_x(const char* text) { replace_text(graph_form_x, text); }

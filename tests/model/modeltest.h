@@ -1,0 +1,62 @@
+// Helpers shared by the model tests: a reporter that records what the model
+// reports, and builders for particles, fields and forces.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "model/phymodel.h"
+
+class RecordingReporter : public ModelReporter {
+ public:
+  void bell() override { ++bells; }
+  void report(const char* title, const char* message) override {
+    titles.push_back(title);
+    messages.push_back(message);
+  }
+  int bells = 0;
+  std::vector<std::string> titles;
+  std::vector<std::string> messages;
+};
+
+struct Vec3 {
+  double x, y, z;
+};
+
+// A particle with the quantity "mass" equal to its mass, its initial
+// conditions set and copied into its state, added at the head of the model.
+inline Particle* add_body(PhysicsModel& model, const char* name, double mass,
+                          Vec3 pos, Vec3 vel) {
+  Particle* p = new Particle(name);
+  p->m = mass;
+  p->add_quantity(new Quantity("mass", mass));
+  p->resetx = p->x = pos.x;
+  p->resety = p->y = pos.y;
+  p->resetz = p->z = pos.z;
+  p->resetvx = p->vx = vel.x;
+  p->resetvy = p->vy = vel.y;
+  p->resetvz = p->vz = vel.z;
+  model.add_particle(p);
+  return p;
+}
+
+inline Force* add_field(PhysicsModel& model, const char* quantity,
+                        const char* fx, const char* fy, const char* fz) {
+  Force* field = new Force("field", quantity, fx, fy, fz);
+  model.add_field(field);
+  return field;
+}
+
+inline Force* add_pair_force(PhysicsModel& model, const char* quantity,
+                             const char* fx, const char* fy, const char* fz) {
+  Force* force = new Force("force", quantity, fx, fy, fz);
+  model.add_force(force);
+  return force;
+}
+
+// Makes `steps` calls of oneMoreStep (the first after a reset prepares).
+inline int run_steps(PhysicsModel& model, int steps) {
+  for (int i = 0; i < steps; ++i)
+    if (!model.oneMoreStep()) return 0;
+  return 1;
+}
