@@ -51,7 +51,7 @@ textBoxCtrEvent::~textBoxCtrEvent()
 
 // 61 is a seconds value the clock never shows, so the first check always
 // produces a time event.
-EventGenerator::EventGenerator() : lastSecond(61)
+EventGenerator::EventGenerator() : lastSecond(61), readClock(gettime)
 {
     lastStatus.position = Point(10, 10);
     lastStatus.button = 0;
@@ -115,7 +115,7 @@ Event* EventGenerator::getMouseEvent()
 void EventGenerator::generateTimeEvent()
 {
     clocktime now;
-    gettime(&now);
+    readClock(&now);
     if (now.ti_sec != lastSecond)
         storeClientEvent(new TimeEvent(now.ti_sec));
     lastSecond = now.ti_sec;

@@ -4,6 +4,7 @@
 #include "list.h"
 #include "prim.h"
 
+struct clocktime;
 class View;
 class scrollBar;
 
@@ -182,12 +183,16 @@ public:
 
     int isGUIQueueEmpty() const { return eventGUIList.isEmpty(); }
     int isClientQueueEmpty() const { return eventClientList.isEmpty(); }
+    // The wall clock read by generateTimeEvent; the platform's gettime
+    // unless a test supplies its own.
+    void setClock(void (*clock)(clocktime*)) { readClock = clock; }
 
 private:
     List eventGUIList;
     List eventClientList;
     unsigned char lastSecond;
     MouseStatus lastStatus;
+    void (*readClock)(clocktime*);
 
     Event* getKbdEvent();
     Event* getMouseEvent();

@@ -44,6 +44,15 @@ Screen::Screen() : maxX(0), maxY(0), charWidthInPixels(0), charHeightInPixels(0)
     loadGlyphs();
 }
 
+Screen::~Screen()
+{
+    while (Head) {
+        charPix* next = Head->next;
+        delete Head;
+        Head = next;
+    }
+}
+
 // The file is not checked: a number that cannot be read leaves the last one
 // read in place, so a short or damaged file repeats it.
 static void readNumber(std::FILE* f, int* number)

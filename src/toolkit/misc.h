@@ -16,6 +16,9 @@ struct charPix {
 class Screen {
 public:
     Screen();
+    // Frees the glyph set. The global screen is never destroyed: the display
+    // keeps its last picture at exit.
+    ~Screen();
     Screen(const Screen&) = delete;
     Screen& operator=(const Screen&) = delete;
 
