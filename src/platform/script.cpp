@@ -66,20 +66,20 @@ int parseInt(const std::string& s, int lo, int hi, int* out) {
     return 1;
 }
 
-int parseButton(const std::vector<std::string>& w, size_t at, int* bit) {
-    if (w.size() <= at) {
-        *bit = 1;
-        return 1;
-    }
-    if (w.size() > at + 1)
-        return 0;
+int buttonBit(const std::string& name, int* bit) {
     const char* names[] = {"left", "right", "middle"};
     for (int i = 0; i < 3; ++i)
-        if (sameWord(w[at], names[i])) {
+        if (sameWord(name, names[i])) {
             *bit = 1 << i;
             return 1;
         }
     return 0;
+}
+
+// An optional button name at w[at], left when there is none.
+int parseButton(const std::vector<std::string>& w, size_t at, int* bit) {
+    *bit = 1;
+    return w.size() <= at || (w.size() == at + 1 && buttonBit(w[at], bit));
 }
 
 std::vector<std::string> words(const std::string& line) {
@@ -105,7 +105,7 @@ std::string restOfLine(const std::string& line) {
 int parseLine(const std::string& line, ScriptCommand* c, std::string* why) {
     std::vector<std::string> w = words(line);
     const std::string& cmd = w[0];
-    *c = ScriptCommand{ScriptCommand::KEY, 0, 0, 1, ""};
+    *c = ScriptCommand{ScriptCommand::KEY, 0, 0, 1, "", 0};
     if (sameWord(cmd, "key")) {
         if (w.size() == 3 && parseInt(w[1], 0, 255, &c->a) && parseInt(w[2], 0, 255, &c->b))
             return 1;
@@ -128,10 +128,18 @@ int parseLine(const std::string& line, ScriptCommand* c, std::string* why) {
         return 0;
     }
     if (sameWord(cmd, "press") || sameWord(cmd, "release")) {
+        // press [button] [X Y]: with a position the pointer moves there in
+        // the same pass, as one change of the mouse.
         c->kind = sameWord(cmd, "press") ? ScriptCommand::PRESS : ScriptCommand::RELEASE;
-        if (parseButton(w, 1, &c->c))
+        size_t n = w.size(), named = n == 2 || n == 4 ? 1 : 0;
+        c->c = 1;
+        c->placed = n >= 3;
+        bool button = !named || buttonBit(w[1], &c->c);
+        bool place = n <= 2 || (n <= 4 && parseInt(w[1 + named], -32768, 32767, &c->a) &&
+                                parseInt(w[2 + named], -32768, 32767, &c->b));
+        if (button && place)
             return 1;
-        *why = cmd + " takes left, right or middle";
+        *why = cmd + " takes [left|right|middle] [X Y]";
         return 0;
     }
     if (sameWord(cmd, "wait")) {
@@ -266,10 +274,12 @@ int ScriptPlayer::apply(const ScriptCommand& c) {
         pointer(c.a, c.b, b);
         return 1;
     case ScriptCommand::PRESS:
-        pointer(x, y, b | c.c);
-        return 1;
     case ScriptCommand::RELEASE:
-        pointer(x, y, b & ~c.c);
+        if (c.placed) {
+            x = c.a;
+            y = c.b;
+        }
+        pointer(x, y, c.kind == ScriptCommand::PRESS ? (b | c.c) : (b & ~c.c));
         return 1;
     case ScriptCommand::WAIT:
         waitLeft = c.a > 0 ? c.a - 1 : 0;
@@ -310,15 +320,23 @@ void ScriptRecorder::key(int ascii, int scancode, unsigned long pass) {
     line(pass, "key " + name);
 }
 
+// A change of position and buttons together is one line, so that the
+// replay gives it as one change too.
 void ScriptRecorder::pointer(int nx, int ny, int nb, unsigned long pass) {
-    if (nx != x || ny != y)
-        line(pass, "move " + std::to_string(nx) + " " + std::to_string(ny));
     const char* names[] = {"left", "right", "middle"};
+    bool moved = nx != x || ny != y;
     for (int i = 0; i < 3; ++i) {
         int bit = 1 << i;
-        if ((nb & bit) != (buttons & bit))
-            line(pass, std::string(nb & bit ? "press " : "release ") + names[i]);
+        if ((nb & bit) == (buttons & bit))
+            continue;
+        std::string text = std::string(nb & bit ? "press " : "release ") + names[i];
+        if (moved)
+            text += " " + std::to_string(nx) + " " + std::to_string(ny);
+        line(pass, text);
+        moved = false;
     }
+    if (moved)
+        line(pass, "move " + std::to_string(nx) + " " + std::to_string(ny));
     x = nx;
     y = ny;
     buttons = nb;

@@ -13,6 +13,7 @@ struct ScriptCommand {
     Kind kind;
     int a, b, c;       // key: ascii, scan; move/click: x, y, button; wait: passes
     std::string text;  // typed text or screenshot file
+    int placed;        // press/release: 1 when a and b give the position
 };
 
 // Plays a script. A command is applied only when the program has taken
