@@ -164,7 +164,7 @@ void PhysicsModel::set_readouts(ModelReadout* x, ModelReadout* y) {
   ly = y;
 }
 
-void PhysicsModel::set_signal_source(SampleSource source) { signal_source = source; }
+void PhysicsModel::set_signal_source(SignalReader reader) { signal_source = reader; }
 
 namespace {
 const char* particle_name(const Particle* p) { return p->name; }

@@ -7,8 +7,8 @@
 //   - a ModelReporter, which shows errors and sounds the bell (the default one
 //     writes to standard output);
 //   - two ModelReadout labels, which show a graph's latest x and y;
-//   - a sample source, which reads the A/D converter for graphs of the
-//     particle named "signal".
+//   - a signal reader (the converter driver's fetch_maxim), which reads the
+//     A/D converter for graphs of the particle named "signal".
 // Everything an error does to the model (stop, reset) happens here; the
 // reporter only shows it.
 #pragma once
@@ -36,8 +36,8 @@ class ModelReadout {
   virtual void setShow(double value) = 0;
 };
 
-// One reading of the A/D converter, 0 ... 4095.
-typedef int (*SampleSource)(void);
+// One reading of the A/D converter, 0 ... 4095 (the driver's fetch_maxim).
+typedef int (*SignalReader)(void);
 
 // The run states of `simulation_stage`.
 enum {
@@ -90,7 +90,7 @@ class PhysicsModel {
   // The hooks (none of them owned). A null reporter restores the default.
   void set_reporter(ModelReporter* r);
   void set_readouts(ModelReadout* x, ModelReadout* y);
-  void set_signal_source(SampleSource source);
+  void set_signal_source(SignalReader reader);
 
   // The lists. `add_*` puts a new element at the head and takes ownership;
   // `find_*` returns the first element of that name from the head;
@@ -230,5 +230,5 @@ class PhysicsModel {
   ModelReporter* reporter;
   ModelReadout* lx;
   ModelReadout* ly;
-  SampleSource signal_source;
+  SignalReader signal_source;
 };
