@@ -30,7 +30,12 @@ struct Wiring {
 };
 Wiring wiring;
 
-void write_base0() { wiring.port->writeData((unsigned char)base0.byte); }
+// A pulse asked for before any reading has chosen a port goes nowhere.
+void write_base0()
+{
+    if (wiring.port)
+        wiring.port->writeData((unsigned char)base0.byte);
+}
 void read_base1() { base1.byte = wiring.port->readStatus(); }
 
 void tell(const std::string& text)
