@@ -23,8 +23,15 @@ std::vector<unsigned char> packRows() {
     return rows;
 }
 
+// Errors end the call through its setjmp, without messages of libpng's own.
+void quietError(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+
+void quietWarning(png_structp, png_const_charp) {}
+
 bool writePng(std::FILE* f, std::vector<unsigned char>& rows) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quietError, quietWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
@@ -76,7 +83,7 @@ int platform_read_png(const char* path, unsigned char* pixels, unsigned long cap
     if (!f)
         return 0;
     PngReader r;
-    r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, quietError, quietWarning);
     r.info = r.png ? png_create_info_struct(r.png) : nullptr;
     if (!r.info || setjmp(png_jmpbuf(r.png))) {
         std::fclose(f);
