@@ -210,11 +210,7 @@ void View::paint(Rect invalid)
     if (setViewPort(area, invalid))
         return;
     Rect saved = area;
-    Rect onScreen = area;
-    areaS(&onScreen);
-    Rect visible = onScreen & invalid;
-    Point offset(visible.left - onScreen.left, visible.top - onScreen.top);
-    area = Rect(-offset.x, -offset.y, -offset.x + saved.width(), -offset.y + saved.height());
+    area = viewportArea(invalid);
     theMouse.hide();
     paintJob();
     theMouse.show();
@@ -222,6 +218,17 @@ void View::paint(Rect invalid)
     viewlist.initIterator();
     while (View* child = asView(viewlist.getPrev()))
         child->paint(invalid);
+}
+
+// The view's rectangle moved so that the corner of its part inside invalid
+// is (0, 0).
+Rect View::viewportArea(Rect invalid)
+{
+    Rect onScreen = area;
+    areaS(&onScreen);
+    Rect visible = onScreen & invalid;
+    Point offset(visible.left - onScreen.left, visible.top - onScreen.top);
+    return Rect(-offset.x, -offset.y, -offset.x + area.width(), -offset.y + area.height());
 }
 
 // One ring: the four edges without their corners, then the four corner

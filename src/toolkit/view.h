@@ -95,6 +95,7 @@ protected:
 
 private:
     void passToChildren(const Event& action);
+    Rect viewportArea(Rect invalid);
     int lookColour(int c) const;
     void paintExtras(STYLE style, Rect frame);
 };

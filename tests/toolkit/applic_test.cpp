@@ -15,6 +15,7 @@
 #include "toolkit/applic.h"
 #include "toolkit/client.h"
 #include "toolkit/event.h"
+#include "toolkit/misc.h"
 #include "toolkit/winmgr.h"
 #include "view_probe.h"
 
@@ -179,4 +180,48 @@ TEST(ApplicationDeathTest, ExhaustedMemoryEndsTheProgram)
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, "new failed");
     std::remove(path);
+}
+
+namespace {
+
+// Objects that report their destruction at exit, with the cursor's state.
+void report(const char* what)
+{
+    std::fprintf(stderr, "%s gone, cursor %s\n", what, mousedrv_visible() ? "shown" : "hidden");
+}
+
+class ExitWindow : public Probe {
+public:
+    ExitWindow() : Probe(nullptr, Rect(0, 0, 10, 10)) {}
+    ~ExitWindow() override { report("window"); }
+};
+
+class ExitClient : public Client {
+public:
+    ExitClient() : Client(1) {}
+    ~ExitClient() override { report("client"); }
+};
+
+class ExitEvent : public TimeEvent {
+public:
+    ExitEvent() : TimeEvent(0) {}
+    ~ExitEvent() override { report("event"); }
+};
+
+} // namespace
+
+TEST(ApplicationDeathTest, ExitTakesTheGlobalsDownInOrder)
+{
+    EXPECT_EXIT(
+        {
+            for (int i = 0; i < 4; i++)
+                theMouse.show();
+            theWinMgr.addWindow(new ExitWindow);
+            new ExitClient;
+            theEventGenerator.storeClientEvent(new ExitEvent);
+            std::fprintf(stderr, "exiting\n");
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0),
+        "exiting\nevent gone, cursor hidden\nwindow gone, cursor hidden\nclient gone, cursor hidden\n");
 }

@@ -8,6 +8,7 @@
 
 #include "platform/mousedrv.h"
 #include "platform/platform.h"
+#include "toolkit/applic.h"
 #include "toolkit/event.h"
 
 namespace {
@@ -76,4 +77,15 @@ TEST(Script, AClickElsewhereMovesThenPresses)
     std::vector<std::string> events = playScript("click 30 40\n");
     EXPECT_EQ(events, (std::vector<std::string>{"mouse 30,40 0 idle", "mouse 30,40 1 clicked",
                                                 "mouse 30,40 0 released", "key 27"}));
+}
+
+TEST(ScriptDeathTest, TheLoopRunsUntilTheScriptsEscape)
+{
+    EXPECT_EXIT(
+        {
+            platform_reset();
+            platform_load_script("type abc\nclick 5 5\nwait 10\n", "test");
+            theApplication.run();
+        },
+        ::testing::ExitedWithCode(1), "");
 }
