@@ -6,6 +6,7 @@
 //   OUTDIR/frame.png  the framebuffer, written once the picture is drawn
 //   OUTDIR/ready      appears after the first passes (the window shows)
 //   OUTDIR/input.log  "key A S" and "mouse X Y B" lines as they are read
+//   OUTDIR/exit.png   the framebuffer again when Escape arrives
 // Keys: S shows the cursor, H hides it, W puts the pointer at (300, 200),
 // Escape ends the program.
 #include <cstdio>
@@ -70,7 +71,7 @@ int main(int argc, char** argv) {
             int a = getch(), s = a == 0 ? getch() : 0;
             onKey(log, a, s);
             if (a == 27)
-                return 0;
+                return platform_screenshot((out + "/exit.png").c_str()) ? 0 : 3;
         } else {
             int x, y, b;
             mousedrv_read(&x, &y, &b);
