@@ -1,0 +1,130 @@
+// Shared set-up for the framed-window and tracking tests: screen access,
+// the queues, and windows that are closed again after each test.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/graphics.h"
+#include "toolkit/event.h"
+#include "toolkit/grphwin.h"
+#include "toolkit/misc.h"
+#include "toolkit/winmgr.h"
+
+namespace winfix {
+
+inline Rect screenRect()
+{
+    return Rect(0, 0, theScreen.maxX, theScreen.maxY);
+}
+
+inline int pixel(int x, int y)
+{
+    return graphics_framebuffer()[y * (theScreen.maxX + 1) + x];
+}
+
+// Paints the whole screen in one colour without the window manager, so that
+// whatever is repainted afterwards stands out.
+inline void fillScreen(int color)
+{
+    theScreen.Gsetviewport(screenRect());
+    theScreen.paintFill(screenRect(), color);
+}
+
+inline int count(Rect r, int color)
+{
+    int n = 0;
+    for (int y = r.top; y <= r.bottom; y++)
+        for (int x = r.left; x <= r.right; x++)
+            n += pixel(x, y) == color;
+    return n;
+}
+
+inline int pixels(Rect r)
+{
+    return r.isEmpty() ? 0 : (r.width() + 1) * (r.height() + 1);
+}
+
+inline std::vector<unsigned char> snapshot()
+{
+    const unsigned char* f = graphics_framebuffer();
+    return std::vector<unsigned char>(f, f + (theScreen.maxX + 1) * (theScreen.maxY + 1));
+}
+
+// Screen pixels that differ from an earlier snapshot.
+inline std::vector<Point> changes(const std::vector<unsigned char>& before)
+{
+    std::vector<Point> out;
+    const unsigned char* f = graphics_framebuffer();
+    const int w = theScreen.maxX + 1;
+    for (size_t i = 0; i < before.size(); i++)
+        if (before[i] != f[i])
+            out.push_back(Point(static_cast<int>(i % w), static_cast<int>(i / w)));
+    return out;
+}
+
+// Keys waiting in the GUI queue (other events are dropped).
+inline std::vector<int> drainGUIKeys()
+{
+    std::vector<int> keys;
+    while (!theEventGenerator.isGUIQueueEmpty()) {
+        Event* e = theEventGenerator.getNextGUIEvent();
+        if (e->getType() == KBD_EVENT)
+            keys.push_back(static_cast<KbdEvent*>(e)->val());
+        delete e;
+    }
+    return keys;
+}
+
+inline void drainClientQueue()
+{
+    while (Event* e = theEventGenerator.getNextClientEvent())
+        delete e;
+}
+
+std::string show(Rect r);
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        theWinMgr.setSwap(1);
+        theWinMgr.repaint(screenRect());
+    }
+    void TearDown() override
+    {
+        for (GrphWin* w : opened)
+            theWinMgr.deleteWindow(w);
+        drainGUIKeys();
+        drainClientQueue();
+        theWinMgr.setSwap(1);
+    }
+    GrphWin* open(Point loc, int w, int h, int flags = 1, Handler* next = nullptr)
+    {
+        GrphWin* win = new GrphWin(next, loc, w, h, "TEST", flags, flags, flags, flags, flags);
+        opened.push_back(win);
+        win->paintAllArea();
+        return win;
+    }
+    // A press and a release at p, relative to the window, routed by the
+    // window as the window manager hands them over.
+    static void clickIn(GrphWin* win, Point p)
+    {
+        win->handleEvent(MouseEvent(p, 1, CLICKED));
+        win->handleEvent(MouseEvent(p, 0, RELEASED));
+    }
+    static void pressButton(GrphWin* win, Button* b)
+    {
+        clickIn(win, b->origin() + Point(9, 9));
+    }
+    // Screen-coordinate mouse input through the window manager.
+    static void mouse(Point p, ButtonState s)
+    {
+        theWinMgr.handleEvent(MouseEvent(p, s == RELEASED ? 0 : 1, s));
+    }
+
+    std::vector<GrphWin*> opened;
+};
+
+} // namespace winfix
