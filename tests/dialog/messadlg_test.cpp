@@ -1,0 +1,168 @@
+// The message dialog: its layout, the modality it imposes while open, and
+// how OK closes it and gives back the window manager's switching flag.
+#include "dialog/messadlg.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "platform/graphics.h"
+#include "titles.h"
+#include "toolkit/button.h"
+#include "toolkit/labelbox.h"
+#include "toolkit/misc.h"
+#include "toolkit/winmgr.h"
+#include "toolkit/winpan.h"
+
+namespace {
+
+Rect screen()
+{
+    return Rect(0, 0, theScreen.maxX, theScreen.maxY);
+}
+
+// Hands every queued GUI event to the window manager, as the loop does.
+void runGUIQueue()
+{
+    while (!theEventGenerator.isGUIQueueEmpty()) {
+        Event* e = theEventGenerator.getNextGUIEvent();
+        theWinMgr.handleEvent(*e);
+        delete e;
+    }
+}
+
+MessageDialog* openMessage(const char* text, Handler* next = nullptr)
+{
+    MessageDialog* d = new MessageDialog(text, next, Point(150, 150), 300, 200,
+                                         titles[NL_ * 40 + lang], 0, 0, 0, 1, 1);
+    d->paintAllArea();
+    return d;
+}
+
+// Screen position of the OK button's middle.
+Point okPoint(MessageDialog* d)
+{
+    Rect r = d->getOkButton()->getArea();
+    d->getOkButton()->areaS(&r);
+    return Point((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+void mouse(Point p, ButtonState s)
+{
+    theWinMgr.handleEvent(MouseEvent(p, s == RELEASED ? 0 : 1, s));
+}
+
+class MessageDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        theWinMgr.setSwap(1);
+        under = new GrphWin(nullptr, Point(10, 10), 200, 150, "UNDER", 0, 0, 0, 1, 1);
+        theWinMgr.repaint(screen());
+    }
+    void TearDown() override
+    {
+        while (View* w = theWinMgr.getTopWindow())
+            theWinMgr.deleteWindow(w);
+        while (!theEventGenerator.isGUIQueueEmpty())
+            delete theEventGenerator.getNextGUIEvent();
+        theWinMgr.setSwap(1);
+    }
+    GrphWin* under = nullptr;
+};
+
+TEST_F(MessageDialogTest, ShowsTheMessageAndAnOkButton)
+{
+    MessageDialog* d = openMessage("Unable to find file");
+    EXPECT_EQ(theWinMgr.getTopWindow(), d);
+    EXPECT_STREQ(d->getMessageBox()->getString(), "Unable to find file");
+    EXPECT_EQ(d->getMessageBox()->getPanelColor(), 4);
+    EXPECT_EQ(d->getMessageBox()->getActiveStyle(), MONITOR_1);
+    Rect box = d->getMessageBox()->getArea();
+    d->getMessageBox()->areaS(&box);
+    EXPECT_EQ(box.left, 150 + 4 + 25);
+    EXPECT_EQ(box.top, 150 + 24 + 50);
+    EXPECT_STREQ(d->getOkButton()->getLabel()->getString(), "OK");
+    EXPECT_EQ(okPoint(d), Point(150 + 4 + 150, 150 + 24 + 110));
+}
+
+// The caller's text is copied.
+TEST_F(MessageDialogTest, KeepsItsOwnCopyOfTheMessage)
+{
+    char text[] = "Correct mass value";
+    MessageDialog* d = openMessage(text);
+    std::strcpy(text, "changed");
+    EXPECT_STREQ(d->getMessageBox()->getString(), "Correct mass value");
+}
+
+TEST_F(MessageDialogTest, BlocksRaisingAndCyclingUntilOk)
+{
+    MessageDialog* d = openMessage("Data are being stored");
+    EXPECT_EQ(theWinMgr.getSwap(), 0);
+    mouse(Point(20, 20), CLICKED); // inside the window below
+    mouse(Point(20, 20), RELEASED);
+    runGUIQueue();
+    EXPECT_EQ(theWinMgr.getTopWindow(), d);
+    theWinMgr.handleEvent(KbdEvent(9, 0));
+    EXPECT_EQ(theWinMgr.getTopWindow(), d);
+
+    mouse(okPoint(d), CLICKED);
+    mouse(okPoint(d), RELEASED);
+    EXPECT_EQ(theWinMgr.getTopWindow(), d); // closed by the manager, later
+    runGUIQueue();
+    EXPECT_EQ(theWinMgr.getTopWindow(), under);
+    EXPECT_EQ(theWinMgr.getSwap(), 1);
+    EXPECT_EQ(under->isActive(), 1);
+}
+
+TEST_F(MessageDialogTest, DraggingOffOkDoesNotClose)
+{
+    MessageDialog* d = openMessage("x");
+    mouse(okPoint(d), CLICKED);
+    mouse(okPoint(d) + Point(100, 0), IDLE);
+    mouse(okPoint(d), RELEASED);
+    runGUIQueue();
+    EXPECT_EQ(theWinMgr.getTopWindow(), d);
+    EXPECT_EQ(theWinMgr.getSwap(), 0);
+}
+
+// Opened over another modal dialog, it gives back 0, not 1.
+TEST_F(MessageDialogTest, RestoresTheFlagItFound)
+{
+    MessageDialog* first = openMessage("first");
+    MessageDialog* second = openMessage("second");
+    EXPECT_EQ(theWinMgr.getSwap(), 0);
+    theWinMgr.deleteWindow(second);
+    EXPECT_EQ(theWinMgr.getSwap(), 0);
+    theWinMgr.deleteWindow(first);
+    EXPECT_EQ(theWinMgr.getSwap(), 1);
+}
+
+// Closing gives back exactly the screen there was before it opened.
+TEST_F(MessageDialogTest, ClosingRestoresTheScreenBeneath)
+{
+    const unsigned char* f = graphics_framebuffer();
+    const std::vector<unsigned char> before(f, f + 640 * 480);
+    MessageDialog* d = openMessage("Not a Kinemax Model");
+    EXPECT_FALSE(std::equal(before.begin(), before.end(), graphics_framebuffer()));
+    mouse(okPoint(d), CLICKED);
+    mouse(okPoint(d), RELEASED);
+    runGUIQueue();
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), graphics_framebuffer()));
+}
+
+// Other buttons' reports stop at the dialog; it can still be dragged.
+TEST_F(MessageDialogTest, IgnoresOtherButtonsAndStillMoves)
+{
+    MessageDialog* d = openMessage("x");
+    View stranger;
+    d->handleEvent(ButtonEvent(&stranger));
+    EXPECT_TRUE(theEventGenerator.isGUIQueueEmpty());
+    mouse(Point(170, 160), CLICKED);
+    mouse(Point(190, 170), IDLE);
+    mouse(Point(190, 170), RELEASED);
+    EXPECT_EQ(d->origin(), Point(170, 160));
+}
+
+} // namespace
