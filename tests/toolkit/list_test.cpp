@@ -120,8 +120,9 @@ TEST_F(ListTest, RemoveFromTheMiddleMovesToTheFollower)
 TEST_F(ListTest, InsertAroundTheIterator)
 {
     List empty;
-    EXPECT_EQ(empty.insertBefore(new Tracked(7, nullptr)), 0) << "iterator null";
-    EXPECT_EQ(empty.insertAfter(new Tracked(8, nullptr)), 0);
+    Tracked refused(7, nullptr);
+    EXPECT_EQ(empty.insertBefore(&refused), 0) << "iterator null";
+    EXPECT_EQ(empty.insertAfter(&refused), 0);
     EXPECT_TRUE(empty.isEmpty());
 
     list.initIterator();
