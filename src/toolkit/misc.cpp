@@ -71,24 +71,30 @@ static std::FILE* openGlyphFile()
     return f;
 }
 
-// 256 glyphs of 64 numbers, each glyph column by column, each column top to
-// bottom, each number kept in its low 8 bits.
+// One glyph: 8 columns of 8 numbers, each column top to bottom, each number
+// kept in its low 8 bits.
+static charPix* readGlyph(std::FILE* f, int code, int* number)
+{
+    charPix* glyph = new charPix;
+    glyph->grama = static_cast<unsigned char>(code);
+    glyph->next = nullptr;
+    for (int u = 0; u < 8; u++)
+        for (int v = 0; v < 8; v++) {
+            readNumber(f, number);
+            glyph->pix[u][v] = static_cast<unsigned char>(*number);
+        }
+    return glyph;
+}
+
+// The 256 glyphs in code order, appended one after the other.
 void Screen::loadGlyphs()
 {
     std::FILE* f = openGlyphFile();
     charPix** tail = &Head;
     int number = 0;
     for (int g = 0; g < 256; g++) {
-        charPix* glyph = new charPix;
-        glyph->grama = static_cast<unsigned char>(g);
-        glyph->next = nullptr;
-        for (int u = 0; u < 8; u++)
-            for (int v = 0; v < 8; v++) {
-                readNumber(f, &number);
-                glyph->pix[u][v] = static_cast<unsigned char>(number);
-            }
-        *tail = glyph;
-        tail = &glyph->next;
+        *tail = readGlyph(f, g, &number);
+        tail = &(*tail)->next;
     }
     std::fclose(f);
 }
