@@ -80,13 +80,22 @@ void selectBox::setString(const char* text)
     e->setJustification(LEFT);
     viewlist.addHead(e);
     count++;
-    if (count > line && scr == nullptr)
+    if (count > line && scr == nullptr) {
         addScrollBar();
-    if (scr == nullptr)
-        return;
+        narrowEntries();
+    } else if (scr != nullptr) {
+        e->Interactor::resize(fixedWidth - 26, clicBoxHeight);
+    }
+    if (scr != nullptr)
+        scr->setScale(count - line);
+}
+
+// Every entry leaves room for the bar. Entries added after the bar are made
+// narrow one by one, so a long directory fills in linear time.
+void selectBox::narrowEntries()
+{
     int w = fixedWidth - 26;
     eachEntry([&](labelClicBox* e, int) { e->Interactor::resize(w, clicBoxHeight); });
-    scr->setScale(count - line);
 }
 
 // A vertical bar with arrows, docked to the right edge over the full height.

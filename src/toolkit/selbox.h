@@ -58,6 +58,7 @@ private:
     // Calls f with every entry and its number, in the order they were added.
     void eachEntry(const std::function<void(labelClicBox*, int)>& f);
     void addScrollBar();
+    void narrowEntries();
     void scroll(int dis);
     void reportSelection(const char* text);
 };
