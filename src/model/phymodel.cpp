@@ -440,31 +440,38 @@ double PhysicsModel::find_var() {
   return found ? value : 0;
 }
 
+namespace {
+int found_value(double* out, double v) {
+  *out = v;
+  return 1;
+}
+}  // namespace
+
 // t, dt, the particle's variables, the field's quantity, mass: in that order.
 int PhysicsModel::find_single_var(double* value) {
-  if (same_name(token, "t")) return *value = timetemp, 1;
-  if (same_name(token, "dt")) return *value = dt, 1;
+  if (same_name(token, "t")) return found_value(value, timetemp);
+  if (same_name(token, "dt")) return found_value(value, dt);
   if (!p1) return 0;
   for (const ParticleVariable& v : SINGLE_PARTICLE_VARIABLES)
-    if (same_name(token, v.name)) return *value = p1->*v.field, 1;
-  if (f && q1 && same_name(token, f->get_quantity())) return *value = q1->value, 1;
-  if (same_name(token, "mass")) return *value = p1->m, 1;
+    if (same_name(token, v.name)) return found_value(value, p1->*v.field);
+  if (f && q1 && same_name(token, f->get_quantity())) return found_value(value, q1->value);
+  if (same_name(token, "mass")) return found_value(value, p1->m);
   return 0;
 }
 
 // t, both particles' variables, then the quantity names with their digit.
 int PhysicsModel::find_pair_var(double* value) {
-  if (same_name(token, "t")) return *value = timetemp, 1;
+  if (same_name(token, "t")) return found_value(value, timetemp);
   if (!p1 || !p2) return 0;
   for (const ParticleVariable& v : PAIR_FIRST_VARIABLES)
-    if (same_name(token, v.name)) return *value = p1->*v.field, 1;
+    if (same_name(token, v.name)) return found_value(value, p1->*v.field);
   for (const ParticleVariable& v : PAIR_SECOND_VARIABLES)
-    if (same_name(token, v.name)) return *value = p2->*v.field, 1;
+    if (same_name(token, v.name)) return found_value(value, p2->*v.field);
   int found = 0;
   if (!find_formed_name(q1, '1', &found)) return 0;
-  if (found) return *value = q1->value, 1;
+  if (found) return found_value(value, q1->value);
   if (!find_formed_name(q2, '2', &found)) return 0;
-  if (found) return *value = q2->value, 1;
+  if (found) return found_value(value, q2->value);
   return 0;
 }
 
@@ -558,13 +565,26 @@ void PhysicsModel::serror(int error) {
 
 // Gathers every particle's acceleration at the evaluation state: all fields
 // on all particles with a matching quantity, then all forces on all pairs
-// sharing a quantity. The loop variables are the context fields themselves.
+// sharing a quantity. The loop variables are the context fields themselves,
+// so the evaluator sees them.
 int PhysicsModel::force_scan() {
   for (Particle* p = headParticle; p; p = p->nextParticle) p->fx = p->fy = p->fz = 0;
+  return scan_fields() && scan_pairs();
+}
+
+// Every field, on every particle, once for every quantity of the field's
+// quantity name.
+int PhysicsModel::scan_fields() {
   for (f = headField; f; f = f->next_force)
     for (p1 = headParticle; p1; p1 = p1->nextParticle)
       for (q1 = p1->qp; q1; q1 = q1->nextQuantity)
         if (same_name(q1->name, f->get_quantity()) && !calculate_force1()) return 0;
+  return 1;
+}
+
+// Every unordered pair once, particle 1 nearer the head; for each quantity
+// of particle 1 that particle 2 has too, every force of that name.
+int PhysicsModel::scan_pairs() {
   for (p1 = headParticle; p1; p1 = p1->nextParticle)
     for (p2 = p1->nextParticle; p2; p2 = p2->nextParticle)
       for (q1 = p1->qp; q1; q1 = q1->nextQuantity) {
@@ -743,25 +763,37 @@ int PhysicsModel::step_for_adaptive() {
 }
 
 int PhysicsModel::adaptive_runge_kutta() {
-  if (start_flag) {
-    timetemp = time_counter;
-    each_axis(headParticle, [](ParticleAxis& a) {
-      a.Ptemp = a.P;
-      a.Vtemp = a.V;
-    });
-    if (!force_scan()) return 0;
-    start_flag = 0;
-    return 1;
-  }
+  if (start_flag) return adaptive_prepare();
   if (!(e > 0)) {
     serror(ERROR_TOLERANCE);
     return 0;
   }
   if (!force_scan()) return 0;
+  // The error scales use the dt of the start and hold for every try.
   each_axis(headParticle, [this](ParticleAxis& a) {
     a.Vscale = std::fabs(a.V) + std::fabs(a.A * dt);
   });
-  // Prepares the loop: its first shrink gives back the dt of the start.
+  if (!adaptive_search()) return 0;
+  adaptive_accept();
+  return 1;
+}
+
+// The preparation: the evaluation state and the accelerations; the k fields
+// are left alone.
+int PhysicsModel::adaptive_prepare() {
+  timetemp = time_counter;
+  each_axis(headParticle, [](ParticleAxis& a) {
+    a.Ptemp = a.P;
+    a.Vtemp = a.V;
+  });
+  if (!force_scan()) return 0;
+  start_flag = 0;
+  return 1;
+}
+
+// Tries smaller and smaller steps until the error fits. The first shrink
+// gives back the dt of the start, so the first try uses that step.
+int PhysicsModel::adaptive_search() {
   emax = 1.1;
   dt = dt / (std::pow(emax, -0.25) * safety);
   for (int tries = 1; emax > 1; ++tries) {
@@ -772,7 +804,6 @@ int PhysicsModel::adaptive_runge_kutta() {
     }
     if (!adaptive_try()) return 0;
   }
-  adaptive_accept();
   return 1;
 }
 

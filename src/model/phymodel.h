@@ -181,8 +181,11 @@ class PhysicsModel {
 
  private:
   // The reference reader: recursive descent straight over the text at
-  // `prog`, one function per level of the grammar. Every evaluation of a
-  // formula text goes through `evaluate`.
+  // `prog`, one function per level of the grammar, evaluating as it reads.
+  // Every evaluation of a formula text goes through `evaluate`, and formula
+  // texts change only through the setters of Force and Graph, so a prepared
+  // form of a formula can be kept beside its text and rebuilt when the text
+  // changes.
   int evaluate(const char* text, double* result);
   void get_exp(double* result);
   void level2(double* result);
@@ -217,7 +220,11 @@ class PhysicsModel {
   // Integrator pieces shared by the methods.
   void prepare_fixed_step();
   void settle_state();
+  int scan_fields();
+  int scan_pairs();
   int runge_kutta_stages();
+  int adaptive_prepare();
+  int adaptive_search();
   int adaptive_try();
   void adaptive_accept();
   int adaptive_step_too_small(int tries);
