@@ -36,12 +36,24 @@ FDialog::FDialog(Handler* next, Point location, int wid, int len, const char* ti
     BButton = addButton(Point(310, 230), 20, 20, "b");
     CButton = addButton(Point(340, 230), 20, 20, "c");
     addCaption(Point(10, 30), 60, 16);
+    addNamebox(nam != nullptr ? nam : "");
+    addLists();
+}
+
+void FDialog::addNamebox(const char* nam)
+{
     namebox = new textBox(pan1, this, Point(80, 30), 20);
-    namebox->setContent(nam != nullptr ? nam : "");
+    namebox->setContent(nam);
     namebox->setFocus();
     pan1->addView(namebox);
-    addCaption(Point(10, 80), 60, 17);
+}
+
+// The lists with their captions and, between them, the path line; one
+// reading of the directory fills both lists.
+void FDialog::addLists()
+{
     std::vector<DirEntry> entries = dir_list();
+    addCaption(Point(10, 80), 60, 17);
     files = makeList(Point(10, 110));
     fill(files, entries, 0);
     pan1->addView(files);

@@ -59,6 +59,8 @@ private:
 
     Button* addButton(Point loc, int wid, int len, const char* text);
     void addCaption(Point loc, int wid, int row);
+    void addNamebox(const char* nam);
+    void addLists();
     selectBox* makeList(Point loc);
     static void fill(selectBox* box, const std::vector<DirEntry>& entries, int wantDirectories);
     int dropList(selectBox* box, const char* complaint);

@@ -175,19 +175,22 @@ void scrollBar::startJobs(Point loc, int wdth, int hght, int orien, int resiz, i
     rdbut = rdb;
     int W = parentView != nullptr ? parentView->width() : 0;
     int H = parentView != nullptr ? parentView->height() : 0;
-    int thickness = orien ? wdth : hght;
-    if (resiz)
-        area = dockedArea(W, H, thickness);
-    else
-        area = Rect(loc.x, loc.y, loc.x + wdth, loc.y + hght);
-    int f = frameThikness;
-    int s = buttonSize();
+    area = resiz ? dockedArea(W, H, orien ? wdth : hght)
+                 : Rect(loc.x, loc.y, loc.x + wdth, loc.y + hght);
     if (sidebut)
         makeArrows(orien ? hght : wdth, W, H);
-    Point thumb = orien ? Point(f, f + s) : Point(f + s, f);
-    third_p = new ButtonScroll(this, this, thumb, s, s, "");
-    addView(third_p);
+    makeThumb();
     active = 1;
+}
+
+// The thumb starts touching the start arrow's place, arrows or not.
+void scrollBar::makeThumb()
+{
+    int f = frameThikness;
+    int s = buttonSize();
+    Point at = orientation ? Point(f, f + s) : Point(f + s, f);
+    third_p = new ButtonScroll(this, this, at, s, s, "");
+    addView(third_p);
 }
 
 // A docked bar lies along the parent's bottom or right edge, short of the

@@ -87,6 +87,7 @@ private:
     Point secondPlace(int L, int W, int H) const;
     void makeArrows(int L, int W, int H);
     Button* makeArrow(Point at, int glyph);
+    void makeThumb();
     void stepBack();
     void stepForward();
 };
