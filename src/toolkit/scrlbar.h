@@ -1,7 +1,8 @@
 // scrollBar: chooses a whole number, the distance, between 0 and the scale,
 // by dragging a square thumb along a sunken track or clicking the arrows at
 // its ends, and reports every new distance with a ScrollEvent.
-// ButtonScroll: the thumb, a Button that follows the pointer while dragged.
+// ButtonScroll: the thumb, a Button that follows the pointer while dragged;
+// it lives only in a scrollBar, whose geometry and distance it works with.
 #pragma once
 #include "button.h"
 #include "view.h"
