@@ -1,0 +1,84 @@
+// FormulaCode: one formula text compiled once for one evaluation context into
+// a flat program for a small accumulator machine, so that evaluating it reads
+// no text and compares no names. Its results, its errors and the moment each
+// error is raised are exactly those of the model's reference reader.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// What a formula is compiled for: the context and the quantity names it can
+// read. In the single-particle context `quantity1` is the field's quantity
+// name (null for a graph, which has no field); in the pair context the
+// formula reads `quantity1` followed by 1 and `quantity2` followed by 2 (null
+// when the pair has no such quantity).
+struct FormulaContext {
+  int pair;               // 0 single particle, 1 pair of particles
+  const char* quantity1;
+  const char* quantity2;
+};
+
+// The storage a compiled formula reads, given anew for every evaluation:
+// each variable is a fixed byte offset from one of these bases.
+enum FormulaBase {
+  BASE_TIME,       // the model's timetemp
+  BASE_STEP,       // the model's dt
+  BASE_PARTICLE1,  // the particle, or particle 1 of a pair
+  BASE_PARTICLE2,  // particle 2 of a pair
+  BASE_QUANTITY1,  // the matching quantity's value of particle 1
+  BASE_QUANTITY2,  // the matching quantity's value of particle 2
+  FORMULA_BASES
+};
+
+struct FormulaFrame {
+  const char* base[FORMULA_BASES];
+};
+
+// The value FormulaCode::evaluate returns when no error was raised; every
+// other value is one of the model's error numbers.
+const int FORMULA_OK = -1;
+
+// One instruction: the accumulator machine keeps the value being computed in
+// a register and the pending left operands on a small stack.
+struct FormulaInstr {
+  std::uint8_t op;      // FormulaOp (formcode.cpp)
+  std::uint8_t base;    // FormulaBase of a variable operand
+  std::uint8_t base2;   // FormulaBase of a second variable operand
+  std::uint8_t spare;
+  std::uint32_t offset; // byte offset of a variable operand
+  union {
+    double k;              // constant operand
+    std::uint32_t offset2; // byte offset of a second variable operand
+    int error;             // error number of a raise
+  };
+};
+
+class FormulaCode {
+ public:
+  FormulaCode();
+
+  // Compiles `text` (null reads as empty) for `context`. Never fails: a
+  // faulty text becomes a program that raises the reader's error at the
+  // point where the reader would meet it.
+  void compile(const char* text, const FormulaContext& context);
+
+  // Runs the program on `frame`. Returns FORMULA_OK with the value in
+  // *result, or the number of the error the reader would have reported.
+  int evaluate(const FormulaFrame& frame, double* result) const;
+
+  // The word the reader held when it raised the error (the unknown name
+  // of an unknown-variable error; empty otherwise).
+  const char* error_word() const { return word.c_str(); }
+
+  // The program length and stack depth, for tests and the benchmark.
+  std::size_t size() const { return code.size(); }
+  int depth() const { return stack_depth; }
+
+ private:
+  int run_long(const FormulaFrame& frame, double* result) const;
+
+  std::vector<FormulaInstr> code;  // ends with an end or a raise
+  int stack_depth;                 // the most pending left operands
+  std::string word;
+};
