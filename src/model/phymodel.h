@@ -19,7 +19,9 @@
 #include "model/quantity.h"
 
 // Where the model's errors go. The program installs one that opens a message
-// window; the default writes the title and message to standard output.
+// window with the title and message (the title is always "Error") and keeps
+// the bell on standard output; the default writes both to standard output.
+// When `report` is called the model is already stopped and reset.
 class ModelReporter {
  public:
   virtual ~ModelReporter() {}
@@ -138,7 +140,7 @@ class PhysicsModel {
   int adaptive_runge_kutta();
   int oneMoreStep();
 
-  // Run control.
+  // Run control, for the main window's buttons.
   void reset();
   // RUN: from stopped, reset first; then running.
   void start_run();
