@@ -84,13 +84,37 @@ int initialScale(int requested) {
     return s < 1 ? 1 : s;
 }
 
+// SDL falls back to drivers that show nothing (offscreen, dummy) when no
+// display is there; only drivers with a display behind them count. A
+// driver the user names in SDL_VIDEODRIVER is taken as given.
+int initVideo(std::string* why) {
+    if (!SDL_getenv("SDL_VIDEODRIVER")) {
+        std::string list;
+        if (SDL_getenv("DISPLAY"))
+            list += "x11,";
+        if (SDL_getenv("WAYLAND_DISPLAY"))
+            list += "wayland,";
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, (list + "KMSDRM").c_str());
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        *why = SDL_GetError();
+        return 0;
+    }
+    const char* name = SDL_GetCurrentVideoDriver();
+    if (!SDL_getenv("SDL_VIDEODRIVER") && name &&
+        (SDL_strcmp(name, "offscreen") == 0 || SDL_strcmp(name, "dummy") == 0)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        *why = "no display found";
+        return 0;
+    }
+    return 1;
+}
+
 } // namespace
 
 Window* Window::open(int scale, std::string* why) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        *why = SDL_GetError();
+    if (!initVideo(why))
         return nullptr;
-    }
     Window* w = new Window;
     int s = initialScale(scale);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
