@@ -90,6 +90,12 @@ void Button::trackMouse(const MouseEvent& action, int& pressed)
     }
 }
 
+void Button::deactivate()
+{
+    cancelPress();
+    View::deactivate();
+}
+
 void Button::repaintSelf()
 {
     Rect r = area;

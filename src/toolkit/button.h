@@ -23,6 +23,9 @@ public:
     void resize(int, int) override {}
     void handleMouse(const MouseEvent& action) override;
     void paintJob() override;
+    // A press in progress when the window loses the top is given up: the
+    // release will go to another window.
+    void deactivate() override;
 
     // The label's new text, shown at the next paint; nothing for a picture.
     void setString(const char* lex);
@@ -42,6 +45,8 @@ protected:
     void trackMouse(const MouseEvent& action, int& pressed);
     // Hook run by a completed click before the event is posted.
     virtual void clicked() {}
+    // Hook that forgets a press in progress.
+    virtual void cancelPress() { stage = 0; }
     void repaintSelf();
     void postButtonEvent();
     void showFace(int pressed, int pictureShift);
@@ -61,6 +66,7 @@ public:
 
 protected:
     void clicked() override;
+    void cancelPress() override { tflag = 0; }
 
 private:
     int tflag;

@@ -51,6 +51,15 @@ void CornerSizer::paintJob()
     panelColor = panel;
 }
 
+void CornerSizer::deactivate()
+{
+    if (stage == 1) {
+        stage = 0;
+        takeOutlineAway(outline());
+    }
+    View::deactivate();
+}
+
 // From the window's corner to the pointer.
 Rect CornerSizer::outline() const
 {
@@ -109,9 +118,7 @@ void CornerSizer::drag()
 void CornerSizer::release()
 {
     stage = 0;
-    theMouse.hide();
-    restoreOutlineStrips(outline());
-    theMouse.show();
+    takeOutlineAway(outline());
     keepMinimumSize();
     p1 = t;
     p2 = p1 - parentView->origin();

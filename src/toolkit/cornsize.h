@@ -18,6 +18,8 @@ public:
     void handleKey(const KbdEvent&) override {}
     void handleMouse(const MouseEvent& action) override;
     void paintJob() override;
+    // As for the drag strip: losing the top ends a resize in progress.
+    void deactivate() override;
 
     int getStage() const { return stage; }
 

@@ -66,6 +66,14 @@ void restoreOutlineStrips(Rect r)
     }
 }
 
+void takeOutlineAway(Rect r)
+{
+    theMouse.hide();
+    theScreen.Gsetviewport(Rect(0, 0, theScreen.maxX, theScreen.maxY));
+    restoreOutlineStrips(r);
+    theMouse.show();
+}
+
 shift::shift(View* parent) : View(parent), stage(0)
 {
     area = Rect(4, 4, parent->width() - 4, 24);
@@ -99,6 +107,15 @@ void shift::paintJob()
     paintFrame(PLAIN, area);
     textColor = text;
     panelColor = panel;
+}
+
+void shift::deactivate()
+{
+    if (stage == 1) {
+        stage = 0;
+        takeOutlineAway(outline());
+    }
+    View::deactivate();
 }
 
 // The window's rectangle carried along with the pointer.
@@ -169,9 +186,7 @@ void shift::clampToScreen()
 void shift::release()
 {
     stage = 0;
-    theMouse.hide();
-    restoreOutlineStrips(outline());
-    theMouse.show();
+    takeOutlineAway(outline());
     p2 = t;
     if (p2 == p1)
         return;

@@ -25,6 +25,8 @@ extern Point t;    // pointer of the event being handled
 void saveOutlineStrips(Rect r, int draw);
 // Puts the saved strips back at the outline of r and frees them.
 void restoreOutlineStrips(Rect r);
+// Puts the saved strips back at r on the whole screen, the cursor hidden.
+void takeOutlineAway(Rect r);
 
 class shift : public View {
 public:
@@ -37,6 +39,9 @@ public:
     void handleKey(const KbdEvent&) override {}
     void handleMouse(const MouseEvent& action) override;
     void paintJob() override;
+    // A window that loses the top in the middle of a drag no longer hears
+    // from the mouse, so the drag ends there and the outline is taken away.
+    void deactivate() override;
 
     int getStage() const { return stage; }
 

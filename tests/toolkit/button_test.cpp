@@ -247,6 +247,23 @@ TEST_F(ButtonTest, ToggleMadeDownIgnoresAStrayRelease)
     EXPECT_TRUE(next.types.empty());
 }
 
+// A press in progress is given up when the window loses the top, since the
+// release goes elsewhere; a later release on the button reports nothing.
+TEST_F(ButtonTest, LosingTheTopGivesUpAPress)
+{
+    Button push(&parent, &next, Point(10, 10), 60, 20, "RUN");
+    ToggleButton toggle(&parent, &next, Point(10, 40), 60, 20, "Strobe", 1);
+    for (Button* b : {static_cast<Button*>(&push), static_cast<Button*>(&toggle)}) {
+        send(*b, CLICKED, Point(5, 5));
+        b->deactivate();
+        b->activate();
+        send(*b, RELEASED, Point(5, 5));
+    }
+    EXPECT_EQ(push.getStage(), 0);
+    EXPECT_EQ(toggle.getStage(), 1);
+    EXPECT_TRUE(next.types.empty());
+}
+
 // An inactive toggle keeps its sunk frame in grey and shifts a picture by
 // two pixels.
 TEST_F(ButtonTest, InactiveToggleKeepsItsFrame)

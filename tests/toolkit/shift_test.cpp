@@ -167,6 +167,26 @@ TEST_F(TrackingTest, CornerOfAMaximisedOrMinimisedWindowDoesNotReact)
     }
 }
 
+// A window that loses the top during a drag hears no more of the mouse: the
+// drag ends there, the outline goes, and later movements draw nothing.
+TEST_F(TrackingTest, LosingTheTopEndsADragOrResize)
+{
+    const Point presses[] = {Point(150, 110), Point(290, 240)};
+    for (Point at : presses) {
+        const auto before = snapshot();
+        mouse(at, CLICKED);
+        mouse(at + Point(40, 30), IDLE);
+        EXPECT_FALSE(changes(before).empty());
+        win->deactivate();
+        EXPECT_TRUE(changes(before).empty()) << "pressed at " << at.x << ", " << at.y;
+        win->activate();
+        mouse(at + Point(60, 40), IDLE);
+        mouse(at + Point(60, 40), RELEASED);
+        EXPECT_TRUE(changes(before).empty()) << "pressed at " << at.x << ", " << at.y;
+        EXPECT_EQ(show(win->getArea()), show(Rect(100, 100, 300, 250)));
+    }
+}
+
 // The strip is the title bar: white line on light blue while active.
 TEST_F(TrackingTest, StripFollowsTheWindowsWidth)
 {
