@@ -255,7 +255,9 @@ int platform_configure(int* argc, char** argv) {
     h.passesPerSecond = o.passesPerSecond >= 0 ? o.passesPerSecond
                                                : (unpaced ? 0 : DEFAULT_LIVE_PASSES);
     h.deadline = Clock::now();
-    std::atexit(shutdown);
+    static int registered = 0;
+    if (!registered++)
+        std::atexit(shutdown);
     return 1;
 }
 

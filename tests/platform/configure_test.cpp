@@ -1,0 +1,100 @@
+// Start-up options: what platform_configure takes from the command line,
+// what it refuses, and the headless run it sets up.
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform_fixture.h"
+
+namespace {
+
+class Configure : public PlatformTest {
+protected:
+    // Calls platform_configure on the given arguments; returns its result
+    // and leaves what it left of argv in args, its message in said.
+    int configure(std::vector<std::string> in) {
+        in.insert(in.begin(), "kinemax");
+        std::vector<char*> argv;
+        for (std::string& s : in)
+            argv.push_back(&s[0]);
+        argv.push_back(nullptr);
+        int argc = static_cast<int>(in.size());
+        ::testing::internal::CaptureStderr();
+        int ok = platform_configure(&argc, argv.data());
+        said = ::testing::internal::GetCapturedStderr();
+        args.assign(argv.begin() + 1, argv.begin() + argc);
+        return ok;
+    }
+
+    std::string scriptFile(const std::string& text) {
+        std::string path = ::testing::TempDir() + "kx_configure_script.txt";
+        std::ofstream(path) << text;
+        return path;
+    }
+
+    std::vector<std::string> args;
+    std::string said;
+};
+
+TEST_F(Configure, TakesItsOptionsAndLeavesTheRest) {
+    std::string s = scriptFile("key x\n");
+    ASSERT_TRUE(configure({"model.kin", "--headless", "--script", s, "-v",
+                           "--passes-per-second=0"}))
+        << said;
+    EXPECT_EQ(args, (std::vector<std::string>{"model.kin", "-v"}));
+    platform_pass();
+    EXPECT_EQ(getch(), 'x');
+}
+
+TEST_F(Configure, RefusesWhatCannotWork) {
+    std::string s = scriptFile("key x\n");
+    std::string bad = scriptFile("fly away\n");
+    struct Case { std::vector<std::string> args; const char* says; } cases[] = {
+        {{"--headless"}, "--headless needs an input script"},
+        {{"--script"}, "--script needs a file"},
+        {{"--headless", "--script", "/no/such/file"}, "cannot read script /no/such/file"},
+        {{"--headless", "--script", bad}, ":1: unknown command 'fly'"},
+        {{"--headless", "--script", s, "--passes-per-second", "fast"}, "--passes-per-second needs"},
+        {{"--headless", "--script", s, "--passes-per-second", "-3"}, "--passes-per-second needs"},
+        {{"--headless", "--script", s, "--scale", "0"}, "--scale needs"},
+        {{"--script", s, "--record", "/tmp/x"}, "cannot be combined"},
+    };
+    for (const Case& c : cases) {
+        platform_reset();
+        EXPECT_FALSE(configure(c.args)) << c.says;
+        EXPECT_NE(said.find(c.says), std::string::npos) << said;
+        EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
+    }
+}
+
+TEST_F(Configure, WithoutADisplayOrAScriptSaysHowToRunHeadless) {
+    const char* display = std::getenv("DISPLAY");
+    std::string saved = display ? display : "";
+    unsetenv("DISPLAY");
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    EXPECT_FALSE(configure({}));
+    unsetenv("SDL_VIDEODRIVER");
+    if (display)
+        setenv("DISPLAY", saved.c_str(), 1);
+    EXPECT_EQ(said.rfind("kinemax: no display", 0), 0u) << said;
+    EXPECT_NE(said.find("--headless --script FILE"), std::string::npos) << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+}
+
+TEST_F(Configure, AScriptWithoutADisplayRunsHeadless) {
+    const char* display = std::getenv("DISPLAY");
+    std::string saved = display ? display : "";
+    unsetenv("DISPLAY");
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    std::string s = scriptFile("key y\n");
+    EXPECT_TRUE(configure({"--script", s})) << said;
+    unsetenv("SDL_VIDEODRIVER");
+    if (display)
+        setenv("DISPLAY", saved.c_str(), 1);
+    platform_pass();
+    EXPECT_EQ(getch(), 'y');
+}
+
+} // namespace
