@@ -129,24 +129,34 @@ void GrphWin::left2Pressed()
 
 void GrphWin::left1Pressed()
 {
-    if (sizeState == NORMAL) {
-        left2Button_p->setString(RESTORE_SYMBOL);
-        left1Button_p->setString(MAXIMISE_SYMBOL);
-        setSizerStyle(NONE);
-        storeArea = area;
-        sizeState = MINIMIZED;
-        resize(-1, -1);
-        resize(100, 28);
-        theEventGenerator.storeGUIEvent(new KbdEvent(9, 0));
-    } else if (sizeState == MINIMIZED) {
+    switch (sizeState) {
+    case NORMAL:
+        minimiseFromNormal();
+        break;
+    case MINIMIZED:
         left1Button_p->setString(MINIMISE_SYMBOL);
         sizeState = EXPANDED;
         maximise();
-    } else {
+        break;
+    case EXPANDED:
         left1Button_p->setString(MAXIMISE_SYMBOL);
         sizeState = MINIMIZED;
         minimise();
+        break;
     }
+}
+
+// Shrinks to the title bar at the same corner, remembering the place.
+void GrphWin::minimiseFromNormal()
+{
+    left2Button_p->setString(RESTORE_SYMBOL);
+    left1Button_p->setString(MAXIMISE_SYMBOL);
+    setSizerStyle(NONE);
+    storeArea = area;
+    sizeState = MINIMIZED;
+    resize(-1, -1);
+    resize(100, 28);
+    postTab();
 }
 
 // The window does not close itself: its handler decides and posts the
@@ -183,6 +193,13 @@ void GrphWin::minimise()
     resize(0, 0);
     move(Point(storeArea.left, storeArea.top));
     resize(100, 28);
+    postTab();
+}
+
+// The tab key makes the window manager bring the next window to the top;
+// while a modal dialog blocks that, it reaches the top window as a key.
+void GrphWin::postTab()
+{
     theEventGenerator.storeGUIEvent(new KbdEvent(9, 0));
 }
 

@@ -84,6 +84,8 @@ private:
     int handleOwnButton(View* source);
     void left2Pressed();
     void left1Pressed();
+    void minimiseFromNormal();
+    void postTab();
     void deletePressed();
     void maximise();
     void restore();
