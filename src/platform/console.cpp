@@ -40,6 +40,9 @@ void console_clear_keys(void) {
 }
 
 int kbhit(void) {
+    if (console_keys_waiting() > 0)
+        return 1;
+    host::keyPolled();
     return console_keys_waiting() > 0;
 }
 

@@ -15,6 +15,12 @@ int scripted();
 // ever come.
 int waitForInput();
 
+// Called by kbhit when no key waits. A program that spins on kbhit without
+// finishing its pass (a device wait ended by a key) must still see keys:
+// after many such calls in one pass this pumps the window, or advances
+// the script.
+void keyPolled();
+
 // The window, when one is open: moves the system pointer to a screen pixel.
 void warpPointer(int x, int y);
 

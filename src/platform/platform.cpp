@@ -34,6 +34,10 @@ const int IDLE_PASSES = 8;
 
 unsigned long passCount = 0;
 int scriptActive = 0;
+// Calls of kbhit with no key since the last pass.
+unsigned long emptyPolls = 0;
+// A pass's own polls are few; beyond this many the program is waiting.
+const unsigned long SPIN_POLLS = 1000;
 
 using Clock = std::chrono::steady_clock;
 
@@ -215,6 +219,18 @@ int waitForInput() {
     return 1;
 }
 
+void keyPolled() {
+    if (++emptyPolls < SPIN_POLLS || emptyPolls % SPIN_POLLS != 0)
+        return;
+    Host& h = state();
+    if (h.script) {
+        h.script->force();
+    } else if (h.window) {
+        h.window->pump(1);
+        h.window->waitEvent(1);
+    }
+}
+
 void warpPointer(int x, int y) {
     Host& h = state();
     if (h.window && !h.script)
@@ -264,6 +280,7 @@ int platform_configure(int* argc, char** argv) {
 void platform_pass(void) {
     Host& h = state();
     ++passCount;
+    emptyPolls = 0;
     if (h.window) {
         h.window->pump(!h.script);
         if (!h.script)
@@ -301,6 +318,7 @@ void platform_reset(void) {
     h.quietPasses = 0;
     scriptActive = 0;
     passCount = 0;
+    emptyPolls = 0;
     console_clear_keys();
     int x, y, b;
     mousedrv_input(320, 240, 0);

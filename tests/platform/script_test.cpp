@@ -158,3 +158,29 @@ TEST_F(Script, RecordedInputReplaysOnTheSamePasses) {
 }
 
 } // namespace
+
+namespace {
+
+// A device wait spins on kbhit inside one pass until a key comes; the
+// script's next key must reach it.
+TEST_F(Script, ASpinningKeyTestSeesTheScriptsKeys) {
+    ASSERT_TRUE(platform_load_script("wait 3\nkey k\n", "t"));
+    long spins = 0;
+    while (!kbhit() && spins < 100000000)
+        ++spins;
+    ASSERT_TRUE(kbhit());
+    EXPECT_EQ(getch(), 'k');
+}
+
+TEST_F(Script, OrdinaryPassesDoNotAdvanceItEarly) {
+    ASSERT_TRUE(platform_load_script("wait 3\nkey k\n", "t"));
+    for (int p = 0; p < 3; ++p) {
+        for (int i = 0; i < 50; ++i)
+            EXPECT_FALSE(kbhit()) << "pass " << p;
+        platform_pass();
+    }
+    platform_pass();
+    EXPECT_TRUE(kbhit());
+}
+
+} // namespace
