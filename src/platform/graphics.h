@@ -34,7 +34,7 @@ void getviewsettings(viewporttype* vp);
 
 void setcolor(int color);
 int getcolor(void);
-void setbkcolor(int color);
+void setbkcolor(int color);  // the colour EMPTY_FILL fills with
 void setfillstyle(int pattern, int color);
 
 void moveto(int x, int y);
@@ -42,12 +42,15 @@ int getx(void);  // the current position, viewport-relative
 int gety(void);
 void line(int x1, int y1, int x2, int y2);
 void rectangle(int left, int top, int right, int bottom);
+// Fills the inside (pixel centres within the polygon, even-odd rule) with
+// the fill colour, then draws the closed outline in the drawing colour.
 void fillpoly(int numpoints, const int* polypoints);
 void putpixel(int x, int y, int color);
-unsigned getpixel(int x, int y);
+unsigned getpixel(int x, int y);  // not clipped; 0 off the screen
 void outtextxy(int x, int y, const char* text);
 
 // Image buffers hold a small header with the size, then one byte per pixel.
+// getimage reads the screen whatever the clipping; putimage is clipped.
 unsigned imagesize(int left, int top, int right, int bottom);
 void getimage(int left, int top, int right, int bottom, void* bitmap);
 void putimage(int left, int top, const void* bitmap, int op);

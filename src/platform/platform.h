@@ -5,9 +5,9 @@
 #include <cstdio>
 
 // Parses and removes the platform's own options from argv (--headless,
-// --script FILE, --record FILE, --passes-per-second N) and opens the
-// presenter. On failure prints one line and returns 0; the caller exits
-// with a non-zero status.
+// --script FILE, --record FILE, --passes-per-second N, --scale N; see
+// docs/script.md) and opens the presenter. On failure prints one line and
+// returns 0; the caller exits with a non-zero status.
 int platform_configure(int* argc, char** argv);
 
 // Called once per pass of the application loop: pumps window events,
