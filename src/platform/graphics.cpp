@@ -4,6 +4,7 @@
 #include "platform/graphics.h"
 
 #include <cstring>
+#include <vector>
 
 #include "platform/textfont.h"
 
@@ -133,11 +134,10 @@ void fillSpan(long long y, long long xa, long long xb, int color) {
 // Fills the pixels whose centres lie inside the polygon on one scan line,
 // with the even-odd rule. Edges count on the half-open range [ymin, ymax),
 // so a vertex shared by two edges is counted once.
-void fillScanLine(int n, const int* p, long long y, int color) {
-    const int MAXCROSS = 64;
-    long long num[MAXCROSS], den[MAXCROSS];
+// num and den hold room for n crossings.
+void fillScanLine(int n, const int* p, long long y, int color, long long* num, long long* den) {
     int k = 0;
-    for (int i = 0; i < n && k < MAXCROSS; ++i) {
+    for (int i = 0; i < n; ++i) {
         long long xa = p[2 * i], ya = p[2 * i + 1];
         long long xb = p[2 * ((i + 1) % n)], yb = p[2 * ((i + 1) % n) + 1];
         if (ya == yb || y < (ya < yb ? ya : yb) || y >= (ya < yb ? yb : ya))
@@ -272,8 +272,18 @@ void fillpoly(int numpoints, const int* polypoints) {
     }
     Clip c = clipArea();
     long long lo = c.y0 - g.view.top, hi = c.y1 - g.view.top;
+    const int SMALL = 16;
+    long long numSmall[SMALL], denSmall[SMALL];
+    std::vector<long long> numBig, denBig;
+    long long *num = numSmall, *den = denSmall;
+    if (numpoints > SMALL) {
+        numBig.resize(numpoints);
+        denBig.resize(numpoints);
+        num = numBig.data();
+        den = denBig.data();
+    }
     for (long long y = ymin < lo ? lo : ymin; y <= ymax && y <= hi; ++y)
-        fillScanLine(numpoints, polypoints, y, fill);
+        fillScanLine(numpoints, polypoints, y, fill, num, den);
     for (int i = 0; i < numpoints; ++i) {
         int j = (i + 1) % numpoints;
         drawLine(polypoints[2 * i], polypoints[2 * i + 1], polypoints[2 * j],

@@ -320,3 +320,26 @@ TEST_F(Graphics, LibraryTextIsEightPixelsPerCharacter) {
 }
 
 } // namespace
+
+namespace {
+
+// A comb with many teeth crosses each scan line more often than small
+// polygons do.
+TEST_F(Graphics, PolygonsWithManyEdgesFillEveryTooth) {
+    std::vector<int> pts;
+    for (int t = 0; t < 40; ++t) {
+        int x = 10 + t * 10;
+        pts.insert(pts.end(), {x, 100, x, 20, x + 6, 20, x + 6, 100});
+    }
+    pts.insert(pts.end(), {410, 100, 410, 110, 10, 110});
+    setfillstyle(SOLID_FILL, 13);
+    setcolor(13);
+    fillpoly(static_cast<int>(pts.size() / 2), pts.data());
+    for (int t = 0; t < 40; ++t) {
+        EXPECT_EQ(px(10 + t * 10 + 3, 50), 13u) << "tooth " << t;
+        EXPECT_EQ(px(10 + t * 10 + 8, 50), 0u) << "gap after tooth " << t;
+    }
+    EXPECT_EQ(px(200, 105), 13u);
+}
+
+} // namespace
