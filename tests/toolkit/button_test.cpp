@@ -193,6 +193,24 @@ TEST_F(ButtonTest, CaptionWithBmpEndingMakesAPictureButton)
     EXPECT_STREQ(text.getLabel()->getString(), "save.bmp");
 }
 
+// Without its picture file the button is still made and still reports; it
+// shows a plain raised face.
+TEST_F(ButtonTest, MissingPictureLeavesAPlainFace)
+{
+    ::testing::internal::CaptureStdout();
+    Button b(&parent, &next, Point(10, 10), 20, 20, "lost.BMP");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Resource for bmp not found");
+    EXPECT_EQ(b.getLabel(), nullptr);
+    ASSERT_NE(b.getPicture(), nullptr);
+    b.activate();
+    b.paintAllArea();
+    for (int y = 112; y <= 128; y++)
+        for (int x = 112; x <= 128; x++)
+            ASSERT_EQ(pixel(x, y), 7) << x << ", " << y;
+    click(b);
+    EXPECT_EQ(next.types.size(), 1u);
+}
+
 TEST_F(ButtonTest, PressedPictureShiftsOnePixel)
 {
     Button b(&parent, &next, Point(10, 10), 20, 20, "in.BMP");
