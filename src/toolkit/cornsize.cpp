@@ -1,6 +1,7 @@
 #include "cornsize.h"
 
 #include "misc.h"
+#include "platform/graphics.h"
 #include "shift.h"
 
 namespace {
@@ -66,7 +67,7 @@ Rect CornerSizer::outline() const
     return Rect(org.x, org.y, last.x, last.y);
 }
 
-// The outline takes the drawing colour left by the last drawing.
+// The outline is white like the move outline, whatever was drawn last.
 void CornerSizer::handleMouse(const MouseEvent& action)
 {
     if (activeStyle == NONE)
@@ -74,6 +75,7 @@ void CornerSizer::handleMouse(const MouseEvent& action)
     t = action.getPosition();
     mouseScreenCord(&t);
     theScreen.Gsetviewport(Rect(0, 0, theScreen.maxX, theScreen.maxY));
+    setcolor(15);
     if (stage == 0 && action.getButtonState() == CLICKED)
         press();
     if (stage == 1 && action.getButtonState() == IDLE)
