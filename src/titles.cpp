@@ -3,6 +3,8 @@
 #ifndef KINEMAX_LANG
 #define KINEMAX_LANG 0
 #endif
+static_assert(KINEMAX_LANG == 0 || KINEMAX_LANG == 1,
+              "KINEMAX_LANG must be 0 (English) or 1 (Greek)");
 
 const int NL_ = 2;
 const int lang = KINEMAX_LANG;
