@@ -148,7 +148,8 @@ Window::~Window() {
         SDL_DestroyRenderer(renderer);
     if (window)
         SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The whole library, so that its helpers (D-Bus among them) go too.
+    SDL_Quit();
 }
 
 void Window::pump(int live) {
