@@ -44,9 +44,23 @@ void View::handleEvent(const Event& action)
 
 void View::passToChildren(const Event& action)
 {
+    std::vector<View*> children = childrenNow();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (findView(*it))
+            (*it)->handleEvent(action);
+}
+
+// A child's handler may repaint an ancestor or add and remove children, which
+// moves the list's one iterator. Events meant for every child therefore walk
+// a copy of the list, head to tail, and skip a child that has been taken out
+// meanwhile; children added on the way get nothing.
+std::vector<View*> View::childrenNow()
+{
+    std::vector<View*> children;
     viewlist.initIterator();
-    while (View* child = asView(viewlist.getPrev()))
-        child->handleEvent(action);
+    while (View* child = asView(viewlist.getNext()))
+        children.push_back(child);
+    return children;
 }
 
 // A click goes to the first child under the pointer that takes clicks; every
@@ -58,8 +72,9 @@ void View::handleMouse(const MouseEvent& action)
         return;
     Point p = action.getPosition();
     int clicked = action.getButtonState() == CLICKED;
-    viewlist.initIterator();
-    while (View* child = asView(viewlist.getNext())) {
+    for (View* child : childrenNow()) {
+        if (!findView(child))
+            continue;
         if (clicked && !(child->withinBounds(p) && child->receivesClics()))
             continue;
         MouseEvent translated(p - child->origin(), action.getButton(), action.getButtonState());
@@ -339,7 +354,9 @@ void View::paintFrame(STYLE style, Rect frame)
 }
 
 // The corner sizer's two black marks are as long as the parent's frame is
-// thick; the scroller's inside, 8 pixels in, is black.
+// thick; the scroller's inside, 8 pixels in, is black. The inside is filled
+// as its four corners give it, so on a scroller narrower or shorter than 17
+// pixels the corners cross and the black band spans them.
 void View::paintExtras(STYLE style, Rect frame)
 {
     if (style == CORNER_SIZER_A && parentView) {
@@ -348,9 +365,8 @@ void View::paintExtras(STYLE style, Rect frame)
         line(frame.right - t + 1, frame.top, frame.right, frame.top);
         line(frame.left, frame.bottom - t + 1, frame.left, frame.bottom);
     }
-    Rect inside(frame.left + 8, frame.top + 8, frame.right - 8, frame.bottom - 8);
-    if (style == SCROLLER_NO_SIDES_A && !inside.isEmpty())
-        paintFill(inside, 0);
+    if (style == SCROLLER_NO_SIDES_A)
+        paintFill(Rect(frame.left + 8, frame.top + 8, frame.right - 8, frame.bottom - 8), 0);
 }
 
 void View::paintFill(Rect A, int color)

@@ -2,6 +2,8 @@
 // and them clipped to its ancestors and to the region being repainted, draws
 // frames, and routes events down to the child that should have them.
 #pragma once
+#include <vector>
+
 #include "event.h"
 #include "interact.h"
 #include "list.h"
@@ -95,6 +97,7 @@ protected:
 
 private:
     void passToChildren(const Event& action);
+    std::vector<View*> childrenNow();
     Rect viewportArea(Rect invalid);
     int lookColour(int c) const;
     void paintExtras(STYLE style, Rect frame);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "screen_util.h"
 #include "toolkit/view.h"
@@ -122,6 +124,80 @@ TEST_F(ViewTree, OtherEventsReachEveryChildFromTailToHead)
     ButtonEvent b(child);
     window->handleEvent(b);
     EXPECT_EQ(order, (std::vector<std::string>{"window", "second", "child"}));
+}
+
+namespace {
+
+// A child that, the first time an event reaches it, does something to its
+// parent's tree: repaints the window (as a button's receiver may), takes its
+// siblings out, or adds a child (as a list being refilled does).
+enum TreeChange { REPAINT_PARENT, TAKE_OUT_SIBLINGS, ADD_CHILD };
+
+class Meddler : public Probe {
+public:
+    Meddler(View* parent, TreeChange change) : Probe(parent, Rect(60, 10, 70, 20)), change(change) {}
+    void handleEvent(const Event& e) override
+    {
+        Probe::handleEvent(e);
+        if (done++)
+            return;
+        if (change == REPAINT_PARENT)
+            parentView->paintAllArea();
+        if (change == ADD_CHILD)
+            new Probe(parentView, Rect(0, 0, 5, 5));
+        if (change == TAKE_OUT_SIBLINGS)
+            for (View* v : siblings)
+                if (parentView->findView(v))
+                    delete parentView->remove();
+    }
+
+    std::vector<View*> siblings; // named only
+
+private:
+    TreeChange change;
+    int done = 0;
+};
+
+std::vector<std::string> deliveries(const std::vector<std::string>& log)
+{
+    std::vector<std::string> out;
+    for (const std::string& s : log)
+        if (s.find(" paints") == std::string::npos)
+            out.push_back(s);
+    return out;
+}
+
+} // namespace
+
+// Events that go to every child still reach each child that is there, once,
+// when a child's handler walks or changes the parent's child list on the
+// way; a child taken out meanwhile gets nothing.
+TEST(ViewRouting, ChildrenThatChangeTheTreeDoNotUpsetTheDelivery)
+{
+    enum Kind { MOVE, RELEASE, BUTTON };
+    for (TreeChange change : {REPAINT_PARENT, TAKE_OUT_SIBLINGS, ADD_CHILD})
+        for (Kind kind : {MOVE, RELEASE, BUTTON}) {
+            std::vector<std::string> log;
+            Probe window(nullptr, Rect(100, 100, 300, 200));
+            Probe* a = new Probe(&window, Rect(10, 10, 20, 20));
+            Meddler* m = new Meddler(&window, change);
+            Probe* b = new Probe(&window, Rect(30, 10, 40, 20));
+            m->siblings = {a, b};
+            a->name = "a";
+            m->name = "m";
+            b->name = "b";
+            a->order = m->order = b->order = &log;
+            std::vector<std::string> expected = {"a", "m", "b"};
+            if (kind == BUTTON)
+                expected = {"b", "m", "a"};
+            if (change == TAKE_OUT_SIBLINGS)
+                expected.pop_back();
+            if (kind == BUTTON)
+                window.handleEvent(ButtonEvent(nullptr));
+            else
+                window.handleEvent(MouseEvent(Point(0, 0), kind == MOVE, kind == MOVE ? IDLE : RELEASED));
+            EXPECT_EQ(deliveries(log), expected) << "change " << change << ", event kind " << kind;
+        }
 }
 
 TEST_F(ViewTree, MoveResizeAndActivationReachTheChildren)
@@ -293,6 +369,23 @@ TEST(ViewFrames, WindowFrameRingsAndCornerMarks)
     v->paintFrame(static_cast<STYLE>(18), Rect(0, 0, 99, 99));
     EXPECT_EQ(countColour(Rect(0, 0, 99, 99), BG), 100 * 100);
     EXPECT_EQ(v->getFrameThikness(), 4);
+}
+
+// The scroller's black inside is filled between its four corners, so a
+// scroller 12 pixels wide has a black band from column 13 to 18 (8 pixels in
+// from either side), over the rows 18 to 31.
+TEST(ViewFrames, NarrowScrollerFillsBetweenCrossedCorners)
+{
+    Probe v(nullptr, Rect());
+    v.setPanelColor(P);
+    clearScreen(BG);
+    theScreen.Gsetviewport(fullScreen());
+    v.paintFrame(SCROLLER_NO_SIDES_A, Rect(10, 10, 21, 39));
+    EXPECT_EQ(countColour(Rect(13, 18, 18, 31), 0), area(Rect(13, 18, 18, 31)));
+    EXPECT_EQ(countColour(Rect(10, 10, 21, 39), 0), area(Rect(13, 18, 18, 31)));
+    EXPECT_EQ(screenPixel(12, 25), P);
+    EXPECT_EQ(screenPixel(19, 25), P);
+    EXPECT_EQ(screenPixel(15, 17), P);
 }
 
 TEST(ViewFrames, OneRingLeavesTheLeftColour)
