@@ -45,6 +45,8 @@ if(KINEMAX_LANG EQUAL 0)
   kx_window_session(escape ARGS --final-shot win_escape.png SHOTS win_escape.png)
   kx_window_session(exitbutton ARGS --final-shot win_exit.png SHOTS win_exit.png=win_escape.png)
   kx_window_session(close SHOTS win_close.png)
+  kx_window_session(buttons SHOTS win_buttons_picture_held.png win_buttons_text_held.png
+                    win_buttons_after.png)
 elseif(KINEMAX_LANG EQUAL 1)
   kx_window_session(greek SHOTS win_greek_start.png win_greek_message.png)
 endif()
