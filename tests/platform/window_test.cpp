@@ -166,6 +166,17 @@ TEST_F(RealWindow, SyntheticInputArrivesAsKeysAndReadings) {
     EXPECT_EQ(got, want);
 }
 
+// The recording of the live session, replayed headless, gives the program
+// the same readings in the same order.
+TEST_F(RealWindow, RecordedSessionReplaysHeadless) {
+    std::string replay = out + "/replay";
+    ASSERT_EQ(std::system(("mkdir -p '" + replay + "'").c_str()), 0);
+    std::string cmd = std::string(KX_WINDOW_PROBE) + " " + replay + " --headless --script " + out +
+                      "/session.rec >" + replay + "/probe.out 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << slurp(replay + "/probe.out");
+    EXPECT_EQ(slurp(replay + "/input.log"), slurp(out + "/input.log")) << slurp(out + "/session.rec");
+}
+
 TEST_F(RealWindow, MovingThePointerWarpsTheSystemPointer) {
     int wx = 0, wy = 0, px = 0, py = 0;
     std::istringstream(slurp(out + "/geometry")) >> wx >> wy;

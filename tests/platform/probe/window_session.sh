@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Drives the window probe inside an X server (run under xvfb-run): waits
 # for its window, captures it, moves and clicks the mouse, types, and
-# captures it again with the cursor shown.
+# captures it again with the cursor shown; the probe records the session.
 # usage: window_session.sh PROBE OUTDIR
 set -u
 probe=$1 out=$2
 # In sanitizer builds: the X, D-Bus and GL libraries keep a few blocks until
 # exit, which the leak checker would count against the probe.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-"$probe" "$out" --scale 2 >"$out/probe.out" 2>&1 &
+"$probe" "$out" --scale 2 --record "$out/session.rec" >"$out/probe.out" 2>&1 &
 pid=$!
 for _ in $(seq 200); do [ -f "$out/ready" ] && break; sleep 0.05; done
 sleep 0.3
