@@ -2,6 +2,8 @@
 // particles (the list that holds it decides which), given as three formulas.
 #pragma once
 
+#include "model/formcode.h"
+
 class Force {
  public:
   // Keeps its own copies of all five texts.
@@ -26,12 +28,25 @@ class Force {
   const char* get_y_form() const { return y_form; }
   const char* get_z_form() const { return z_form; }
 
+  // The compiled form of one formula (axis 0 x, 1 y, 2 z) for the single-
+  // particle (pair 0) or the pair context (pair 1), bound to the force's
+  // quantity name. The three are compiled at the first use after a text
+  // changed or in another context.
+  const FormulaCode& code(int axis, int pair) {
+    if (compiled_context != pair) compile(pair);
+    return codes[axis];
+  }
+
   Force* next_force;  // next force of the same list; null at the end
 
  private:
+  void compile(int pair);
+
   char* name;      // unique within its list by the dialogs' rule
   char* quantity;  // the quantity name through which it acts
   char* x_form;
   char* y_form;
   char* z_form;
+  FormulaCode codes[3];
+  int compiled_context;  // the context the codes are for; -1 after a change
 };

@@ -27,22 +27,29 @@
 
 namespace {
 
+// The instructions. Each binary operator comes in nine operand forms, five
+// instructions to a form in the order + - * / ^ (binary_index):
+//   _K, _V    acc = acc op constant, acc = acc op variable;
+//   _S        acc = popped op acc;
+//   PUSH_VV, PUSH_VK, PUSH_KV   push acc, then acc = a op b of two leaves;
+//   LOAD_VV, LOAD_VK, LOAD_KV   the same at the start, with nothing to push.
+// A negated variable is a leaf of its own (LOAD_NV, PUSH_NV).
 enum FormulaOp : std::uint8_t {
   OP_END,
   OP_RAISE,
-  OP_LOAD_K, OP_LOAD_V,
-  OP_PUSH_K, OP_PUSH_V,
-  OP_ADD_K, OP_SUB_K, OP_MUL_K, OP_DIV_K, OP_POW_K,
-  OP_ADD_V, OP_SUB_V, OP_MUL_V, OP_DIV_V, OP_POW_V,
-  OP_ADD_S, OP_SUB_S, OP_MUL_S, OP_DIV_S, OP_POW_S,
+  OP_LOAD_K, OP_LOAD_V, OP_LOAD_NV,
+  OP_PUSH_K, OP_PUSH_V, OP_PUSH_NV,
   OP_NEG, OP_COS, OP_STEP, OP_EXP, OP_SIN, OP_TAN, OP_LN, OP_LOG, OP_ABS,
-  // A pushed variable combined with a second variable: push the
-  // accumulator, then acc = v1 op v2.
-  OP_PUSH_ADD_VV, OP_PUSH_SUB_VV, OP_PUSH_MUL_VV, OP_PUSH_DIV_VV,
-  OP_PUSH_POW_VV,
-  // The same as the first instruction of a program (nothing to push).
-  OP_LOAD_ADD_VV, OP_LOAD_SUB_VV, OP_LOAD_MUL_VV, OP_LOAD_DIV_VV,
-  OP_LOAD_POW_VV,
+  OP_ADD_K,
+  OP_ADD_V = OP_ADD_K + 5,
+  OP_ADD_S = OP_ADD_V + 5,
+  OP_PUSH_ADD_VV = OP_ADD_S + 5,
+  OP_PUSH_ADD_VK = OP_PUSH_ADD_VV + 5,
+  OP_PUSH_ADD_KV = OP_PUSH_ADD_VK + 5,
+  OP_LOAD_ADD_VV = OP_PUSH_ADD_KV + 5,
+  OP_LOAD_ADD_VK = OP_LOAD_ADD_VV + 5,
+  OP_LOAD_ADD_KV = OP_LOAD_ADD_VK + 5,
+  OP_COUNT = OP_LOAD_ADD_KV + 5
 };
 
 // Kinds of token, as the reader names them.
@@ -111,36 +118,6 @@ double decimal_value(const char* text) {
 
 double unit_step(double v) { return v > 0 ? 1.0 : 0.0; }
 
-// Sums and products that keep the left operand as the instruction's first
-// source. When both operands are NaN the machine returns the first one, and
-// the reader computes *r + *h and *r * *h with *r first; a compiler is free
-// to swap the operands of + and *, which would give the other NaN.
-inline double add_left(double l, double r) {
-#if defined(__x86_64__) && defined(__AVX__)
-  double out;
-  asm("vaddsd %2, %1, %0" : "=x"(out) : "x"(l), "x"(r));
-  return out;
-#elif defined(__x86_64__)
-  asm("addsd %1, %0" : "+x"(l) : "x"(r));
-  return l;
-#else
-  return l + r;
-#endif
-}
-
-inline double mul_left(double l, double r) {
-#if defined(__x86_64__) && defined(__AVX__)
-  double out;
-  asm("vmulsd %2, %1, %0" : "=x"(out) : "x"(l), "x"(r));
-  return out;
-#elif defined(__x86_64__)
-  asm("mulsd %1, %0" : "+x"(l) : "x"(r));
-  return l;
-#else
-  return l * r;
-#endif
-}
-
 // The operation a function's operator character stands for.
 FormulaOp function_op(char c) {
   switch (c) {
@@ -183,9 +160,9 @@ int binary_index(char o) {
 
 double apply_binary(int index, double r, double h) {
   switch (index) {
-    case 0: return add_left(r, h);
+    case 0: return formula_add(r, h);
     case 1: return r - h;
-    case 2: return mul_left(r, h);
+    case 2: return formula_mul(r, h);
     case 3: return r / h;
     default: return std::pow(r, h);
   }
@@ -199,6 +176,7 @@ struct Item {
   double k;
   std::uint8_t base;
   std::uint32_t offset;
+  bool negated;  // a variable whose value is negated
 };
 
 // The reader's grammar, writing postfix items instead of computing. Each
@@ -225,7 +203,7 @@ class Compiler {
 
  private:
   bool raise(int error) {
-    items.push_back({ITEM_RAISE, error, 0, 0, 0});
+    items.push_back({ITEM_RAISE, error, 0, 0, 0, false});
     return false;
   }
 
@@ -292,7 +270,7 @@ class Compiler {
     if (token_type == VARIABLE) {
       if (!variable()) return false;
     } else if (token_type == NUMBER) {
-      items.push_back({ITEM_CONST, 0, decimal_value(token), 0, 0});
+      items.push_back({ITEM_CONST, 0, decimal_value(token), 0, 0, false});
     } else {
       return raise(ERROR_SYNTAX);
     }
@@ -308,7 +286,7 @@ class Compiler {
       items.pop_back();
       return;
     }
-    items.push_back({ITEM_BINARY, index, 0, 0, 0});
+    items.push_back({ITEM_BINARY, index, 0, 0, 0, false});
   }
 
   void unary(FormulaOp op) {
@@ -316,12 +294,17 @@ class Compiler {
       items.back().k = apply_unary(op, items.back().k);
       return;
     }
-    items.push_back({ITEM_UNARY, op, 0, 0, 0});
+    if (op == OP_NEG && !items.empty() && items.back().kind == ITEM_VAR &&
+        !items.back().negated) {
+      items.back().negated = true;
+      return;
+    }
+    items.push_back({ITEM_UNARY, op, 0, 0, 0, false});
   }
 
   void load(FormulaBase base, std::size_t offset) {
     items.push_back({ITEM_VAR, 0, 0, static_cast<std::uint8_t>(base),
-                     static_cast<std::uint32_t>(offset)});
+                     static_cast<std::uint32_t>(offset), false});
   }
 
   // find_var, resolved once: the first name of the context that matches.
@@ -469,30 +452,58 @@ class Lowering {
     return at < items.size() && items[at].kind == ITEM_BINARY;
   }
 
-  // A leaf that is the right operand of the next operator joins it; a
-  // variable followed by a variable and their operator becomes one
-  // instruction; any other leaf is loaded, pushing what the accumulator held.
+  bool plain_leaf(std::size_t at) const {
+    return at < items.size() && (items[at].kind == ITEM_CONST || items[at].kind == ITEM_VAR) &&
+           !items[at].negated;
+  }
+
+  // A leaf that is the right operand of the next operator joins it; two
+  // leaves followed by their operator become one instruction; any other
+  // leaf is loaded, pushing what the accumulator held.
   void leaf(std::vector<FormulaInstr>& code, const Item& it) {
     bool is_var = it.kind == ITEM_VAR;
-    if (depth > 0 && next_is_binary(i + 1)) {
+    if (!it.negated && depth > 0 && next_is_binary(i + 1)) {
       int first = is_var ? OP_ADD_V : OP_ADD_K;
       code.push_back(make_operand(static_cast<FormulaOp>(first + items[i + 1].op), it));
       ++i;
       return;
     }
-    if (is_var && i + 2 < items.size() && items[i + 1].kind == ITEM_VAR && next_is_binary(i + 2)) {
-      int first = depth > 0 ? OP_PUSH_ADD_VV : OP_LOAD_ADD_VV;
-      FormulaInstr in = make_operand(static_cast<FormulaOp>(first + items[i + 2].op), it);
-      in.base2 = items[i + 1].base;
-      in.offset2 = items[i + 1].offset;
-      code.push_back(in);
+    if (plain_leaf(i) && plain_leaf(i + 1) && next_is_binary(i + 2) &&
+        (is_var || items[i + 1].kind == ITEM_VAR)) {
+      pair_of_leaves(code, it, items[i + 1], items[i + 2].op);
       i += 2;
       grow();
       return;
     }
-    FormulaOp op = depth > 0 ? (is_var ? OP_PUSH_V : OP_PUSH_K) : (is_var ? OP_LOAD_V : OP_LOAD_K);
+    FormulaOp op;
+    if (depth > 0)
+      op = !is_var ? OP_PUSH_K : it.negated ? OP_PUSH_NV : OP_PUSH_V;
+    else
+      op = !is_var ? OP_LOAD_K : it.negated ? OP_LOAD_NV : OP_LOAD_V;
     code.push_back(make_operand(op, it));
     grow();
+  }
+
+  // a op b for two leaves, at least one of them a variable.
+  void pair_of_leaves(std::vector<FormulaInstr>& code, const Item& a, const Item& b, int index) {
+    int form;
+    FormulaInstr in;
+    if (a.kind == ITEM_VAR && b.kind == ITEM_VAR) {
+      form = depth > 0 ? OP_PUSH_ADD_VV : OP_LOAD_ADD_VV;
+      in = make_operand(OP_END, a);
+      in.base2 = b.base;
+      in.offset2 = b.offset;
+    } else if (a.kind == ITEM_VAR) {
+      form = depth > 0 ? OP_PUSH_ADD_VK : OP_LOAD_ADD_VK;
+      in = make_operand(OP_END, a);
+      in.k = b.k;
+    } else {
+      form = depth > 0 ? OP_PUSH_ADD_KV : OP_LOAD_ADD_KV;
+      in = make_operand(OP_END, b);
+      in.k = a.k;
+    }
+    in.op = static_cast<std::uint8_t>(form + index);
+    code.push_back(in);
   }
 
   void grow() {
@@ -510,87 +521,47 @@ inline double var(const FormulaFrame& frame, std::uint8_t base, std::uint32_t of
   return *reinterpret_cast<const double*>(frame.base[base] + offset);
 }
 
-// The machine. Returns FORMULA_OK or the error raised.
-inline int run(const FormulaInstr* ip, const FormulaFrame& frame, double* stack,
-               double* result) {
-  double acc = 0;
-  double* sp = stack;
-  for (;; ++ip) {
-    switch (ip->op) {
-      case OP_END: *result = acc; return FORMULA_OK;
-      case OP_RAISE: return ip->error;
-      case OP_LOAD_K: acc = ip->k; break;
-      case OP_LOAD_V: acc = var(frame, ip->base, ip->offset); break;
-      case OP_PUSH_K: *sp++ = acc; acc = ip->k; break;
-      case OP_PUSH_V: *sp++ = acc; acc = var(frame, ip->base, ip->offset); break;
-      case OP_ADD_K: acc = add_left(acc, ip->k); break;
-      case OP_SUB_K: acc = acc - ip->k; break;
-      case OP_MUL_K: acc = mul_left(acc, ip->k); break;
-      case OP_DIV_K:
-        if (ip->k == 0) return ERROR_DIVIDE_BY_ZERO;
-        acc = acc / ip->k;
-        break;
-      case OP_POW_K: acc = std::pow(acc, ip->k); break;
-      case OP_ADD_V: acc = add_left(acc, var(frame, ip->base, ip->offset)); break;
-      case OP_SUB_V: acc = acc - var(frame, ip->base, ip->offset); break;
-      case OP_MUL_V: acc = mul_left(acc, var(frame, ip->base, ip->offset)); break;
-      case OP_DIV_V: {
-        double h = var(frame, ip->base, ip->offset);
-        if (h == 0) return ERROR_DIVIDE_BY_ZERO;
-        acc = acc / h;
-        break;
-      }
-      case OP_POW_V: acc = std::pow(acc, var(frame, ip->base, ip->offset)); break;
-      case OP_ADD_S: acc = add_left(*--sp, acc); break;
-      case OP_SUB_S: acc = *--sp - acc; break;
-      case OP_MUL_S: acc = mul_left(*--sp, acc); break;
-      case OP_DIV_S:
-        if (acc == 0) return ERROR_DIVIDE_BY_ZERO;
-        acc = *--sp / acc;
-        break;
-      case OP_POW_S: acc = std::pow(*--sp, acc); break;
-      case OP_NEG: acc = -acc; break;
-      case OP_COS: acc = std::cos(acc); break;
-      case OP_STEP: acc = unit_step(acc); break;
-      case OP_EXP: acc = std::exp(acc); break;
-      case OP_SIN: acc = std::sin(acc); break;
-      case OP_TAN: acc = std::tan(acc); break;
-      case OP_LN: acc = std::log(acc); break;
-      case OP_LOG: acc = std::log10(acc); break;
-      case OP_ABS: acc = std::fabs(acc); break;
-      case OP_PUSH_ADD_VV: *sp++ = acc; [[fallthrough]];
-      case OP_LOAD_ADD_VV:
-        acc = add_left(var(frame, ip->base, ip->offset), var(frame, ip->base2, ip->offset2));
-        break;
-      case OP_PUSH_SUB_VV: *sp++ = acc; [[fallthrough]];
-      case OP_LOAD_SUB_VV:
-        acc = var(frame, ip->base, ip->offset) - var(frame, ip->base2, ip->offset2);
-        break;
-      case OP_PUSH_MUL_VV: *sp++ = acc; [[fallthrough]];
-      case OP_LOAD_MUL_VV:
-        acc = mul_left(var(frame, ip->base, ip->offset), var(frame, ip->base2, ip->offset2));
-        break;
-      case OP_PUSH_DIV_VV: *sp++ = acc; [[fallthrough]];
-      case OP_LOAD_DIV_VV: {
-        double h = var(frame, ip->base2, ip->offset2);
-        if (h == 0) return ERROR_DIVIDE_BY_ZERO;
-        acc = var(frame, ip->base, ip->offset) / h;
-        break;
-      }
-      case OP_PUSH_POW_VV: *sp++ = acc; [[fallthrough]];
-      case OP_LOAD_POW_VV:
-        acc = std::pow(var(frame, ip->base, ip->offset), var(frame, ip->base2, ip->offset2));
-        break;
-    }
-  }
-}
+// The machine, threaded: every instruction jumps straight to the next one's
+// code, so each has its own well-predicted jump. Returns FORMULA_OK or the
+// error raised.
+//
+// The five operators of one operand form, with L and R its operands and
+// PUSH what it does first. A division tests its right operand before it
+// takes the left one off the stack.
+#define KX_NEXT goto *labels[(++ip)->op]
+#define KX_FORM(name, PUSH, L, R)                        \
+  name##_add : PUSH; acc = formula_add(L, R); KX_NEXT;   \
+  name##_sub : PUSH; acc = (L) - (R); KX_NEXT;           \
+  name##_mul : PUSH; acc = formula_mul(L, R); KX_NEXT;   \
+  name##_div : {                                         \
+    PUSH;                                                \
+    double h = (R);                                      \
+    if (h == 0) return ERROR_DIVIDE_BY_ZERO;             \
+    acc = (L) / h;                                       \
+  }                                                      \
+  KX_NEXT;                                               \
+  name##_pow : PUSH; acc = std::pow(L, R); KX_NEXT;
+#define KX_LABELS(name) &&name##_add, &&name##_sub, &&name##_mul, &&name##_div, &&name##_pow
+#define KX_V1 var(frame, ip->base, ip->offset)
+#define KX_V2 var(frame, ip->base2, ip->offset2)
+#define KX_K (ip->k)
+#define KX_PUSH (*sp++ = acc)
+#define KX_NONE ((void)0)
 
-// Programs of most formulas need only a few stack slots.
-const int SHORT_STACK = 32;
+// The instructions that FormulaCode::evaluate computes on their own when a
+// program holds nothing else.
+bool is_single(int op) {
+  if (op == OP_LOAD_K || op == OP_LOAD_V || op == OP_LOAD_NV) return true;
+  for (int form : {OP_LOAD_ADD_VV, OP_LOAD_ADD_VK, OP_LOAD_ADD_KV})
+    if (op >= form && op <= form + 2) return true;
+  return false;
+}
 
 }  // namespace
 
-FormulaCode::FormulaCode() : stack_depth(0) { code.push_back(make(OP_END)); }
+FormulaCode::FormulaCode() : stack_depth(0), stack(1, 0.0), single(false) {
+  code.push_back(make(OP_END));
+}
 
 void FormulaCode::compile(const char* text, const FormulaContext& context) {
   Compiler compiler(text, context);
@@ -600,15 +571,83 @@ void FormulaCode::compile(const char* text, const FormulaContext& context) {
   code.clear();
   stack_depth = 0;
   Lowering(compiler.items).run(code, stack_depth);
+  stack.assign(static_cast<std::size_t>(stack_depth) + 1, 0.0);
+  single = code.size() == 2 && is_single(code[0].op);
 }
 
+// A program of one plain instruction (a number, a variable, a sum,
+// difference or product of two leaves: "0", "-9.81*mass") is computed
+// without setting up the machine; anything else goes on to the machine.
 int FormulaCode::evaluate(const FormulaFrame& frame, double* result) const {
-  if (stack_depth > SHORT_STACK) return run_long(frame, result);
-  double stack[SHORT_STACK];
-  return run(code.data(), frame, stack, result);
+  if (single) {
+    const FormulaInstr& in = code[0];
+    double v1 = var(frame, in.base, in.offset);
+    switch (in.op) {
+      case OP_LOAD_K: *result = in.k; return FORMULA_OK;
+      case OP_LOAD_V: *result = v1; return FORMULA_OK;
+      case OP_LOAD_NV: *result = -v1; return FORMULA_OK;
+      case OP_LOAD_ADD_VV + 0: *result = formula_add(v1, var(frame, in.base2, in.offset2)); return FORMULA_OK;
+      case OP_LOAD_ADD_VV + 1: *result = v1 - var(frame, in.base2, in.offset2); return FORMULA_OK;
+      case OP_LOAD_ADD_VV + 2: *result = formula_mul(v1, var(frame, in.base2, in.offset2)); return FORMULA_OK;
+      case OP_LOAD_ADD_VK + 0: *result = formula_add(v1, in.k); return FORMULA_OK;
+      case OP_LOAD_ADD_VK + 1: *result = v1 - in.k; return FORMULA_OK;
+      case OP_LOAD_ADD_VK + 2: *result = formula_mul(v1, in.k); return FORMULA_OK;
+      case OP_LOAD_ADD_KV + 0: *result = formula_add(in.k, v1); return FORMULA_OK;
+      case OP_LOAD_ADD_KV + 1: *result = in.k - v1; return FORMULA_OK;
+      default: *result = formula_mul(in.k, v1); return FORMULA_OK;
+    }
+  }
+  return run(frame, result);
 }
 
-int FormulaCode::run_long(const FormulaFrame& frame, double* result) const {
-  std::vector<double> stack(static_cast<std::size_t>(stack_depth));
-  return run(code.data(), frame, stack.data(), result);
+int FormulaCode::run(const FormulaFrame& frame, double* result) const {
+  static const void* const labels[OP_COUNT] = {
+      &&end, &&raise, &&load_k, &&load_v, &&load_nv, &&push_k, &&push_v, &&push_nv,
+      &&neg, &&cos, &&step, &&exp, &&sin, &&tan, &&ln, &&log, &&abs,
+      KX_LABELS(k), KX_LABELS(v), KX_LABELS(s),
+      KX_LABELS(push_vv), KX_LABELS(push_vk), KX_LABELS(push_kv),
+      KX_LABELS(load_vv), KX_LABELS(load_vk), KX_LABELS(load_kv)};
+  const FormulaInstr* ip = code.data();
+  double acc = 0;
+  double* sp = stack.data();
+  goto *labels[ip->op];
+end:
+  *result = acc;
+  return FORMULA_OK;
+raise:
+  return ip->error;
+load_k: acc = KX_K; KX_NEXT;
+load_v: acc = KX_V1; KX_NEXT;
+load_nv: acc = -KX_V1; KX_NEXT;
+push_k: KX_PUSH; acc = KX_K; KX_NEXT;
+push_v: KX_PUSH; acc = KX_V1; KX_NEXT;
+push_nv: KX_PUSH; acc = -KX_V1; KX_NEXT;
+neg: acc = -acc; KX_NEXT;
+cos: acc = std::cos(acc); KX_NEXT;
+step: acc = unit_step(acc); KX_NEXT;
+exp: acc = std::exp(acc); KX_NEXT;
+sin: acc = std::sin(acc); KX_NEXT;
+tan: acc = std::tan(acc); KX_NEXT;
+ln: acc = std::log(acc); KX_NEXT;
+log: acc = std::log10(acc); KX_NEXT;
+abs: acc = std::fabs(acc); KX_NEXT;
+  KX_FORM(k, KX_NONE, acc, KX_K)
+  KX_FORM(v, KX_NONE, acc, KX_V1)
+  KX_FORM(s, KX_NONE, *--sp, acc)
+  KX_FORM(push_vv, KX_PUSH, KX_V1, KX_V2)
+  KX_FORM(push_vk, KX_PUSH, KX_V1, KX_K)
+  KX_FORM(push_kv, KX_PUSH, KX_K, KX_V1)
+  KX_FORM(load_vv, KX_NONE, KX_V1, KX_V2)
+  KX_FORM(load_vk, KX_NONE, KX_V1, KX_K)
+  KX_FORM(load_kv, KX_NONE, KX_K, KX_V1)
 }
+
+#undef KX_NEXT
+#undef KX_FORM
+#undef KX_LABELS
+#undef KX_V1
+#undef KX_V2
+#undef KX_K
+#undef KX_PUSH
+#undef KX_NONE
+

@@ -8,6 +8,38 @@
 #include <string>
 #include <vector>
 
+// Sums and products that keep the left operand as the instruction's first
+// source. When both operands are NaN the machine returns the first one, and
+// the reader computes *r + *h and *r * *h with *r first; a compiler is free
+// to swap the operands of + and *, which would give the other NaN. Code that
+// must give the same bits whichever engine computed its inputs (the
+// accumulation of the forces) uses them too.
+inline double formula_add(double l, double r) {
+#if defined(__x86_64__) && defined(__AVX__)
+  double out;
+  asm("vaddsd %2, %1, %0" : "=x"(out) : "x"(l), "x"(r));
+  return out;
+#elif defined(__x86_64__)
+  asm("addsd %1, %0" : "+x"(l) : "x"(r));
+  return l;
+#else
+  return l + r;
+#endif
+}
+
+inline double formula_mul(double l, double r) {
+#if defined(__x86_64__) && defined(__AVX__)
+  double out;
+  asm("vmulsd %2, %1, %0" : "=x"(out) : "x"(l), "x"(r));
+  return out;
+#elif defined(__x86_64__)
+  asm("mulsd %1, %0" : "+x"(l) : "x"(r));
+  return l;
+#else
+  return l * r;
+#endif
+}
+
 // What a formula is compiled for: the context and the quantity names it can
 // read. In the single-particle context `quantity1` is the field's quantity
 // name (null for a graph, which has no field); in the pair context the
@@ -76,9 +108,13 @@ class FormulaCode {
   int depth() const { return stack_depth; }
 
  private:
-  int run_long(const FormulaFrame& frame, double* result) const;
+  int run(const FormulaFrame& frame, double* result) const;
 
   std::vector<FormulaInstr> code;  // ends with an end or a raise
   int stack_depth;                 // the most pending left operands
+  // The machine's stack. Evaluation never nests (no formula evaluates
+  // another), so one stack per program serves.
+  mutable std::vector<double> stack;
+  bool single;  // one instruction that evaluate computes directly
   std::string word;
 };

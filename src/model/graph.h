@@ -2,6 +2,8 @@
 // graph, shown in a monitor window.
 #pragma once
 
+#include "model/formcode.h"
+
 // What the model needs of the monitor window that shows a graph. The window
 // system's monitor window implements it; the model never owns one, and
 // several graphs may share one.
@@ -39,6 +41,11 @@ class Graph {
   char* get_graph_form_y() const { return graph_form_y; }
   char* get_graph_form_x() const { return graph_form_x; }
 
+  // The compiled forms of the y and x formulas, for the single-particle
+  // context with no field; compiled at the first use after a text changed.
+  const FormulaCode& code_y();
+  const FormulaCode& code_x();
+
   double y;               // last value of the y formula
   double x;               // last value of the x formula
   GraphDisplay* display;  // the window that shows the plot; not owned
@@ -49,4 +56,6 @@ class Graph {
   char* object_name;   // the particle whose variables the formulas read
   char* graph_form_y;
   char* graph_form_x;
+  FormulaCode y_code, x_code;
+  bool y_stale, x_stale;  // the text changed since the code was compiled
 };

@@ -1,5 +1,6 @@
 #include "model/particle.h"
 
+#include "model/matchtable.h"
 #include "model/modelutil.h"
 
 namespace {
@@ -45,6 +46,7 @@ ParticleAxis Particle::axis(int i) {
 
 void Particle::add_quantity(Quantity* q) {
   list_push_front<Quantity, &Quantity::nextQuantity>(qp, q);
+  model_lists_changed();
 }
 
 Quantity* Particle::find_quantity(const char* qname) {
@@ -53,6 +55,7 @@ Quantity* Particle::find_quantity(const char* qname) {
 
 int Particle::remove_quantity(const char* qname) {
   Quantity* q = list_take<Quantity, &Quantity::nextQuantity>(qp, qname, quantity_name);
+  if (q) model_lists_changed();
   delete q;
   return q != nullptr;
 }

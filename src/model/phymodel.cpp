@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "model/matchtable.h"
 #include "model/modelutil.h"
 
 namespace {
@@ -142,7 +143,7 @@ PhysicsModel::PhysicsModel()
       e(0.001), start_flag(1), force_flag(0), timetemp(0), econ(0.0006),
       safety(0.9), emax(0), emaxvx(0), emaxvy(0), emaxvz(0), p1(nullptr),
       p2(nullptr), q1(nullptr), q2(nullptr), f(nullptr), gp(nullptr),
-      prog(""), token_type(TOKEN_NONE), eval_error(0),
+      reference_reader(0), prog(""), token_type(TOKEN_NONE), eval_error(0),
       reporter(&default_reporter), lx(nullptr), ly(nullptr),
       signal_source(nullptr) {
   token[0] = 0;
@@ -174,6 +175,7 @@ const char* graph_name(const Graph* g) { return g->get_graph_name(); }
 
 void PhysicsModel::add_particle(Particle* p) {
   list_push_front<Particle, &Particle::nextParticle>(headParticle, p);
+  model_lists_changed();
 }
 
 Particle* PhysicsModel::find_particle(const char* name) {
@@ -182,12 +184,14 @@ Particle* PhysicsModel::find_particle(const char* name) {
 
 int PhysicsModel::remove_particle(const char* name) {
   Particle* p = list_take<Particle, &Particle::nextParticle>(headParticle, name, particle_name);
+  model_lists_changed();
   delete p;
   return p != nullptr;
 }
 
 void PhysicsModel::add_force(Force* force) {
   list_push_front<Force, &Force::next_force>(headForce, force);
+  model_lists_changed();
 }
 
 Force* PhysicsModel::find_force(const char* name) {
@@ -196,12 +200,14 @@ Force* PhysicsModel::find_force(const char* name) {
 
 int PhysicsModel::remove_force(const char* name) {
   Force* force = list_take<Force, &Force::next_force>(headForce, name, force_name);
+  model_lists_changed();
   delete force;
   return force != nullptr;
 }
 
 void PhysicsModel::add_field(Force* field) {
   list_push_front<Force, &Force::next_force>(headField, field);
+  model_lists_changed();
 }
 
 Force* PhysicsModel::find_field(const char* name) {
@@ -210,6 +216,7 @@ Force* PhysicsModel::find_field(const char* name) {
 
 int PhysicsModel::remove_field(const char* name) {
   Force* field = list_take<Force, &Force::next_force>(headField, name, force_name);
+  model_lists_changed();
   delete field;
   return field != nullptr;
 }
@@ -228,11 +235,18 @@ Graph* PhysicsModel::take_graph(const char* name) {
 
 void PhysicsModel::clear_particles() {
   list_destroy<Particle, &Particle::nextParticle>(headParticle);
+  model_lists_changed();
 }
 
-void PhysicsModel::clear_forces() { list_destroy<Force, &Force::next_force>(headForce); }
+void PhysicsModel::clear_forces() {
+  list_destroy<Force, &Force::next_force>(headForce);
+  model_lists_changed();
+}
 
-void PhysicsModel::clear_fields() { list_destroy<Force, &Force::next_force>(headField); }
+void PhysicsModel::clear_fields() {
+  list_destroy<Force, &Force::next_force>(headField);
+  model_lists_changed();
+}
 
 // ---------------------------------------------------------------------------
 // Formula evaluation: entry points
@@ -266,6 +280,49 @@ int PhysicsModel::evaluate(const char* text, double* result) {
   *result = 0;
   get_exp(result);
   return !eval_error;
+}
+
+int PhysicsModel::evaluate_graph_y(Particle* p, Graph* g, double* result) {
+  gp = g;
+  if (reference_reader) return evaluate_single(p, nullptr, nullptr, g->get_graph_form_y(), result);
+  force_flag = 0;
+  p1 = p;
+  q1 = nullptr;
+  f = nullptr;
+  return run_code(g->code_y(), make_frame(p, nullptr, nullptr, nullptr), result);
+}
+
+int PhysicsModel::evaluate_graph_x(Particle* p, Graph* g, double* result) {
+  gp = g;
+  if (reference_reader) return evaluate_single(p, nullptr, nullptr, g->get_graph_form_x(), result);
+  force_flag = 0;
+  p1 = p;
+  q1 = nullptr;
+  f = nullptr;
+  return run_code(g->code_x(), make_frame(p, nullptr, nullptr, nullptr), result);
+}
+
+// The storage the compiled forms read for this context.
+FormulaFrame PhysicsModel::make_frame(Particle* a, Particle* b, Quantity* qa, Quantity* qb) {
+  FormulaFrame frame;
+  frame.base[BASE_TIME] = reinterpret_cast<const char*>(&timetemp);
+  frame.base[BASE_STEP] = reinterpret_cast<const char*>(&dt);
+  frame.base[BASE_PARTICLE1] = reinterpret_cast<const char*>(a);
+  frame.base[BASE_PARTICLE2] = reinterpret_cast<const char*>(b);
+  frame.base[BASE_QUANTITY1] = reinterpret_cast<const char*>(qa ? &qa->value : nullptr);
+  frame.base[BASE_QUANTITY2] = reinterpret_cast<const char*>(qb ? &qb->value : nullptr);
+  return frame;
+}
+
+// Runs a compiled form. Its error is reported exactly as the reader would
+// report it, with the word the reader would hold.
+int PhysicsModel::run_code(const FormulaCode& code, const FormulaFrame& frame, double* result) {
+  eval_error = 0;
+  int error = code.evaluate(frame, result);
+  if (error == FORMULA_OK) return 1;
+  std::snprintf(token, sizeof token, "%s", code.error_word());
+  serror(error);
+  return 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -566,9 +623,11 @@ void PhysicsModel::serror(int error) {
 // Gathers every particle's acceleration at the evaluation state: all fields
 // on all particles with a matching quantity, then all forces on all pairs
 // sharing a quantity. The loop variables are the context fields themselves,
-// so the evaluator sees them.
+// so the evaluator sees them. The compiled engine walks the match table,
+// which holds the same matches in the same order.
 int PhysicsModel::force_scan() {
   for (Particle* p = headParticle; p; p = p->nextParticle) p->fx = p->fy = p->fz = 0;
+  if (!reference_reader) return scan_matches();
   return scan_fields() && scan_pairs();
 }
 
@@ -596,6 +655,30 @@ int PhysicsModel::scan_pairs() {
   return 1;
 }
 
+// The same two scans over the match table, worked out again only after the
+// lists or names have changed.
+int PhysicsModel::scan_matches() {
+  matches.update(headParticle, headField, headForce);
+  for (const MatchTable::FieldMatch& m : matches.fields) {
+    f = m.field;
+    p1 = m.p;
+    q1 = m.q;
+    if (!calculate_force1()) return 0;
+  }
+  for (const MatchTable::PairMatch& m : matches.pairs) {
+    p1 = m.p1;
+    p2 = m.p2;
+    q1 = m.q1;
+    q2 = m.q2;
+    f = m.force;
+    if (!calculate_force2()) return 0;
+  }
+  p1 = p2 = nullptr;
+  q1 = nullptr;
+  f = nullptr;
+  return 1;
+}
+
 // One field on one particle: A = r / m + A per axis. A particle of mass 0
 // is skipped, with a diagnostic.
 int PhysicsModel::calculate_force1() {
@@ -604,12 +687,12 @@ int PhysicsModel::calculate_force1() {
     std::fputs("zero mass ", stdout);
     return 1;
   }
-  const char* forms[3] = {f->get_x_form(), f->get_y_form(), f->get_z_form()};
+  FormulaFrame frame = make_frame(p1, nullptr, q1, nullptr);
+  double* const A[3] = {&p1->fx, &p1->fy, &p1->fz};
   for (int i = 0; i < 3; ++i) {
     double r;
-    if (!evaluate(forms[i], &r)) return 0;
-    double& a = p1->axis(i).A;
-    a = r / p1->m + a;
+    if (!field_component(i, frame, &r)) return 0;
+    *A[i] = formula_add(r / p1->m, *A[i]);
   }
   return 1;
 }
@@ -624,16 +707,37 @@ int PhysicsModel::calculate_force2() {
     std::fputs("zero mass ", stdout);
     return 1;
   }
-  const char* forms[3] = {f->get_x_form(), f->get_y_form(), f->get_z_form()};
+  FormulaFrame frame = make_frame(p1, p2, q1, q2);
+  double* const A1[3] = {&p1->fx, &p1->fy, &p1->fz};
+  double* const A2[3] = {&p2->fx, &p2->fy, &p2->fz};
   for (int i = 0; i < 3; ++i) {
     double r;
-    if (!evaluate(forms[i], &r)) return 0;
-    double& a2 = p2->axis(i).A;
-    a2 = r / p2->m + a2;
-    double& a1 = p1->axis(i).A;
-    a1 = a1 - r / p1->m;
+    if (!pair_component(i, frame, &r)) return 0;
+    *A2[i] = formula_add(r / p2->m, *A2[i]);
+    *A1[i] = *A1[i] - r / p1->m;
   }
   return 1;
+}
+
+// One component of the field `f`. The compiled form is bound to the field's
+// quantity name and reads q1's value under it, as the reader does; without
+// a quantity the reader is asked, which then knows no such variable.
+int PhysicsModel::field_component(int axis, const FormulaFrame& frame, double* result) {
+  if (reference_reader || !q1) {
+    const char* forms[3] = {f->get_x_form(), f->get_y_form(), f->get_z_form()};
+    return evaluate(forms[axis], result);
+  }
+  return run_code(f->code(axis, 0), frame, result);
+}
+
+// One component of the force `f`, whose compiled form is bound to its
+// quantity name: q1 and q2 must bear that name, as force_scan pairs them.
+int PhysicsModel::pair_component(int axis, const FormulaFrame& frame, double* result) {
+  if (reference_reader || !q1 || !q2) {
+    const char* forms[3] = {f->get_x_form(), f->get_y_form(), f->get_z_form()};
+    return evaluate(forms[axis], result);
+  }
+  return run_code(f->code(axis, 1), frame, result);
 }
 
 // ---------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 
 #include "model/force.h"
 #include "model/graph.h"
+#include "model/matchtable.h"
 #include "model/particle.h"
 #include "model/quantity.h"
 
@@ -116,8 +117,9 @@ class PhysicsModel {
   void clear_fields();
 
   // Formula evaluation, the entry points by context. Each sets the context
-  // fields and evaluates `text`; 1 with the value in *result, or 0 after an
-  // error has stopped and reset the model and been reported.
+  // fields and evaluates `text` with the reference reader; 1 with the value
+  // in *result, or 0 after an error has stopped and reset the model and been
+  // reported.
   // Single particle `p`: a field (with its matching quantity `q`) or, with a
   // null field, a graph.
   int evaluate_single(Particle* p, Quantity* q, Force* field, const char* text,
@@ -126,6 +128,11 @@ class PhysicsModel {
   // quantities.
   int evaluate_pair(Particle* a, Quantity* qa, Particle* b, Quantity* qb,
                     Force* force, const char* text, double* result);
+  // A graph's y or x formula for its particle `p` (single-particle context,
+  // no field), through the graph's compiled form unless the reference
+  // reader is selected; the same results and errors either way.
+  int evaluate_graph_y(Particle* p, Graph* g, double* result);
+  int evaluate_graph_x(Particle* p, Graph* g, double* result);
 
   // Force evaluation and the integrators. Each returns 1, or 0 when an
   // evaluation error stopped and reset the model; then nothing of the step
@@ -180,6 +187,12 @@ class PhysicsModel {
   Quantity* q2;
   Force* f;                // context: the field or force; null for a graph
   Graph* gp;               // context: the graph being computed
+  // 0 (the default): fields, forces and graphs evaluate the compiled forms
+  // kept with their formulas, and force_scan follows a match table. 1: every
+  // evaluation reads the formula text afresh with the reference reader and
+  // force_scan compares names, as the reader was specified; the two give the
+  // same bits, errors and reports.
+  int reference_reader;
 
  private:
   // The reference reader: recursive descent straight over the text at
@@ -224,6 +237,11 @@ class PhysicsModel {
   void settle_state();
   int scan_fields();
   int scan_pairs();
+  int scan_matches();
+  int field_component(int axis, const FormulaFrame& frame, double* result);
+  int pair_component(int axis, const FormulaFrame& frame, double* result);
+  int run_code(const FormulaCode& code, const FormulaFrame& frame, double* result);
+  FormulaFrame make_frame(Particle* a, Particle* b, Quantity* qa, Quantity* qb);
   int runge_kutta_stages();
   int adaptive_prepare();
   int adaptive_search();
@@ -240,4 +258,5 @@ class PhysicsModel {
   ModelReadout* lx;
   ModelReadout* ly;
   SignalReader signal_source;
+  MatchTable matches;      // force_scan's order, for the compiled forms
 };
