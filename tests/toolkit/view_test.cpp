@@ -342,6 +342,55 @@ TEST(ViewFrames, EveryStyle)
     }
 }
 
+namespace {
+
+// Rings 2 to 4 of the styles that have them: edge colours top, right,
+// bottom, left, then corners top-left, top-right, bottom-right, bottom-left.
+struct InnerRing {
+    STYLE style;
+    int ring; // 2 is one pixel in from the frame
+    int c[8];
+};
+
+const InnerRing innerRings[] = {
+    {WINDOW_FRAME_1, 2, {7, 7, 7, 7, 7, 7, 7, 7}},
+    {WINDOW_FRAME_1, 3, {7, 7, 7, 7, 7, 7, 7, 7}},
+    {WINDOW_FRAME_1, 4, {15, 0, 0, 15, 15, 15, 0, 15}},
+    {TEXT_FRAME_2, 2, {7, 7, 7, 7, 7, 7, 7, 7}},
+    {BUTTON_1, 2, {15, 8, 8, 15, 15, 8, 8, 8}},
+    {BUTTON_2, 2, {15, 8, 8, 15, 15, 8, 8, 8}},
+    {BUTTON_PRESSED, 2, {8, 15, 15, 8, 8, 8, 15, 8}},
+    {BUTTON_NATIONAL_U, 2, {15, 8, 8, 15, 15, 8, 8, 8}},
+    {BUTTON_NATIONAL_U, 3, {15, 8, 8, 15, 15, 8, 8, 8}},
+    {BUTTON_NATIONAL_D, 2, {0, 15, 15, 0, 0, 0, 15, 0}},
+    {BUTTON_NATIONAL_D, 3, {0, 15, 15, 0, 0, 0, 15, 0}},
+    {MONITOR_1, 2, {8, 15, 15, 8, 8, 15, 15, 15}},
+    {MONITOR_2, 2, {15, 8, 8, 15, 15, 8, 8, 8}},
+    {DISPLAY_WIN, 2, {7, 7, 7, 7, 7, 7, 7, 7}},
+    {DISPLAY_WIN, 3, {7, 7, 7, 7, 7, 7, 7, 7}},
+    {DISPLAY_WIN, 4, {15, 0, 0, 15, 15, 15, 0, 15}},
+};
+
+} // namespace
+
+TEST(ViewFrames, InnerRingsEdgesAndCorners)
+{
+    Probe v(nullptr, Rect());
+    v.setTextColor(T);
+    v.setPanelColor(P);
+    for (const InnerRing& r : innerRings) {
+        clearScreen(BG);
+        theScreen.Gsetviewport(fullScreen());
+        v.paintFrame(r.style, Rect(10, 10, 39, 39));
+        const int lo = 10 + r.ring - 1, hi = 39 - r.ring + 1;
+        const Point spots[8] = {Point(25, lo), Point(hi, 25), Point(25, hi), Point(lo, 25),
+                                Point(lo, lo), Point(hi, lo), Point(hi, hi), Point(lo, hi)};
+        for (int i = 0; i < 8; i++)
+            EXPECT_EQ(screenPixel(spots[i].x, spots[i].y), r.c[i])
+                << "style " << r.style << " ring " << r.ring << " at " << spots[i].x << "," << spots[i].y;
+    }
+}
+
 TEST(ViewFrames, WindowFrameRingsAndCornerMarks)
 {
     Probe parent(nullptr, Rect(0, 0, 639, 479));
