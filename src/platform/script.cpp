@@ -102,64 +102,92 @@ std::string restOfLine(const std::string& line) {
     return p == std::string::npos ? "" : line.substr(p + 1);
 }
 
+// One parser per command: each reads the line's words (and the line
+// itself, for text), fills the command and returns 1, or returns 0.
+struct Parsed {
+    const std::string& line;
+    const std::vector<std::string>& w;
+    ScriptCommand* c;
+};
+
+// key NAME | key C | key A S
+int parseKeyCommand(const Parsed& p) {
+    if (p.w.size() == 3)
+        return parseInt(p.w[1], 0, 255, &p.c->a) && parseInt(p.w[2], 0, 255, &p.c->b);
+    return parseKey(p.w, 1, p.c);
+}
+
+// type TEXT
+int parseType(const Parsed& p) {
+    p.c->text = restOfLine(p.line);
+    return 1;
+}
+
+// move X Y
+int parseMove(const Parsed& p) {
+    return p.w.size() == 3 && parsePoint(p.w, p.c);
+}
+
+// click X Y [BUTTON]
+int parseClick(const Parsed& p) {
+    return p.w.size() <= 4 && parsePoint(p.w, p.c) && parseButton(p.w, 3, &p.c->c);
+}
+
+// press|release [BUTTON] [X Y]: with a position the pointer moves there in
+// the same pass, as one change of the mouse.
+int parsePressRelease(const Parsed& p) {
+    size_t n = p.w.size(), named = n == 2 || n == 4 ? 1 : 0;
+    p.c->placed = n >= 3;
+    bool button = !named || buttonBit(p.w[1], &p.c->c);
+    bool place = n <= 2 || (n <= 4 && parseInt(p.w[1 + named], -32768, 32767, &p.c->a) &&
+                            parseInt(p.w[2 + named], -32768, 32767, &p.c->b));
+    return button && place;
+}
+
+// wait N
+int parseWait(const Parsed& p) {
+    return p.w.size() == 2 && parseInt(p.w[1], 0, 100000000, &p.c->a);
+}
+
+// screenshot FILE
+int parseScreenshot(const Parsed& p) {
+    p.c->text = restOfLine(p.line);
+    return !p.c->text.empty();
+}
+
+struct CommandSyntax {
+    const char* name;
+    ScriptCommand::Kind kind;
+    int (*parse)(const Parsed&);
+    const char* usage;
+};
+
+const CommandSyntax COMMANDS[] = {
+    {"key", ScriptCommand::KEY, parseKeyCommand, "key needs a key name, one character, or two codes"},
+    {"type", ScriptCommand::TYPE, parseType, ""},
+    {"move", ScriptCommand::MOVE, parseMove, "move needs X Y"},
+    {"click", ScriptCommand::CLICK, parseClick, "click needs X Y [left|right|middle]"},
+    {"press", ScriptCommand::PRESS, parsePressRelease, "press takes [left|right|middle] [X Y]"},
+    {"release", ScriptCommand::RELEASE, parsePressRelease, "release takes [left|right|middle] [X Y]"},
+    {"wait", ScriptCommand::WAIT, parseWait, "wait needs a number of passes"},
+    {"screenshot", ScriptCommand::SCREENSHOT, parseScreenshot, "screenshot needs a file name"},
+};
+
+// A line is a command, or a bare key name or character.
 int parseLine(const std::string& line, ScriptCommand* c, std::string* why) {
     std::vector<std::string> w = words(line);
-    const std::string& cmd = w[0];
     *c = ScriptCommand{ScriptCommand::KEY, 0, 0, 1, "", 0};
-    if (sameWord(cmd, "key")) {
-        if (w.size() == 3 && parseInt(w[1], 0, 255, &c->a) && parseInt(w[2], 0, 255, &c->b))
-            return 1;
-        if (parseKey(w, 1, c))
-            return 1;
-        *why = "key needs a key name, one character, or two codes";
-        return 0;
-    }
-    if (sameWord(cmd, "type")) {
-        c->kind = ScriptCommand::TYPE;
-        c->text = restOfLine(line);
-        return 1;
-    }
-    if (sameWord(cmd, "move") || sameWord(cmd, "click")) {
-        c->kind = sameWord(cmd, "move") ? ScriptCommand::MOVE : ScriptCommand::CLICK;
-        size_t extra = c->kind == ScriptCommand::MOVE ? 3 : 4;
-        if (parsePoint(w, c) && w.size() <= extra && parseButton(w, 3, &c->c))
-            return 1;
-        *why = cmd + " needs X Y" + (extra == 4 ? " [left|right|middle]" : "");
-        return 0;
-    }
-    if (sameWord(cmd, "press") || sameWord(cmd, "release")) {
-        // press [button] [X Y]: with a position the pointer moves there in
-        // the same pass, as one change of the mouse.
-        c->kind = sameWord(cmd, "press") ? ScriptCommand::PRESS : ScriptCommand::RELEASE;
-        size_t n = w.size(), named = n == 2 || n == 4 ? 1 : 0;
-        c->c = 1;
-        c->placed = n >= 3;
-        bool button = !named || buttonBit(w[1], &c->c);
-        bool place = n <= 2 || (n <= 4 && parseInt(w[1 + named], -32768, 32767, &c->a) &&
-                                parseInt(w[2 + named], -32768, 32767, &c->b));
-        if (button && place)
-            return 1;
-        *why = cmd + " takes [left|right|middle] [X Y]";
-        return 0;
-    }
-    if (sameWord(cmd, "wait")) {
-        c->kind = ScriptCommand::WAIT;
-        if (w.size() == 2 && parseInt(w[1], 0, 100000000, &c->a))
-            return 1;
-        *why = "wait needs a number of passes";
-        return 0;
-    }
-    if (sameWord(cmd, "screenshot")) {
-        c->kind = ScriptCommand::SCREENSHOT;
-        c->text = restOfLine(line);
-        if (!c->text.empty())
-            return 1;
-        *why = "screenshot needs a file name";
-        return 0;
-    }
+    for (const CommandSyntax& cs : COMMANDS)
+        if (sameWord(w[0], cs.name)) {
+            c->kind = cs.kind;
+            if (cs.parse(Parsed{line, w, c}))
+                return 1;
+            *why = cs.usage;
+            return 0;
+        }
     if (parseKey(w, 0, c))
         return 1;
-    *why = "unknown command '" + cmd + "'";
+    *why = "unknown command '" + w[0] + "'";
     return 0;
 }
 

@@ -165,44 +165,45 @@ void Window::pump(int live) {
 void Window::handle(const SDL_Event& e, int live) {
     switch (e.type) {
     case SDL_QUIT:
-        // Closing the window types the escape key, which ends the program;
-        // a second request ends it at once.
-        if (++quitRequests > 1)
-            std::exit(1);
-        console_push_key(27, 0);
-        host::recordKey(27, 0);
+        quit();
         break;
     case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_ENTER)
-            mouseInside = 1;
-        else if (e.window.event == SDL_WINDOWEVENT_LEAVE)
-            mouseInside = 0;
+        if (e.window.event == SDL_WINDOWEVENT_ENTER || e.window.event == SDL_WINDOWEVENT_LEAVE)
+            mouseInside = e.window.event == SDL_WINDOWEVENT_ENTER;
         forceRedraw = 1;
         break;
     case SDL_KEYDOWN:
-        if (live)
-            key(e);
+        if (live) key(e);
         break;
     case SDL_TEXTINPUT:
-        if (live)
-            text(e.text.text);
+        if (live) text(e.text.text);
         break;
     case SDL_MOUSEMOTION:
         mouseInside = 1;
-        if (live)
-            pointerEvent(e.motion.x, e.motion.y, pointerButtons);
+        if (live) pointerEvent(e.motion.x, e.motion.y, pointerButtons);
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-        if (live) {
-            int bit = buttonBit(e.button.button);
-            int b = e.type == SDL_MOUSEBUTTONDOWN ? (pointerButtons | bit) : (pointerButtons & ~bit);
-            pointerEvent(e.button.x, e.button.y, b);
-        }
+        if (live) button(e);
         break;
     default:
         break;
     }
+}
+
+// Closing the window types the escape key, which ends the program; a
+// second request ends it at once.
+void Window::quit() {
+    if (++quitRequests > 1)
+        std::exit(1);
+    console_push_key(27, 0);
+    host::recordKey(27, 0);
+}
+
+void Window::button(const SDL_Event& e) {
+    int bit = buttonBit(e.button.button);
+    int b = e.type == SDL_MOUSEBUTTONDOWN ? (pointerButtons | bit) : (pointerButtons & ~bit);
+    pointerEvent(e.button.x, e.button.y, b);
 }
 
 // A key-down is held back until the next event: when that is the text the

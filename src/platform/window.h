@@ -37,6 +37,8 @@ public:
 private:
     Window() = default;
     void handle(const SDL_Event& e, int live);
+    void quit();
+    void button(const SDL_Event& e);
     void key(const SDL_Event& e);
     void text(const char* utf8);
     void commitPendingKey();
