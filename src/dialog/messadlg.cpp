@@ -40,3 +40,11 @@ void MessageDialog::handleEvent(const Event& action)
     if (static_cast<const ButtonEvent&>(action).getSource() == OkButton)
         theEventGenerator.storeGUIEvent(new WinDelEvent(this));
 }
+
+// The window manager owns the dialog from here on; OK closes it.
+void MessageReporter::report(const char* title, const char* message)
+{
+    MessageDialog* d = new MessageDialog(message, nullptr, Point(150, 150), 300, 200, title,
+                                         0, 0, 0, 1, 1);
+    d->paintAllArea();
+}

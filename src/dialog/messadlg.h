@@ -2,6 +2,7 @@
 // button. While it is open no other window can be brought to the front;
 // OK closes it. The opener creates it with new and forgets it.
 #pragma once
+#include "model/phymodel.h"
 #include "toolkit/grphwin.h"
 
 class Button;
@@ -28,4 +29,12 @@ private:
     Button* OkButton;
     labelBox* messageBox;
     winPanel* pan;
+};
+
+// Shows the model's errors as the user sees every notice: a message dialog
+// titled as the model asks, at (150, 150), 300 x 200, painted at once. The
+// bell stays the model's default.
+class MessageReporter : public ModelReporter {
+public:
+    void report(const char* title, const char* message) override;
 };

@@ -1,0 +1,36 @@
+// A formula error met while the model runs reaches the user as a message
+// dialog titled "Error", and the model is left stopped.
+#include <gtest/gtest.h>
+
+#include "dialog/messadlg.h"
+#include "model/force.h"
+#include "model/particle.h"
+#include "model/phymodel.h"
+#include "model/quantity.h"
+#include "toolkit/labelbox.h"
+#include "toolkit/winmgr.h"
+
+TEST(ModelErrorReport, OpensAModalMessageNamingTheWord)
+{
+    PhysicsModel model;
+    MessageReporter reporter;
+    model.set_reporter(&reporter);
+    Particle* p = new Particle("ball");
+    p->m = 1;
+    p->add_quantity(new Quantity("mass", 1));
+    model.add_particle(p);
+    model.add_field(new Force("field", "mass", "vx3", "0", "0"));
+
+    theWinMgr.setSwap(1);
+    model.start_run();
+    EXPECT_EQ(model.oneMoreStep() && model.oneMoreStep(), 0);
+
+    auto* d = dynamic_cast<MessageDialog*>(theWinMgr.getTopWindow());
+    ASSERT_NE(d, nullptr);
+    EXPECT_STREQ(d->getMessageBox()->getString(), "unknown variable vx3");
+    EXPECT_EQ(theWinMgr.getSwap(), 0);
+    EXPECT_EQ(model.simulation_stage, STAGE_STOPPED);
+    theWinMgr.deleteWindow(d);
+    EXPECT_EQ(theWinMgr.getSwap(), 1);
+    model.set_reporter(nullptr);
+}
