@@ -399,6 +399,17 @@ bool same_states(PhysicsModel& model, const std::vector<Body>& bodies) {
   return i == bodies.size();
 }
 
+bool same_models(PhysicsModel& a, PhysicsModel& b) {
+  Particle* p = a.headParticle;
+  Particle* q = b.headParticle;
+  for (; p && q; p = p->nextParticle, q = q->nextParticle) {
+    const double P[6] = {p->x, p->y, p->z, p->vx, p->vy, p->vz};
+    const double Q[6] = {q->x, q->y, q->z, q->vx, q->vy, q->vz};
+    if (std::memcmp(P, Q, sizeof P) != 0) return false;
+  }
+  return !p && !q;
+}
+
 void check_agreement() {
   FormulaSetup& s = setup();
   double r1 = 0, r2 = 0, r3 = 0, q1 = 0, q2 = 0, q3 = 0;
@@ -426,11 +437,10 @@ void check_agreement() {
     hand.step();
     mu.step();
   }
+  bool compiled_cpp = same_states(*compiled, hand.bodies);
   std::printf("N-body (50 bodies, %d RK4 steps): compiled = reference reader: %s, "
               "compiled = C++: %s, muparser = C++: %s\n",
-              steps, same_states(*compiled, hand.bodies) ? "yes" : "NO",
-              same_states(*compiled, hand.bodies) && same_states(*reference, hand.bodies)
-                  ? "yes" : "NO",
+              steps, same_models(*compiled, *reference) ? "yes" : "NO", compiled_cpp ? "yes" : "NO",
               same_states(*compiled, mu.bodies) ? "yes" : "no (its own arithmetic)");
 }
 

@@ -336,3 +336,196 @@ TEST_F(Differential, ErrorOrder) {
   EXPECT_EQ(compiled(code, 0, &ka, nullptr).messages,
             reference(overlong, 0, &field, &ka, nullptr).messages);
 }
+
+// ---------------------------------------------------------------------------
+// Trajectories: the same models stepped by both engines, every method,
+// compared after every step, bit for bit, with the same reports.
+
+namespace {
+
+// Representative models. Each builder makes the same model in any
+// PhysicsModel.
+void gravitation(PhysicsModel& m) {
+  const Vec3 pos[] = {{0, 0, 0}, {5, 0, 0}, {-4, 3, 1}, {1, -6, 2}, {3, 3, -3}, {-2, -2, 4}};
+  const Vec3 vel[] = {{0, 0, 0}, {0, 1, 0}, {0.5, 0, -0.2}, {-0.3, 0.2, 0}, {0, 0, 0.4}, {0.1, 0.1, 0}};
+  for (int i = 0; i < 6; ++i) add_body(m, "body", 1.0 + i * 0.5, pos[i], vel[i]);
+  add_pair_force(m, "mass", "-mass1*mass2*(x2-x1)/((x2-x1)^2+(y2-y1)^2+(z2-z1)^2)^1.5",
+                 "-mass1*mass2*(y2-y1)/((x2-x1)^2+(y2-y1)^2+(z2-z1)^2)^1.5",
+                 "-mass1*mass2*(z2-z1)/((x2-x1)^2+(y2-y1)^2+(z2-z1)^2)^1.5");
+}
+
+// A chain of springs through the quantity "k", on particles that carry it;
+// one particle without it moves freely.
+void springs(PhysicsModel& m) {
+  for (int i = 0; i < 4; ++i) {
+    Particle* p = add_body(m, "link", 1.0, {i * 1.2, 0.1 * i, 0}, {0, 0, 0.05 * i});
+    p->add_quantity(new Quantity("k", 2.0 + i));
+  }
+  add_body(m, "free", 2.0, {0, 5, 0}, {1, 0, 0});
+  add_pair_force(m, "k", "k1*k2*(x2-x1-1.2)*0.1", "k1*k2*(y2-y1)*0.1", "-(z2-z1)*0.05");
+}
+
+// A damped oscillator under gravity, and a second field that reads the
+// acceleration gathered so far.
+void damped(PhysicsModel& m) {
+  add_body(m, "bob", 0.5, {1, 0, 0}, {0, 2, 0});
+  add_body(m, "weight", 2.0, {-1, 1, 0}, {0, 0, 1});
+  add_field(m, "mass", "-4*x-0.3*vx*mass", "-9.81*mass", "0");
+  add_field(m, "mass", "0.1*fy", "-0.2*vy", "-z-0.1*fx");
+}
+
+// Quantities, the unit step, abs, ln, log, exp, sin, cos and powers, time
+// and the step, with a field whose quantity two particles carry twice.
+void functions(PhysicsModel& m) {
+  Particle* a = add_body(m, "a", 1.0, {0.5, -0.5, 1}, {0.2, 0.1, -0.1});
+  a->add_quantity(new Quantity("charge", 1.5));
+  Particle* b = add_body(m, "b", 3.0, {-1, 2, 0.3}, {0, -0.4, 0.2});
+  b->add_quantity(new Quantity("charge", -0.5));
+  b->add_quantity(new Quantity("charge", 0.25));
+  add_field(m, "charge", "charge*u(x)*abs(vy)-ln(1+abs x)",
+            "-charge*sin t*0.5+exp(-abs(y))+dt", "cos(z)*log(2+abs vz)/(1+t)-z^3*0.01");
+  add_pair_force(m, "charge", "charge1*charge2*u(x2-x1)*0.1", "-(y2-y1)^2*0.01*charge2",
+                 "abs(z2-z1)^0.5*charge1*0.01");
+}
+
+// A field that divides by zero once t reaches 0.2.
+void failing(PhysicsModel& m) {
+  add_body(m, "p", 1.0, {0, 0, 0}, {1, 0, 0});
+  add_field(m, "mass", "1/u(0.2-t)", "0", "sin x");
+}
+
+bool same_particle(const Particle& a, const Particle& b) {
+  // Every double from the mass to the accelerations, in one run.
+  const char* from_a = reinterpret_cast<const char*>(&a.m);
+  const char* to_a = reinterpret_cast<const char*>(&a.qp);
+  const char* from_b = reinterpret_cast<const char*>(&b.m);
+  return std::memcmp(from_a, from_b, static_cast<std::size_t>(to_a - from_a)) == 0;
+}
+
+bool same_model(const PhysicsModel& a, const PhysicsModel& b) {
+  const double ta[] = {a.time_counter, a.timetemp, a.dt, a.emax};
+  const double tb[] = {b.time_counter, b.timetemp, b.dt, b.emax};
+  if (std::memcmp(ta, tb, sizeof ta) != 0 || a.start_flag != b.start_flag ||
+      a.simulation_stage != b.simulation_stage)
+    return false;
+  const Particle* p = a.headParticle;
+  const Particle* q = b.headParticle;
+  for (; p && q; p = p->nextParticle, q = q->nextParticle)
+    if (!same_particle(*p, *q)) return false;
+  return !p && !q;
+}
+
+struct Engines {
+  RecordingReporter reporter[2];
+  PhysicsModel model[2];
+  Engines(void (*build)(PhysicsModel&), int method) {
+    for (int e = 0; e < 2; ++e) {
+      model[e].set_reporter(&reporter[e]);
+      model[e].reference_reader = e;
+      build(model[e]);
+      model[e].integration_method = method;
+      model[e].reset();
+      model[e].simulation_stage = STAGE_RUNNING;
+    }
+  }
+  // Steps both; false (with a failure) at the first difference.
+  bool step(int i) {
+    int r0 = model[0].oneMoreStep();
+    int r1 = model[1].oneMoreStep();
+    bool same = r0 == r1 && same_model(model[0], model[1]) &&
+                reporter[0].messages == reporter[1].messages;
+    EXPECT_TRUE(same) << "step " << i;
+    return same;
+  }
+};
+
+const int METHODS[] = {METHOD_EULER, METHOD_MODIFIED_EULER, METHOD_RUNGE_KUTTA, METHOD_ADAPTIVE};
+
+}  // namespace
+
+TEST(Trajectories, BothEnginesStepForStep) {
+  struct Model {
+    const char* name;
+    void (*build)(PhysicsModel&);
+  } models[] = {{"gravitation", gravitation}, {"springs", springs}, {"damped", damped},
+                {"functions", functions}, {"failing", failing}};
+  for (const Model& m : models)
+    for (int method : METHODS) {
+      SCOPED_TRACE(std::string(m.name) + ", method " + std::to_string(method));
+      Engines e(m.build, method);
+      for (int i = 0; i < 300 && e.step(i); ++i) {
+      }
+    }
+}
+
+// The failing model stops both engines at the same step, reset, with one
+// report each.
+TEST(Trajectories, ErrorAtTheSameStep) {
+  Engines e(failing, METHOD_RUNGE_KUTTA);
+  int steps = 0;
+  while (e.model[0].simulation_stage == STAGE_RUNNING && steps < 100 && e.step(steps)) ++steps;
+  EXPECT_EQ(e.model[0].simulation_stage, STAGE_STOPPED);
+  EXPECT_GT(steps, 10);
+  ASSERT_EQ(e.reporter[0].messages.size(), 1u);
+  EXPECT_EQ(e.reporter[0].messages[0], "run time error divide by zero");
+}
+
+// Changes between steps reach the compiled engine at the next step: new
+// formula texts, a force's new quantity, particles and quantities added and
+// removed.
+TEST(Trajectories, ChangesTakeEffectAtTheNextStep) {
+  for (int method : METHODS) {
+    SCOPED_TRACE("method " + std::to_string(method));
+    Engines e(springs, method);
+    auto each = [&](void (*change)(PhysicsModel&)) {
+      for (PhysicsModel& m : e.model) change(m);
+    };
+    for (int i = 0; i < 120 && e.step(i); ++i) {
+      switch (i) {
+        case 10: each([](PhysicsModel& m) { m.headForce->setFx("k1*k2*(x2-x1-1)*0.2"); }); break;
+        case 20: each([](PhysicsModel& m) { m.headParticle->add_quantity(new Quantity("k", 1)); }); break;
+        case 30: each([](PhysicsModel& m) { add_body(m, "late", 1, {0, 0, 2}, {0, 0, 0})
+                                                ->add_quantity(new Quantity("k", 4)); }); break;
+        case 40: each([](PhysicsModel& m) { m.headParticle->nextParticle->remove_quantity("k"); }); break;
+        case 50: each([](PhysicsModel& m) { m.headForce->setQuantity("mass"); }); break;
+        case 60: each([](PhysicsModel& m) { add_field(m, "k", "0", "-k", "t"); }); break;
+        case 70: each([](PhysicsModel& m) { m.remove_particle("late"); }); break;
+        case 80: each([](PhysicsModel& m) { m.headField->setQuantity("mass"); }); break;
+        case 90: each([](PhysicsModel& m) { m.headField->setFy("-mass*2"); }); break;
+        case 100: each([](PhysicsModel& m) { m.remove_field("field"); m.clear_forces(); }); break;
+      }
+    }
+  }
+}
+
+// Graph formulas: the same values and errors from both engines, and a new
+// text is used at once.
+TEST(Trajectories, GraphFormulas) {
+  Engines e(functions, METHOD_RUNGE_KUTTA);
+  for (int i = 0; i < 5; ++i) e.step(i);
+  const char* forms[] = {"x*vx+t", "sin(y)^2", "charge", "mass*fx", "dt/(z-z)", "(x"};
+  Graph g0("g"), g1("g");
+  Graph* graphs[2] = {&g0, &g1};
+  for (const char* y : forms)
+    for (const char* x : forms) {
+      double out[2][2];
+      int ok[2][2];
+      for (int k = 0; k < 2; ++k) {
+        graphs[k]->set_graph_form_y(y);
+        graphs[k]->set_graph_form_x(x);
+        PhysicsModel& m = e.model[k];
+        ok[k][0] = m.evaluate_graph_y(m.headParticle, graphs[k], &out[k][0]);
+        ok[k][1] = m.evaluate_graph_x(m.headParticle, graphs[k], &out[k][1]);
+      }
+      EXPECT_EQ(ok[0][0], ok[1][0]) << y;
+      EXPECT_EQ(ok[0][1], ok[1][1]) << x;
+      if (ok[0][0] && ok[1][0]) {
+        EXPECT_TRUE(same_bits(out[0][0], out[1][0])) << y;
+      }
+      if (ok[0][1] && ok[1][1]) {
+        EXPECT_TRUE(same_bits(out[0][1], out[1][1])) << x;
+      }
+      EXPECT_EQ(e.reporter[0].messages, e.reporter[1].messages) << y << " " << x;
+    }
+  EXPECT_EQ(e.reporter[0].messages.back(), "unbalanced parentheses");
+}
