@@ -44,6 +44,30 @@ const ExtendedKey EXTENDED[] = {
     {SDL_SCANCODE_F10, 0x44},
 };
 
+// The BIOS pair (character, scan code) of a key-down; 0 for keys that
+// type text, or nothing, instead.
+int biosKey(const SDL_Keysym& k, int* ascii, int* scan) {
+    for (const ExtendedKey& x : EXTENDED)
+        if (x.code == k.scancode) {
+            *ascii = 0;
+            *scan = x.bios;
+            return 1;
+        }
+    *scan = 0;
+    if (k.sym == SDLK_TAB && (k.mod & KMOD_SHIFT)) {
+        *ascii = 0;
+        *scan = 0x0F;
+    } else if (k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER) *ascii = 13;
+    else if (k.sym == SDLK_BACKSPACE) *ascii = 8;
+    else if (k.sym == SDLK_TAB) *ascii = 9;
+    else if (k.sym == SDLK_ESCAPE) *ascii = 27;
+    else if ((k.mod & KMOD_CTRL) && k.sym >= SDLK_a && k.sym <= SDLK_z)
+        *ascii = static_cast<int>(k.sym - SDLK_a) + 1;
+    else
+        return 0;
+    return 1;
+}
+
 int buttonBit(Uint8 sdlButton) {
     switch (sdlButton) {
     case SDL_BUTTON_LEFT: return 1;
@@ -210,21 +234,11 @@ void Window::button(const SDL_Event& e) {
 // key typed, the text wins and the key-down is dropped.
 void Window::key(const SDL_Event& e) {
     commitPendingKey();
-    SDL_Keycode sym = e.key.keysym.sym;
     int ascii = -1, scan = 0;
-    if (sym == SDLK_RETURN || sym == SDLK_KP_ENTER) ascii = 13;
-    else if (sym == SDLK_BACKSPACE) ascii = 8;
-    else if (sym == SDLK_TAB) ascii = 9;
-    else if (sym == SDLK_ESCAPE) ascii = 27;
-    else if ((e.key.keysym.mod & KMOD_CTRL) && sym >= SDLK_a && sym <= SDLK_z)
-        ascii = static_cast<int>(sym - SDLK_a) + 1;
-    for (const ExtendedKey& k : EXTENDED)
-        if (k.code == e.key.keysym.scancode) {
-            ascii = 0;
-            scan = k.bios;
-        }
-    pendingAscii = ascii;
-    pendingScan = scan;
+    if (biosKey(e.key.keysym, &ascii, &scan)) {
+        pendingAscii = ascii;
+        pendingScan = scan;
+    }
 }
 
 void Window::text(const char* utf8) {

@@ -156,7 +156,8 @@ TEST_F(RealWindow, SyntheticInputArrivesAsKeysAndReadings) {
         "mouse 320 240 0", "mouse 100 50 0", "mouse 100 50 1", "mouse 100 50 0",
         "mouse 100 50 2",  "mouse 100 50 0", "key 65 0",       "key 98 0",
         "key 49 0",        "key 0 72",       "key 0 71",       "key 0 71",
-        "key 13 0",        "key 8 0",        "key 9 0",        "key 83 0",
+        "key 13 0",        "key 8 0",        "key 9 0",        "key 0 15",
+        "key 83 0",
         "mouse 150 120 0", "key 87 0",       "mouse 300 200 0", "key 27 0",
     };
     std::istringstream log(slurp(out + "/input.log"));

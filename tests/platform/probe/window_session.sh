@@ -23,7 +23,7 @@ at 100 50
 step xdotool click 1
 step xdotool click 3
 step xdotool type --delay 50 'Ab1'
-step xdotool key --delay 50 Up Home KP_Home Return BackSpace Tab
+step xdotool key --delay 50 Up Home KP_Home Return BackSpace Tab shift+Tab
 step xdotool key S
 at 150 120
 sleep 0.2
