@@ -122,13 +122,24 @@ void drawLine(long long x1, long long y1, long long x2, long long y2, int color)
     }
 }
 
+// One row of a fill, straight into the framebuffer: fills are most of
+// what painting does.
 void fillSpan(long long y, long long xa, long long xb, int color) {
     Clip c = clipArea();
-    long long lo = c.x0 - g.view.left, hi = c.x1 - g.view.left;
-    if (xa < lo) xa = lo;
-    if (xb > hi) xb = hi;
-    for (long long x = xa; x <= xb; ++x)
-        plot(x, y, color);
+    long long sy = y + g.view.top, lo = xa + g.view.left, hi = xb + g.view.left;
+    if (sy < c.y0 || sy > c.y1)
+        return;
+    lo = lo < c.x0 ? c.x0 : lo;
+    hi = hi > c.x1 ? c.x1 : hi;
+    unsigned char v = static_cast<unsigned char>(color & 15);
+    unsigned char* row = pixels + sy * WIDTH;
+    int changed = 0;
+    for (long long x = lo; x <= hi; ++x)
+        if (row[x] != v) {
+            row[x] = v;
+            changed = 1;
+        }
+    g.generation += changed;
 }
 
 // Fills the pixels whose centres lie inside the polygon on one scan line,
