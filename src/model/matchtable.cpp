@@ -21,10 +21,26 @@ void model_lists_changed() { ++lists_generation; }
 unsigned long model_lists_generation() { return lists_generation; }
 
 void MatchTable::update(Particle* particles, Force* field_list, Force* force_list) {
-  if (built && generation == lists_generation) return;
+  outline(particles, field_list, force_list, scratch);
+  if (built && generation == lists_generation && scratch == shape) return;
   rebuild(particles, field_list, force_list);
+  shape.swap(scratch);
   built = true;
   generation = lists_generation;
+}
+
+void MatchTable::outline(Particle* particles, Force* field_list, Force* force_list,
+                         std::vector<const void*>& out) {
+  out.clear();
+  for (Particle* p = particles; p; p = p->nextParticle) {
+    out.push_back(p);
+    for (Quantity* q = p->qp; q; q = q->nextQuantity) out.push_back(q);
+    out.push_back(nullptr);
+  }
+  out.push_back(nullptr);
+  for (Force* f = field_list; f; f = f->next_force) out.push_back(f);
+  out.push_back(nullptr);
+  for (Force* f = force_list; f; f = f->next_force) out.push_back(f);
 }
 
 // The loops of the reference force_scan, recording instead of evaluating:

@@ -15,7 +15,9 @@ class Quantity;
 // older count is rebuilt before it is used. The model's own list operations,
 // Particle::add_quantity and remove_quantity and Force::setQuantity bump it;
 // code that links, unlinks or renames elements directly must call
-// model_lists_changed() itself.
+// model_lists_changed() itself. As a safety net the table also notices, by a
+// walk over the lists' links, an element linked or unlinked behind the
+// counter's back.
 void model_lists_changed();
 unsigned long model_lists_generation();
 
@@ -46,7 +48,12 @@ class MatchTable {
 
  private:
   void rebuild(Particle* particles, Force* fields, Force* forces);
+  // The elements of the lists in order, each list ended by a null.
+  static void outline(Particle* particles, Force* fields, Force* forces,
+                      std::vector<const void*>& out);
 
+  std::vector<const void*> shape;    // the outline the table was built for
+  std::vector<const void*> scratch;  // the current outline, for comparing
   bool built = false;
   unsigned long generation = 0;
 };

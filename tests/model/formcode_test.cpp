@@ -470,6 +470,25 @@ TEST(Trajectories, ErrorAtTheSameStep) {
   EXPECT_EQ(e.reporter[0].messages[0], "run time error divide by zero");
 }
 
+// A particle linked at the head without the model's help, as a careless
+// caller might; the match table notices it all the same.
+void link_by_hand(PhysicsModel& m) {
+  Particle* p = new Particle("by hand");
+  p->qp = new Quantity("mass", 1);
+  p->resetx = p->x = 0.5;
+  p->nextParticle = m.headParticle;
+  m.headParticle = p;
+}
+
+// The force acts through "mass" from now on, with formulas of that name.
+void through_mass(PhysicsModel& m) {
+  Force* force = m.headForce;
+  force->setFx("mass1*mass2*(x2-x1)*0.01");
+  force->setFy("0");
+  force->setFz("-(z2-z1)*0.01");
+  force->setQuantity("mass");
+}
+
 // Changes between steps reach the compiled engine at the next step: new
 // formula texts, a force's new quantity, particles and quantities added and
 // removed.
@@ -481,18 +500,23 @@ TEST(Trajectories, ChangesTakeEffectAtTheNextStep) {
       for (PhysicsModel& m : e.model) change(m);
     };
     for (int i = 0; i < 120 && e.step(i); ++i) {
+      ASSERT_TRUE(e.reporter[0].messages.empty()) << "step " << i;
       switch (i) {
         case 10: each([](PhysicsModel& m) { m.headForce->setFx("k1*k2*(x2-x1-1)*0.2"); }); break;
         case 20: each([](PhysicsModel& m) { m.headParticle->add_quantity(new Quantity("k", 1)); }); break;
         case 30: each([](PhysicsModel& m) { add_body(m, "late", 1, {0, 0, 2}, {0, 0, 0})
                                                 ->add_quantity(new Quantity("k", 4)); }); break;
         case 40: each([](PhysicsModel& m) { m.headParticle->nextParticle->remove_quantity("k"); }); break;
-        case 50: each([](PhysicsModel& m) { m.headForce->setQuantity("mass"); }); break;
+        case 50: each(through_mass); break;
         case 60: each([](PhysicsModel& m) { add_field(m, "k", "0", "-k", "t"); }); break;
         case 70: each([](PhysicsModel& m) { m.remove_particle("late"); }); break;
-        case 80: each([](PhysicsModel& m) { m.headField->setQuantity("mass"); }); break;
-        case 90: each([](PhysicsModel& m) { m.headField->setFy("-mass*2"); }); break;
-        case 100: each([](PhysicsModel& m) { m.remove_field("field"); m.clear_forces(); }); break;
+        case 80: each([](PhysicsModel& m) {
+                   m.headField->setFy("-mass*2");
+                   m.headField->setQuantity("mass");
+                 }); break;
+        case 90: each(link_by_hand); break;
+        case 100: each([](PhysicsModel& m) { m.remove_field("field"); }); break;
+        case 110: each([](PhysicsModel& m) { m.clear_forces(); }); break;
       }
     }
   }
