@@ -15,11 +15,6 @@ namespace {
 
 const char* text(int row) { return titles[NL_ * row + lang]; }
 
-// The path line: 250 pixels, the text 4 pixels in, a 2-pixel frame, 8-pixel
-// characters.
-constexpr int PATH_WIDTH = 250;
-constexpr int PATH_CHARS = (PATH_WIDTH - 4 - 2) / 8;
-
 } // namespace
 
 FDialog::FDialog(Handler* next, Point location, int wid, int len, const char* title,
@@ -58,7 +53,7 @@ void FDialog::addLists()
     fill(files, entries, 0);
     pan1->addView(files);
     addCaption(Point(200, 80), 100, 18);
-    ln3 = new labelBox(pan1, Point(10, 230), PATH_WIDTH, 18, shownPath(dir_current()).c_str(), 1);
+    ln3 = new labelBox(pan1, Point(10, 230), 250, 18, dir_current().c_str(), 1);
     ln3->setJustification(LEFT);
     ln3->setActiveStyle(TEXT_FRAME_2);
     ln3->setnonActiveStyle(TEXT_FRAME_2);
@@ -111,20 +106,6 @@ Button* FDialog::getDriveButton(int drive) const
     return drive == 1 ? AButton : drive == 2 ? BButton : drive == 3 ? CButton : nullptr;
 }
 
-std::string FDialog::shownPath(const std::string& path)
-{
-    std::string home = dir_drive_path(1);
-    std::string shown = path;
-    if (home.size() > 1 && home.back() == '/')
-        home.pop_back();
-    if (home.size() > 1 && path.compare(0, home.size(), home) == 0 &&
-        (path.size() == home.size() || path[home.size()] == '/'))
-        shown = "~" + path.substr(home.size());
-    if (shown.size() > static_cast<size_t>(PATH_CHARS))
-        shown = "..." + shown.substr(shown.size() - (PATH_CHARS - 3));
-    return shown;
-}
-
 // Takes a list box out of the panel and destroys it; 0, after saying so,
 // when it is not there.
 int FDialog::dropList(selectBox* box, const char* complaint)
@@ -155,7 +136,7 @@ void FDialog::rebuild()
     pan1->addView(files);
     namebox->setContent("");
     namebox->paintAllArea();
-    ln3->setString(shownPath(dir_current()).c_str());
+    ln3->setString(dir_current().c_str());
     ln3->paintAllArea();
 }
 
@@ -209,7 +190,7 @@ void FDialog::buttonPressed(View* source)
     }
 }
 
-void FDialog::selected(const textBoxCtrEvent& sel)
+void FDialog::selected(const SelBoxEvent& sel)
 {
     View* source = sel.getSource();
     if (source == files) {

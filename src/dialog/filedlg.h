@@ -11,6 +11,7 @@
 #include "toolkit/grphwin.h"
 
 class Button;
+class SelBoxEvent;
 class labelBox;
 class selectBox;
 class textBox;
@@ -36,10 +37,9 @@ public:
     selectBox* getFiles() const { return files; }
     selectBox* getDirectories() const { return directories; }
     textBox* getNamebox() const { return namebox; }
+    // The path line: the current directory exactly as the system gives it;
+    // a path longer than the line is cut off by the line's own frame.
     labelBox* getPathLabel() const { return ln3; }
-    // The directory as the path line shows it: the home directory written
-    // "~", and a path too long for the line cut to its end after "...".
-    static std::string shownPath(const std::string& path);
 
 private:
     int load;
@@ -67,5 +67,5 @@ private:
     void rebuild();
     void okPressed();
     void buttonPressed(View* source);
-    void selected(const textBoxCtrEvent& sel);
+    void selected(const SelBoxEvent& sel);
 };

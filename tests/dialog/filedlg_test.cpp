@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/dirs.h"
+#include "platform/graphics.h"
 #include "toolkit/button.h"
 #include "toolkit/event.h"
 #include "toolkit/labelbox.h"
@@ -129,7 +130,7 @@ TEST_F(FDialogTest, OpensOnTheCurrentDirectory)
     FDialog* d = open(nullptr);
     EXPECT_EQ(entries(d->getFiles()), (std::vector<std::string>{"Pendulum.MDL", "readme.txt"}));
     EXPECT_EQ(entries(d->getDirectories()), (std::vector<std::string>{".", "..", "Models"}));
-    EXPECT_STREQ(d->getPathLabel()->getString(), "~");
+    EXPECT_EQ(std::string(d->getPathLabel()->getString()), root);
     EXPECT_EQ(fieldText(d), "start.mdl");
     EXPECT_EQ(d->getNamebox()->hasFocus(), 1);
     EXPECT_EQ(theWinMgr.getSwap(), 0);
@@ -143,7 +144,7 @@ TEST_F(FDialogTest, WalksIntoASubdirectoryAndBackUp)
     EXPECT_EQ(dir_current(), root + "/Models");
     EXPECT_EQ(entries(d->getFiles()), std::vector<std::string>{"earth.mdl"});
     EXPECT_EQ(entries(d->getDirectories()), (std::vector<std::string>{".", "..", "Orbits"}));
-    EXPECT_STREQ(d->getPathLabel()->getString(), "~/Models");
+    EXPECT_EQ(std::string(d->getPathLabel()->getString()), root + "/Models");
     EXPECT_EQ(fieldText(d), "");
 
     choose(d->getDirectories(), "..");
@@ -273,7 +274,7 @@ TEST_F(FDialogTest, DriveButtonsGoHomeToTheRootAndToTheStart)
     FDialog* d = open(nullptr);
     press(d->getDriveButton(1));
     EXPECT_EQ(dir_current(), root + "/Models/home");
-    EXPECT_STREQ(d->getPathLabel()->getString(), "~");
+    EXPECT_EQ(std::string(d->getPathLabel()->getString()), root + "/Models/home");
     EXPECT_EQ(entries(d->getDirectories()), (std::vector<std::string>{".", ".."}));
     press(d->getDriveButton(2));
     EXPECT_EQ(dir_current(), "/");
@@ -315,31 +316,56 @@ TEST_F(FDialogTest, LongNamesAndPathsAreKeptWhole)
     choose(d->getDirectories(), longDir.c_str());
     EXPECT_EQ(dir_current(), root + "/" + longDir);
     EXPECT_EQ(entries(d->getFiles()), std::vector<std::string>{longFile});
-    std::string shown = d->getPathLabel()->getString();
-    EXPECT_EQ(shown.size(), 30u);
-    EXPECT_EQ(shown, "..." + longDir.substr(longDir.size() - 27));
+    EXPECT_EQ(std::string(d->getPathLabel()->getString()), root + "/" + longDir);
     choose(d->getFiles(), longFile.c_str());
     close(d->getOkButton());
     EXPECT_EQ(r.names, std::vector<std::string>{longFile});
     EXPECT_EQ(dir_current(), root);
 }
 
-TEST_F(FDialogTest, ShownPathAbbreviatesTheHomeDirectoryOnly)
+// The path line holds the path exactly as the system gives it, letter case,
+// home directory and length included; only the line's frame cuts what does
+// not fit, in the line's own pixels.
+TEST_F(FDialogTest, PathLineShowsThePathExactlyAndTheFrameCutsIt)
 {
-    setenv("HOME", "/home/ann", 1);
-    struct Case { const char* path; const char* shown; };
+    const std::string longDir(60, 'L');
+    mkdir("MixedCase", 0755);
+    mkdir(longDir.c_str(), 0755);
+    FDialog* d = open(nullptr);
+    struct Case { const char* walk; std::string path; };
     const Case cases[] = {
-        {"/home/ann", "~"},
-        {"/home/ann/models", "~/models"},
-        {"/home/anna/models", "/home/anna/models"},
-        {"/", "/"},
-        {"", ""},
-        {"/usr/share/kinemax/examples/orbits", "...are/kinemax/examples/orbits"},
+        {"MixedCase", root + "/MixedCase"},
+        {"..", root},
+        {longDir.c_str(), root + "/" + longDir},
+        {"..", root},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(FDialog::shownPath(c.path), c.shown) << c.path;
-    setenv("HOME", "/", 1);
-    EXPECT_EQ(FDialog::shownPath("/usr"), "/usr");
+    for (const Case& c : cases) {
+        choose(d->getDirectories(), c.walk);
+        EXPECT_EQ(std::string(d->getPathLabel()->getString()), c.path) << c.walk;
+        EXPECT_EQ(dir_current(), c.path) << c.walk;
+    }
+    press(d->getDriveButton(2));
+    EXPECT_STREQ(d->getPathLabel()->getString(), "/");
+
+    // Painted, the long path runs to the line's right end and not beyond it.
+    press(d->getDriveButton(1));
+    choose(d->getDirectories(), longDir.c_str());
+    d->paintAllArea();
+    labelBox* ln = d->getPathLabel();
+    Point o = ln->origin();
+    Rect line(o.x, o.y, o.x + ln->width(), o.y + ln->height());
+    ln->areaS(&line);
+    int glyphTop = line.top + (ln->height() - 8) / 2;
+    auto whitePixels = [&](int x0, int x1) {
+        int n = 0;
+        for (int y = glyphTop; y < glyphTop + 8; y++)
+            for (int x = x0; x <= x1; x++)
+                n += graphics_framebuffer()[y * 640 + x] == 15;
+        return n;
+    };
+    EXPECT_GT(whitePixels(line.right - 12, line.right - 3), 0);
+    EXPECT_EQ(whitePixels(line.right + 1, line.right + 16), 0);
+    close(d->getExitButton());
 }
 
 } // namespace
