@@ -47,7 +47,7 @@ public:
         fileButton = new Button(pan, this, Point(300, 10), 80, 20, "FILE");
         pan->addView(fileButton);
         nameLine = addLine(pan, Point(300, 35), 300, "Name: (none)", 3);
-        fromLine = addLine(pan, Point(300, 60), 300, "Sent from: -", 3);
+        fromLine = addLine(pan, Point(300, 60), 300, "From: -", 3);
         nowLine = addLine(pan, Point(300, 85), 300, "", 3);
         showNow();
     }
@@ -77,7 +77,7 @@ public:
         if (e.getSource() != dialog)
             return;
         nameLine->setString(("Name: \"" + std::string(e.getString()) + "\"").c_str());
-        fromLine->setString(("Sent from: " + FDialog::shownPath(dir_current())).c_str());
+        fromLine->setString(("From: " + dir_current()).c_str());
     }
 
 private:
@@ -98,7 +98,7 @@ private:
         return t;
     }
 
-    void showNow() { nowLine->setString(("Now in: " + FDialog::shownPath(dir_current())).c_str()); }
+    void showNow() { nowLine->setString(("Now in: " + dir_current()).c_str()); }
 
     // Like the main window's load dialog: no next handler, so the name comes
     // through the client queue.

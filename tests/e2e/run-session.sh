@@ -4,7 +4,10 @@
 # screenshot pixel for pixel with its reference image.
 #
 #   run-session.sh --program P --script S --golden DIR --compare TOOL
-#                  [--keep DIR] [--status N] [--arg A]... SHOT[=REFERENCE]...
+#                  [--keep DIR] [--status N] [--arg A]...
+#                  [--fixture-dir DIR [--fixture BUILDER] [--unchanged]]
+#                  [--env NAME=VALUE]... [--all-shots PREFIX]
+#                  SHOT[=REFERENCE]...
 #
 # SHOT is a file the script writes (relative to the temporary directory);
 # it is compared with DIR/REFERENCE, which defaults to DIR/SHOT, so that two
@@ -14,10 +17,25 @@
 # is kept in the --keep directory (default: the current one) for
 # inspection. With KINEMAX_UPDATE_GOLDEN=1 in the environment the
 # screenshots become the reference images instead.
+#
+# For programs that show where they are in the file system:
+#   --fixture-dir DIR  the program runs in DIR, a fixed absolute path made
+#                      afresh for the session and removed afterwards, so
+#                      that the paths it shows are the same on every
+#                      machine. Runs that name the same DIR take turns.
+#   --fixture BUILDER  a bash script run in DIR first that fills it.
+#   --unchanged        the tree in DIR (names, kinds and sizes) must be
+#                      exactly as BUILDER left it when the session ends.
+#   --env NAME=VALUE   one more environment variable for the program.
+#   --all-shots PREFIX the session writes no PNG but the listed SHOTs, and
+#                      every reference image named PREFIX*.png is listed.
+# Every "@WORK@" in the script stands for the temporary directory, so that
+# a program that changes its directory still writes its screenshots there.
 set -u
 
 program= script= golden= compare= keep=$PWD status=1
-args=()
+fixture_dir= fixture= unchanged=0 all_shots=
+args=() envs=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --program) program=$2; shift 2 ;;
@@ -27,6 +45,11 @@ while [ $# -gt 0 ]; do
     --keep) keep=$2; shift 2 ;;
     --status) status=$2; shift 2 ;;
     --arg) args+=("$2"); shift 2 ;;
+    --fixture-dir) fixture_dir=$2; shift 2 ;;
+    --fixture) fixture=$2; shift 2 ;;
+    --unchanged) unchanged=1; shift ;;
+    --env) envs+=("$2"); shift 2 ;;
+    --all-shots) all_shots=$2; shift 2 ;;
     --) shift; break ;;
     -*) echo "run-session: unknown option $1" >&2; exit 2 ;;
     *) break ;;
@@ -37,11 +60,50 @@ if [ -z "$program" ] || [ -z "$script" ] || [ -z "$golden" ] || [ -z "$compare" 
   exit 2
 fi
 
+case "$fixture_dir" in
+  '' | /*/*) ;;
+  *) echo "run-session: --fixture-dir needs an absolute path below the root" >&2; exit 2 ;;
+esac
+if [ -z "$fixture_dir" ] && { [ -n "$fixture" ] || [ "$unchanged" = 1 ]; }; then
+  echo "run-session: --fixture and --unchanged need --fixture-dir" >&2
+  exit 2
+fi
+
 work=$(mktemp -d "${TMPDIR:-/tmp}/kx-session.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 script=$(cd "$(dirname "$script")" && pwd)/$(basename "$script")
+if [ -n "$fixture" ]; then
+  fixture=$(cd "$(dirname "$fixture")" && pwd)/$(basename "$fixture")
+fi
+if grep -q '@WORK@' "$script"; then
+  sed "s|@WORK@|$work|g" "$script" >"$work/session.script"
+  script=$work/session.script
+fi
 
-(cd "$work" && "$program" --headless --script "$script" ${args[@]+"${args[@]}"}) \
+# The tree as a sorted list of names with their kind, and the size of
+# every file.
+tree_listing() {
+  (cd "$fixture_dir" && find . \( -type d -printf '%p d\n' \) -o -printf '%p %y %s\n' |
+    LC_ALL=C sort)
+}
+
+rundir=$work
+if [ -n "$fixture_dir" ]; then
+  exec 9>"$fixture_dir.lock"
+  flock 9
+  trap 'rm -rf "$work" "$fixture_dir"' EXIT
+  rm -rf "$fixture_dir"
+  mkdir -p "$fixture_dir"
+  if [ -n "$fixture" ] && ! (cd "$fixture_dir" && bash "$fixture"); then
+    echo "run-session: the fixture $fixture failed"
+    exit 1
+  fi
+  tree_listing >"$work/tree-before.txt"
+  rundir=$fixture_dir
+fi
+
+(cd "$rundir" && env ${envs[@]+"${envs[@]}"} \
+  "$program" --headless --script "$script" ${args[@]+"${args[@]}"}) \
   >"$work/stdout.txt" 2>"$work/stderr.txt"
 rc=$?
 if [ "$rc" -ne "$status" ]; then
@@ -52,6 +114,31 @@ fi
 
 failed=0
 mkdir -p "$keep"
+
+if [ "$unchanged" = 1 ]; then
+  tree_listing >"$work/tree-after.txt"
+  if ! diff "$work/tree-before.txt" "$work/tree-after.txt"; then
+    echo "run-session: the session changed the tree in $fixture_dir"
+    failed=1
+  fi
+fi
+
+# --all-shots: the listed shots, the PNGs written and the reference images
+# with the prefix must be the same set.
+if [ -n "$all_shots" ]; then
+  listed=$(for spec in "$@"; do echo "${spec%%=*}"; done | LC_ALL=C sort)
+  named=$(for spec in "$@"; do echo "${spec#*=}"; done | LC_ALL=C sort -u)
+  written=$(cd "$work" && ls -1 -- *.png 2>/dev/null | LC_ALL=C sort)
+  references=$(cd "$golden" && ls -1 -- "$all_shots"*.png 2>/dev/null | LC_ALL=C sort)
+  if [ "$listed" != "$written" ]; then
+    echo "run-session: the session wrote" $written "but the shots are" $listed
+    failed=1
+  fi
+  if [ "${KINEMAX_UPDATE_GOLDEN:-0}" != 1 ] && [ "$named" != "$references" ]; then
+    echo "run-session: the reference images are" $references "but the shots name" $named
+    failed=1
+  fi
+fi
 
 # compare SHOT REFERENCE
 compare_shot() {
