@@ -197,10 +197,9 @@ class PhysicsModel {
  private:
   // The reference reader: recursive descent straight over the text at
   // `prog`, one function per level of the grammar, evaluating as it reads.
-  // Every evaluation of a formula text goes through `evaluate`, and formula
-  // texts change only through the setters of Force and Graph, so a prepared
-  // form of a formula can be kept beside its text and rebuilt when the text
-  // changes.
+  // Every reading of a formula text goes through `evaluate`. The compiled
+  // forms (FormulaCode) kept by Force and Graph are rebuilt by their setters
+  // and run through `run_code`, which reports their errors the same way.
   int evaluate(const char* text, double* result);
   void get_exp(double* result);
   void level2(double* result);
