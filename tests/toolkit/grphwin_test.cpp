@@ -236,6 +236,48 @@ TEST_F(GrphWinTest, CloseButtonOnlyTellsTheNextHandler)
     EXPECT_GT(theWinMgr.stackPosition(told), 0);
 }
 
+// A window panel that notes every mouse event it gets.
+class MouseLog : public winPanel {
+public:
+    explicit MouseLog(View* p) : winPanel(p) {}
+    void handleEvent(const Event& e) override
+    {
+        if (e.getType() != MOUSE_EVENT)
+            return;
+        const MouseEvent& m = static_cast<const MouseEvent&>(e);
+        transitions.push_back(m.getButtonState());
+        positions.push_back(m.getPosition());
+    }
+    std::vector<int> transitions;
+    std::vector<Point> positions;
+};
+
+// A size button's release resizes and repaints the window, which walks the
+// window's children while they are still being given that release; the
+// children after the button get it all the same, once, where it happened.
+TEST_F(GrphWinTest, ChildrenAfterASizeButtonStillGetItsRelease)
+{
+    GrphWin* w = open(Point(50, 40), 300, 200);
+    MouseLog* log = new MouseLog(w);
+    w->addView(log);
+    for (int button : {2, 2, 1, 2, 1, 1, 2}) {
+        Button* b = button == 1 ? static_cast<Button*>(w->getLeft1Button())
+                                : static_cast<Button*>(w->getLeft2Button());
+        const Point p = b->origin() + Point(9, 9);
+        const WWS before = w->getSizeState();
+        log->transitions.clear();
+        log->positions.clear();
+        clickIn(w, p);
+        drainGUIKeys();
+        const std::string where = "button " + std::to_string(button) + " from state " +
+                                  std::to_string(before);
+        EXPECT_NE(w->getSizeState(), before) << where;
+        EXPECT_EQ(log->transitions, std::vector<int>{RELEASED}) << where;
+        ASSERT_EQ(log->positions.size(), 1u) << where;
+        EXPECT_EQ(log->positions[0], p - Point(4, 24)) << where;
+    }
+}
+
 // A button report from anywhere else goes on to the window's children.
 TEST_F(GrphWinTest, OtherButtonReportsReachTheChildren)
 {
