@@ -196,8 +196,8 @@ class Differential : public ::testing::Test {
     }
     model.timetemp = v();
     model.dt = v();
-    ka.value = la.value = v();
-    kb.value = lb.value = v();
+    ka.value = la.value = ma.value = xa.value = v();
+    kb.value = lb.value = xb.value = v();
   }
 
   struct Outcome {
@@ -234,7 +234,9 @@ class Differential : public ::testing::Test {
   }
 
   // The contexts a formula is tried in: a field through "k", a graph (no
-  // field), a force through "k" and a force through an overlong name.
+  // field), a force through "k", a force through an overlong name, and
+  // quantities named like built-in variables: a field through "mass", and
+  // a field and a force through "x".
   struct Setting {
     int pair;
     Force* owner;
@@ -249,7 +251,10 @@ class Differential : public ::testing::Test {
     const Setting settings[] = {{0, &field, &ka, nullptr},
                                 {0, nullptr, nullptr, nullptr},
                                 {1, &field, &ka, &kb},
-                                {1, &longname, &la, &lb}};
+                                {1, &longname, &la, &lb},
+                                {0, &massfield, &ma, nullptr},
+                                {0, &xfield, &xa, nullptr},
+                                {1, &xfield, &xa, &xb}};
     int bad = 0;
     for (const Setting& s : settings)
       for (int round = 0; round < 3; ++round) {
@@ -283,7 +288,10 @@ class Differential : public ::testing::Test {
   Particle* b = nullptr;
   Force field{"field", "k", " ", " ", " "};
   Force longname{"long", std::string(79, 'q').c_str(), " ", " ", " "};
+  Force massfield{"weight", "mass", " ", " ", " "};
+  Force xfield{"xs", "x", " ", " ", " "};
   Quantity ka{"k", 0}, kb{"k", 0};
+  Quantity ma{"mass", 0}, xa{"x", 0}, xb{"x", 0};
   Quantity la{std::string(79, 'q').c_str(), 0}, lb{std::string(79, 'q').c_str(), 0};
 };
 
@@ -296,6 +304,13 @@ TEST_F(Differential, GeneratedCorpus) {
   std::vector<int> seen(8, 0);
   int bad = 0;
   for (int i = 0; i < 20000 && bad < 20; ++i) bad += compare(gen.next(), rng, seen);
+  // Nesting far deeper than any formula typed by hand.
+  std::string deep;
+  for (int i = 0; i < 400; ++i) deep += "(x+";
+  deep += "1/vz";
+  for (int i = 0; i < 400; ++i) deep += ")";
+  bad += compare(deep, rng, seen);
+  bad += compare(deep.substr(0, deep.size() - 1), rng, seen);
   EXPECT_EQ(bad, 0);
   for (int e = 0; e < 8; ++e) EXPECT_GT(seen[e], 0) << "outcome " << e << " never met";
 }
