@@ -475,9 +475,11 @@ void PhysicsModel::primitive(double* result) {
 
 void PhysicsModel::arith(char o, double* r, double* h) {
   switch (o) {
-    case '+': *r = *r + *h; break;
+    // Left operand first, so that of two NaNs the left one comes out
+    // whatever the compiler does (the compiled forms do the same).
+    case '+': *r = formula_add(*r, *h); break;
     case '-': *r = *r - *h; break;
-    case '*': *r = *r * *h; break;
+    case '*': *r = formula_mul(*r, *h); break;
     case '/':
       if (*h == 0)
         serror(ERROR_DIVIDE_BY_ZERO);
