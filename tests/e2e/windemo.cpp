@@ -182,7 +182,8 @@ void writeFinalShot()
     platform_screenshot(finalShot.c_str());
 }
 
-// Takes --final-shot FILE out of the arguments; 0 on a malformed option.
+// Reads --final-shot FILE from the arguments the platform left; 0 when the
+// file name is missing.
 int takeFinalShot(int argc, char** argv)
 {
     for (int k = 1; k < argc; k++) {
