@@ -49,7 +49,13 @@ enum FormulaOp : std::uint8_t {
   OP_LOAD_ADD_VV = OP_PUSH_ADD_KV + 5,
   OP_LOAD_ADD_VK = OP_LOAD_ADD_VV + 5,
   OP_LOAD_ADD_KV = OP_LOAD_ADD_VK + 5,
-  OP_COUNT = OP_LOAD_ADD_KV + 5
+  // A sum or difference of two variables raised to a constant power, as in
+  // (x2-x1)^2: push acc (or not), then acc = pow(v1 op v2, k).
+  OP_PUSH_ADD_VV_POW = OP_LOAD_ADD_KV + 5,
+  OP_PUSH_SUB_VV_POW,
+  OP_LOAD_ADD_VV_POW,
+  OP_LOAD_SUB_VV_POW,
+  OP_COUNT
 };
 
 // Kinds of token, as the reader names them.
@@ -472,6 +478,7 @@ class Lowering {
         (is_var || items[i + 1].kind == ITEM_VAR)) {
       pair_of_leaves(code, it, items[i + 1], items[i + 2].op);
       i += 2;
+      raise_to_constant(code);
       grow();
       return;
     }
@@ -482,6 +489,21 @@ class Lowering {
       op = !is_var ? OP_LOAD_K : it.negated ? OP_LOAD_NV : OP_LOAD_V;
     code.push_back(make_operand(op, it));
     grow();
+  }
+
+  // A sum or difference of two variables just written, followed by ^ and a
+  // number, becomes one instruction.
+  void raise_to_constant(std::vector<FormulaInstr>& code) {
+    FormulaInstr& in = code.back();
+    int vv = depth > 0 ? OP_PUSH_ADD_VV : OP_LOAD_ADD_VV;
+    if (in.op != vv && in.op != vv + 1) return;
+    if (!plain_leaf(i + 1) || items[i + 1].kind != ITEM_CONST || !next_is_binary(i + 2) ||
+        items[i + 2].op != 4)
+      return;
+    int fused = depth > 0 ? OP_PUSH_ADD_VV_POW : OP_LOAD_ADD_VV_POW;
+    in.op = static_cast<std::uint8_t>(fused + (in.op - vv));
+    in.k = items[i + 1].k;
+    i += 2;
   }
 
   // a op b for two leaves, at least one of them a variable.
@@ -606,7 +628,8 @@ int FormulaCode::run(const FormulaFrame& frame, double* result) const {
       &&neg, &&cos, &&step, &&exp, &&sin, &&tan, &&ln, &&log, &&abs,
       KX_LABELS(k), KX_LABELS(v), KX_LABELS(s),
       KX_LABELS(push_vv), KX_LABELS(push_vk), KX_LABELS(push_kv),
-      KX_LABELS(load_vv), KX_LABELS(load_vk), KX_LABELS(load_kv)};
+      KX_LABELS(load_vv), KX_LABELS(load_vk), KX_LABELS(load_kv),
+      &&push_add_vv_pow, &&push_sub_vv_pow, &&load_add_vv_pow, &&load_sub_vv_pow};
   const FormulaInstr* ip = code.data();
   double acc = 0;
   double* sp = stack.data();
@@ -640,6 +663,10 @@ abs: acc = std::fabs(acc); KX_NEXT;
   KX_FORM(load_vv, KX_NONE, KX_V1, KX_V2)
   KX_FORM(load_vk, KX_NONE, KX_V1, KX_K)
   KX_FORM(load_kv, KX_NONE, KX_K, KX_V1)
+push_add_vv_pow: KX_PUSH;
+load_add_vv_pow: acc = std::pow(formula_add(KX_V1, KX_V2), KX_K); KX_NEXT;
+push_sub_vv_pow: KX_PUSH;
+load_sub_vv_pow: acc = std::pow(KX_V1 - KX_V2, KX_K); KX_NEXT;
 }
 
 #undef KX_NEXT

@@ -78,12 +78,10 @@ struct FormulaInstr {
   std::uint8_t base;    // FormulaBase of a variable operand
   std::uint8_t base2;   // FormulaBase of a second variable operand
   std::uint8_t spare;
-  std::uint32_t offset; // byte offset of a variable operand
-  union {
-    double k;              // constant operand
-    std::uint32_t offset2; // byte offset of a second variable operand
-    int error;             // error number of a raise
-  };
+  std::uint32_t offset;  // byte offset of a variable operand
+  std::uint32_t offset2; // byte offset of a second variable operand
+  int error;             // error number of a raise
+  double k;              // constant operand, or the exponent of a power
 };
 
 class FormulaCode {

@@ -702,7 +702,8 @@ int PhysicsModel::calculate_force1() {
 // One force on one pair: the formula is the force of particle 1 on
 // particle 2; particle 1 receives the opposite. A pair with a particle of
 // mass 0 is skipped like a field skips such a particle, so nothing is ever
-// divided by a zero mass.
+// divided by a zero mass. The compiled forms are bound to the force's
+// quantity name: q1 and q2 must bear that name, as force_scan pairs them.
 int PhysicsModel::calculate_force2() {
   force_flag = 1;
   if (p1->m == 0 || p2->m == 0) {
@@ -712,9 +713,10 @@ int PhysicsModel::calculate_force2() {
   FormulaFrame frame = make_frame(p1, p2, q1, q2);
   double* const A1[3] = {&p1->fx, &p1->fy, &p1->fz};
   double* const A2[3] = {&p2->fx, &p2->fy, &p2->fz};
+  bool compiled = !reference_reader && q1 && q2;
   for (int i = 0; i < 3; ++i) {
     double r;
-    if (!pair_component(i, frame, &r)) return 0;
+    if (!(compiled ? run_code(f->code(i, 1), frame, &r) : pair_component(i, &r))) return 0;
     *A2[i] = formula_add(r / p2->m, *A2[i]);
     *A1[i] = *A1[i] - r / p1->m;
   }
@@ -732,14 +734,10 @@ int PhysicsModel::field_component(int axis, const FormulaFrame& frame, double* r
   return run_code(f->code(axis, 0), frame, result);
 }
 
-// One component of the force `f`, whose compiled form is bound to its
-// quantity name: q1 and q2 must bear that name, as force_scan pairs them.
-int PhysicsModel::pair_component(int axis, const FormulaFrame& frame, double* result) {
-  if (reference_reader || !q1 || !q2) {
-    const char* forms[3] = {f->get_x_form(), f->get_y_form(), f->get_z_form()};
-    return evaluate(forms[axis], result);
-  }
-  return run_code(f->code(axis, 1), frame, result);
+// One component of the force `f` read by the reference reader.
+int PhysicsModel::pair_component(int axis, double* result) {
+  const char* forms[3] = {f->get_x_form(), f->get_y_form(), f->get_z_form()};
+  return evaluate(forms[axis], result);
 }
 
 // ---------------------------------------------------------------------------

@@ -238,7 +238,7 @@ class PhysicsModel {
   int scan_pairs();
   int scan_matches();
   int field_component(int axis, const FormulaFrame& frame, double* result);
-  int pair_component(int axis, const FormulaFrame& frame, double* result);
+  int pair_component(int axis, double* result);
   int run_code(const FormulaCode& code, const FormulaFrame& frame, double* result);
   FormulaFrame make_frame(Particle* a, Particle* b, Quantity* qa, Quantity* qb);
   int runge_kutta_stages();

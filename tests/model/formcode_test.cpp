@@ -315,6 +315,19 @@ TEST_F(Differential, GeneratedCorpus) {
   for (int e = 0; e < 8; ++e) EXPECT_GT(seen[e], 0) << "outcome " << e << " never met";
 }
 
+// Formulas that meet each fused instruction form, compared like the corpus.
+TEST_F(Differential, FusedForms) {
+  const char* const formulas[] = {
+      "(x2-x1)^2",  "(x-y)^0.5", "(x+y)^-1",     "1+(x-vx)^2*3", "(x-y)^2^3", "(t-dt)^(1/0)",
+      "2*(x1+x2)^3", "-x",       "-x*y",         "x-(-y)",       "(-x)^2",    "x/(-y)",
+      "x*2-3",       "3-x*2",    "x/y/z",        "1/x",          "x/0",       "2^x",
+      "0",           "-9.81*mass", "mass*-9.81", "k*x-k",        "x-1/0",     "(x-y)^k"};
+  std::mt19937 rng(3);
+  std::vector<int> seen(8, 0);
+  for (const char* f : formulas)
+    for (int round = 0; round < 8; ++round) EXPECT_EQ(compare(f, rng, seen), 0) << f;
+}
+
 // The moment of each error: a division by zero that the reader meets before
 // an error of the text is the one reported, and the other way round.
 TEST_F(Differential, ErrorOrder) {
