@@ -244,6 +244,24 @@ class Differential : public ::testing::Test {
     Quantity* q2;
   };
 
+  // The same as a graph's formula through the model's compiled path, which
+  // reports through the model (bell and message) and resets it on an error;
+  // the values are then filled in again from `values`.
+  int through_graph(const std::string& text, std::mt19937 values, const Outcome& expected) {
+    Graph g("g");
+    g.set_graph_form_y(text.c_str());
+    reporter.messages.clear();
+    reporter.bells = 0;
+    double v = 0;
+    int ok = model.evaluate_graph_y(a, &g, &v);
+    bool same = ok == expected.ok && reporter.messages == expected.messages &&
+                reporter.bells == static_cast<int>(expected.messages.size()) &&
+                (!ok || same_bits(v, expected.value));
+    EXPECT_TRUE(same) << "formula [" << text << "] as a graph";
+    fill(values);
+    return !same;
+  }
+
   // Evaluates `text` both ways in every context and value set; returns the
   // number of disagreements (each one is also reported as a failure) and
   // marks the errors met in `seen`.
@@ -258,12 +276,14 @@ class Differential : public ::testing::Test {
     int bad = 0;
     for (const Setting& s : settings)
       for (int round = 0; round < 3; ++round) {
+        std::mt19937 values = rng;
         fill(rng);
         const char* qname = s.owner ? s.owner->get_quantity() : nullptr;
         FormulaCode code;
         code.compile(text.c_str(), {s.pair, qname, s.pair ? qname : nullptr});
         // The compiled code first: an error of the reader resets the model.
         Outcome c = compiled(code, s.pair, s.q1, s.q2);
+        if (!s.owner) bad += through_graph(text, values, c);
         Outcome r = reference(text, s.pair, s.owner, s.q1, s.q2);
         for (int e = 0; e < 7; ++e)
           if (!r.ok && r.messages.size() == 1 &&
