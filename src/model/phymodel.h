@@ -190,8 +190,8 @@ class PhysicsModel {
   // 0 (the default): fields, forces and graphs evaluate the compiled forms
   // kept with their formulas, and force_scan follows a match table. 1: every
   // evaluation reads the formula text afresh with the reference reader and
-  // force_scan compares names, as the reader was specified; the two give the
-  // same bits, errors and reports.
+  // force_scan compares names at every match. The two give the same bits,
+  // errors and reports.
   int reference_reader;
 
  private:
