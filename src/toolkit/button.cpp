@@ -125,23 +125,13 @@ void Button::showFace(int pressed, int pictureShift)
         bmppointer->move(Point(pictureShift, pictureShift));
 }
 
+// An inactive button leaves its label and picture as they are.
 void Button::paintJob()
 {
-    int text = textColor;
-    int panel = panelColor;
-    if (!active) {
-        textColor = NONACTIVETEXTCOLOR;
-        panelColor = NONACTIVEPANELCOLOR;
-        paintFrame(nonActiveStyle, area);
-    } else if (stage == 1) {
-        paintFrame(activePressedStyle, area);
-        showFace(1, 1);
-    } else {
-        paintFrame(activeStyle, area);
-        showFace(0, 0);
-    }
-    textColor = text;
-    panelColor = panel;
+    const int down = stage == 1;
+    paintFrameFor(down ? activePressedStyle : activeStyle, nonActiveStyle);
+    if (active)
+        showFace(down, down);
 }
 
 // The press flag starts clear whatever the initial state, so that a release
@@ -167,15 +157,8 @@ void ToggleButton::clicked()
 // An inactive toggle keeps its raised or sunk frame, in the inactive colours.
 void ToggleButton::paintJob()
 {
-    int text = textColor;
-    int panel = panelColor;
-    if (!active) {
-        textColor = NONACTIVETEXTCOLOR;
-        panelColor = NONACTIVEPANELCOLOR;
-    }
     const int down = stage == 1;
-    paintFrame(down ? activePressedStyle : activeStyle, area);
+    const STYLE look = down ? activePressedStyle : activeStyle;
+    paintFrameFor(look, look);
     showFace(down, down ? (active ? 1 : 2) : 0);
-    textColor = text;
-    panelColor = panel;
 }

@@ -39,17 +39,7 @@ void CornerSizer::resize(int w, int h)
 
 void CornerSizer::paintJob()
 {
-    if (active) {
-        paintFrame(activeStyle, area);
-        return;
-    }
-    int text = textColor;
-    int panel = panelColor;
-    textColor = NONACTIVETEXTCOLOR;
-    panelColor = NONACTIVEPANELCOLOR;
-    paintFrame(nonActiveStyle, area);
-    textColor = text;
-    panelColor = panel;
+    paintFrameFor(activeStyle, nonActiveStyle);
 }
 
 void CornerSizer::deactivate()

@@ -72,17 +72,7 @@ void GrphWin::buildTitleBar(int width, const char* title)
 
 void GrphWin::paintJob()
 {
-    if (active) {
-        paintFrame(activeStyle, area);
-        return;
-    }
-    int text = textColor;
-    int panel = panelColor;
-    textColor = NONACTIVETEXTCOLOR;
-    panelColor = NONACTIVEPANELCOLOR;
-    paintFrame(nonActiveStyle, area);
-    textColor = text;
-    panelColor = panel;
+    paintFrameFor(activeStyle, nonActiveStyle);
 }
 
 void GrphWin::handleEvent(const Event& action)

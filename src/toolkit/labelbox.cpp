@@ -103,20 +103,12 @@ void labelBox::resize(int newWidth, int /*newHeight*/)
         Interactor::resize(newWidth - 8, height());
 }
 
+// An inactive label's text is drawn in the inactive text colour, like its
+// frame.
 void labelBox::paintJob()
 {
-    int text = textColor;
-    int panel = panelColor;
-    if (active) {
-        paintFrame(activeStyle, area);
-    } else {
-        textColor = NONACTIVETEXTCOLOR;
-        panelColor = NONACTIVEPANELCOLOR;
-        paintFrame(nonActiveStyle, area);
-    }
-    paintaCharString();
-    textColor = text;
-    panelColor = panel;
+    paintFrameFor(activeStyle, nonActiveStyle);
+    paintaCharString(active ? textColor : NONACTIVETEXTCOLOR);
 }
 
 // The text's offsets from the label's corner: for vertical text the y
@@ -166,7 +158,7 @@ Point labelBox::textOffset(int n) const
     return Point(xoff, yoff);
 }
 
-void labelBox::paintaCharString()
+void labelBox::paintaCharString(int color)
 {
     const int n = static_cast<int>(std::strlen(string));
     const Point off = textOffset(n);
@@ -175,6 +167,6 @@ void labelBox::paintaCharString()
         Point at = orientation
             ? Point(area.left + off.x + k * cw, area.top + off.y)
             : Point(area.left + off.x, area.top + height() - off.y - (k + 1) * ch);
-        paintChar(at, string + k, textColor, orientation);
+        paintChar(at, string + k, color, orientation);
     }
 }

@@ -50,6 +50,6 @@ private:
     int orientation;
 
     void copyFrom(const labelBox& other);
-    void paintaCharString();
+    void paintaCharString(int color);
     Point textOffset(int n) const;
 };

@@ -130,19 +130,8 @@ void ButtonScroll::handleMouse(const MouseEvent& action)
 
 void ButtonScroll::paintJob()
 {
-    if (skip)
-        return;
-    int text = textColor;
-    int panel = panelColor;
-    if (!active) {
-        textColor = NONACTIVETEXTCOLOR;
-        panelColor = NONACTIVEPANELCOLOR;
-        paintFrame(nonActiveStyle, area);
-    } else {
-        paintFrame(stage == 1 ? activePressedStyle : activeStyle, area);
-    }
-    textColor = text;
-    panelColor = panel;
+    if (!skip)
+        paintFrameFor(stage == 1 ? activePressedStyle : activeStyle, nonActiveStyle);
 }
 
 scrollBar::scrollBar(View* parent, Handler* next, Point loc, int wdth, int hght, int orien,
@@ -300,15 +289,5 @@ void scrollBar::resize(int newWidth, int newHeight)
 
 void scrollBar::paintJob()
 {
-    int text = textColor;
-    int panel = panelColor;
-    if (active) {
-        paintFrame(activeStyle, area);
-    } else {
-        textColor = NONACTIVETEXTCOLOR;
-        panelColor = NONACTIVEPANELCOLOR;
-        paintFrame(nonActiveStyle, area);
-    }
-    textColor = text;
-    panelColor = panel;
+    paintFrameFor(activeStyle, nonActiveStyle);
 }

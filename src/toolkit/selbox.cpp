@@ -180,15 +180,5 @@ void selectBox::scroll(int dis)
 
 void selectBox::paintJob()
 {
-    int text = textColor;
-    int panel = panelColor;
-    if (active) {
-        paintFrame(activeStyle, area);
-    } else {
-        textColor = NONACTIVETEXTCOLOR;
-        panelColor = NONACTIVEPANELCOLOR;
-        paintFrame(nonActiveStyle, area);
-    }
-    textColor = text;
-    panelColor = panel;
+    paintFrameFor(activeStyle, nonActiveStyle);
 }

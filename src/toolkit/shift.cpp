@@ -98,15 +98,7 @@ void shift::resize(int w, int /*h*/)
 
 void shift::paintJob()
 {
-    int text = textColor;
-    int panel = panelColor;
-    if (!active) {
-        textColor = NONACTIVETEXTCOLOR;
-        panelColor = NONACTIVEPANELCOLOR;
-    }
-    paintFrame(PLAIN, area);
-    textColor = text;
-    panelColor = panel;
+    paintFrameFor(PLAIN, PLAIN);
 }
 
 void shift::deactivate()

@@ -353,6 +353,21 @@ void View::paintFrame(STYLE style, Rect frame)
         setFrameThikness(look.thickness);
 }
 
+void View::paintFrameFor(STYLE activeLook, STYLE inactiveLook)
+{
+    if (active) {
+        paintFrame(activeLook, area);
+        return;
+    }
+    int text = textColor;
+    int panel = panelColor;
+    textColor = NONACTIVETEXTCOLOR;
+    panelColor = NONACTIVEPANELCOLOR;
+    paintFrame(inactiveLook, area);
+    textColor = text;
+    panelColor = panel;
+}
+
 // The corner sizer's two black marks are as long as the parent's frame is
 // thick; the scroller's inside, 8 pixels in, is black. The inside is filled
 // as its four corners give it, so on a scroller narrower or shorter than 17

@@ -89,6 +89,10 @@ public:
     void paintChar(Point loc, const char* pchar, int color, int orien);
 
 protected:
+    // Paints the frame over area: activeLook while active, otherwise
+    // inactiveLook in the inactive colours; the view keeps its own colours.
+    void paintFrameFor(STYLE activeLook, STYLE inactiveLook);
+
     View* parentView; // named only; the parent owns this view
     List viewlist;    // owns the children
     STYLE activeStyle;
