@@ -1,8 +1,6 @@
 #include "cornsize.h"
 
 #include "misc.h"
-#include "platform/graphics.h"
-#include "shift.h"
 
 namespace {
 
@@ -12,7 +10,7 @@ const int MIN_TRACK_HEIGHT = 30;
 
 } // namespace
 
-CornerSizer::CornerSizer(View* parent) : View(parent), stage(0)
+CornerSizer::CornerSizer(View* parent) : Tracker(parent)
 {
     panelColor = 8;
     textColor = 15;
@@ -21,14 +19,6 @@ CornerSizer::CornerSizer(View* parent) : View(parent), stage(0)
     area = Rect(0, 0, 24, 24);
     Interactor::move(Point(parent->width() - 24, parent->height() - 24));
     active = 1;
-}
-
-void CornerSizer::handleEvent(const Event& action)
-{
-    if (action.getType() == KBD_EVENT)
-        handleKey(static_cast<const KbdEvent&>(action));
-    else if (action.getType() == MOUSE_EVENT)
-        handleMouse(static_cast<const MouseEvent&>(action));
 }
 
 // The corner follows the window's bottom-right corner.
@@ -42,47 +32,23 @@ void CornerSizer::paintJob()
     paintFrameFor(activeStyle, nonActiveStyle);
 }
 
-void CornerSizer::deactivate()
-{
-    if (stage == 1) {
-        stage = 0;
-        takeOutlineAway(outline());
-    }
-    View::deactivate();
-}
-
 // From the window's corner to the pointer.
 Rect CornerSizer::outline() const
 {
     return Rect(org.x, org.y, last.x, last.y);
 }
 
-// The outline is white like the move outline, whatever was drawn last.
 void CornerSizer::handleMouse(const MouseEvent& action)
 {
-    if (activeStyle == NONE)
-        return;
-    t = action.getPosition();
-    mouseScreenCord(&t);
-    theScreen.Gsetviewport(Rect(0, 0, theScreen.maxX, theScreen.maxY));
-    setcolor(15);
-    if (stage == 0 && action.getButtonState() == CLICKED)
-        press();
-    if (stage == 1 && action.getButtonState() == IDLE)
-        drag();
-    if (stage == 1 && action.getButtonState() == RELEASED)
-        release();
+    if (activeStyle != NONE)
+        Tracker::handleMouse(action);
 }
 
 void CornerSizer::press()
 {
-    stage = 1;
-    p1 = t;
-    org = parentView->origin();
-    theMouse.hide();
+    startTracking();
     last = t;
-    saveOutlineStrips(outline(), 0);
-    theMouse.show();
+    startOutline(outline());
 }
 
 void CornerSizer::keepMinimumSize()
@@ -97,11 +63,7 @@ void CornerSizer::drag()
 {
     keepMinimumSize();
     theMouse.move(t);
-    theMouse.hide();
-    restoreOutlineStrips(outline());
-    last = t;
-    saveOutlineStrips(outline(), 1);
-    theMouse.show();
+    followPointer();
 }
 
 // The release may come from farther in than the last drag, when the pointer
@@ -109,8 +71,7 @@ void CornerSizer::drag()
 // holds, so a window never becomes too small to be seen and grabbed.
 void CornerSizer::release()
 {
-    stage = 0;
-    takeOutlineAway(outline());
+    endTracking();
     keepMinimumSize();
     p1 = t;
     p2 = p1 - parentView->origin();

@@ -74,15 +74,26 @@ void takeOutlineAway(Rect r)
     theMouse.show();
 }
 
-shift::shift(View* parent) : View(parent), stage(0)
+void startOutline(Rect r)
 {
-    area = Rect(4, 4, parent->width() - 4, 24);
-    textColor = 15;
-    panelColor = 9;
-    active = 1;
+    theMouse.hide();
+    saveOutlineStrips(r, 0);
+    theMouse.show();
 }
 
-void shift::handleEvent(const Event& action)
+void moveOutline(Rect from, Rect to)
+{
+    theMouse.hide();
+    restoreOutlineStrips(from);
+    saveOutlineStrips(to, 1);
+    theMouse.show();
+}
+
+Tracker::Tracker(View* parent) : View(parent), stage(0)
+{
+}
+
+void Tracker::handleEvent(const Event& action)
 {
     if (action.getType() == KBD_EVENT)
         handleKey(static_cast<const KbdEvent&>(action));
@@ -90,33 +101,7 @@ void shift::handleEvent(const Event& action)
         handleMouse(static_cast<const MouseEvent&>(action));
 }
 
-// The strip spans the window's width less 4 pixels on each side.
-void shift::resize(int w, int /*h*/)
-{
-    Interactor::resize(w - 8, 20);
-}
-
-void shift::paintJob()
-{
-    paintFrameFor(PLAIN, PLAIN);
-}
-
-void shift::deactivate()
-{
-    if (stage == 1) {
-        stage = 0;
-        takeOutlineAway(outline());
-    }
-    View::deactivate();
-}
-
-// The window's rectangle carried along with the pointer.
-Rect shift::outline() const
-{
-    return Rect(last.x - xl, last.y - yu, last.x + xr, last.y + yd);
-}
-
-void shift::handleMouse(const MouseEvent& action)
+void Tracker::handleMouse(const MouseEvent& action)
 {
     t = action.getPosition();
     mouseScreenCord(&t);
@@ -130,30 +115,75 @@ void shift::handleMouse(const MouseEvent& action)
         release();
 }
 
-// At the press the strips lie on the window's own border; nothing is drawn.
-void shift::press()
+void Tracker::deactivate()
+{
+    endTracking();
+    View::deactivate();
+}
+
+void Tracker::startTracking()
 {
     stage = 1;
     p1 = t;
     org = parentView->origin();
+}
+
+void Tracker::followPointer()
+{
+    Rect from = outline();
+    last = t;
+    moveOutline(from, outline());
+}
+
+void Tracker::endTracking()
+{
+    if (stage != 1)
+        return;
+    stage = 0;
+    takeOutlineAway(outline());
+}
+
+shift::shift(View* parent) : Tracker(parent)
+{
+    area = Rect(4, 4, parent->width() - 4, 24);
+    textColor = 15;
+    panelColor = 9;
+    active = 1;
+}
+
+// The strip spans the window's width less 4 pixels on each side.
+void shift::resize(int w, int /*h*/)
+{
+    Interactor::resize(w - 8, 20);
+}
+
+void shift::paintJob()
+{
+    paintFrameFor(PLAIN, PLAIN);
+}
+
+// The window's rectangle carried along with the pointer.
+Rect shift::outline() const
+{
+    return Rect(last.x - xl, last.y - yu, last.x + xr, last.y + yd);
+}
+
+// At the press the strips lie on the window's own border; nothing is drawn.
+void shift::press()
+{
+    startTracking();
     xl = t.x - org.x;
     xr = parentView->width() - xl;
     yu = t.y - org.y;
     yd = parentView->height() - yu;
-    theMouse.hide();
     last = t;
-    saveOutlineStrips(outline(), 0);
-    theMouse.show();
+    startOutline(outline());
 }
 
 void shift::drag()
 {
     clampToScreen();
-    theMouse.hide();
-    restoreOutlineStrips(outline());
-    last = t;
-    saveOutlineStrips(outline(), 1);
-    theMouse.show();
+    followPointer();
 }
 
 // The outline never leaves the screen, and the pointer is held where it
@@ -177,8 +207,7 @@ void shift::clampToScreen()
 // The window moves by the pointer's travel, kept on the screen.
 void shift::release()
 {
-    stage = 0;
-    takeOutlineAway(outline());
+    endTracking();
     p2 = t;
     if (p2 == p1)
         return;

@@ -1,7 +1,8 @@
 // shift: the title strip by which a framed window is dragged. While the mouse
 // button is held it shows the window's future place as a one-pixel outline
 // drawn over saved screen strips; the window moves once, on the release.
-// This unit also keeps the tracking state shared with the resize corner.
+// This unit also keeps the tracking state and the Tracker base it shares
+// with the resize corner.
 #pragma once
 #include "view.h"
 
@@ -28,29 +29,62 @@ void restoreOutlineStrips(Rect r);
 // Puts the saved strips back at r on the whole screen, the cursor hidden.
 void takeOutlineAway(Rect r);
 
-class shift : public View {
+// The strips under the outline r are saved; nothing is drawn yet.
+void startOutline(Rect r);
+// The outline moves on: the strips at from go back, those at to are saved
+// and drawn over.
+void moveOutline(Rect from, Rect to);
+
+// What the drag strip and the resize corner share: they ignore keys and every
+// event but the mouse's, stay where their window puts them, and follow a
+// press, the movements and the release with an outline on the screen.
+class Tracker : public View {
 public:
-    explicit shift(View* parent);
-    ~shift() override {}
+    explicit Tracker(View* parent);
+    ~Tracker() override {}
 
     void handleEvent(const Event& action) override;
     void move(Point) override {}
-    void resize(int w, int h) override;
     void handleKey(const KbdEvent&) override {}
+    // The outline is white for both, whatever was drawn last.
     void handleMouse(const MouseEvent& action) override;
-    void paintJob() override;
-    // A window that loses the top in the middle of a drag no longer hears
-    // from the mouse, so the drag ends there and the outline is taken away.
+    // A window that loses the top in the middle of a tracking no longer hears
+    // from the mouse, so the tracking ends there and the outline is taken
+    // away.
     void deactivate() override;
 
     int getStage() const { return stage; }
 
-private:
-    int stage; // 1 while a drag is in progress
+protected:
+    int stage; // 1 while a tracking is in progress
 
-    Rect outline() const;
-    void press();
-    void drag();
-    void release();
+    // Stage 1, p1 and org taken from the pointer and the window.
+    void startTracking();
+    // The outline moves from the pointer at last to the pointer at t.
+    void followPointer();
+    // Stage 0 and the outline taken away, if a tracking is in progress.
+    void endTracking();
+
+private:
+    // The outline's rectangle on the screen for the pointer at last.
+    virtual Rect outline() const = 0;
+    virtual void press() = 0;
+    virtual void drag() = 0;
+    virtual void release() = 0;
+};
+
+class shift : public Tracker {
+public:
+    explicit shift(View* parent);
+    ~shift() override {}
+
+    void resize(int w, int h) override;
+    void paintJob() override;
+
+private:
+    Rect outline() const override;
+    void press() override;
+    void drag() override;
+    void release() override;
     void clampToScreen();
 };
