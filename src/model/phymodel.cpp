@@ -47,16 +47,18 @@ const ParticleVariable PAIR_SECOND_VARIABLES[] = {
     {"vx2", &Particle::vxtemp}, {"vy2", &Particle::vytemp}, {"vz2", &Particle::vztemp},
 };
 
+// The message dialog shows 31 characters, so the model's own messages are
+// kept within that; only a long unknown name is cut off on the screen.
 const char* const ERROR_MESSAGES[] = {
     "syntax error",
     "unbalanced parentheses",
     "no expression present",
     "run time error divide by zero",
     "unknown variable ",
-    "word too long in formula (more than 179 characters)",
-    "quantity name too long for a force formula (more than 78 characters)",
-    "step size too small: the adaptive method cannot meet the error tolerance",
-    "error tolerance must be greater than 0",
+    "word too long in formula",
+    "quantity name too long",
+    "step too small for tolerance",
+    "tolerance must be above 0",
 };
 
 ModelReporter default_reporter;

@@ -379,7 +379,7 @@ TEST_F(EvaluatorErrors, OverlongWords) {
   for (const std::string& word : too_long) {
     prime();
     EXPECT_FALSE(eval(word.c_str(), &r));
-    expect_reported("long word", "word too long in formula (more than 179 characters)");
+    expect_reported("long word", "word too long in formula");
   }
 
   std::string long_number(179, '1');
@@ -398,7 +398,7 @@ TEST_F(EvaluatorErrors, OverlongPairQuantityNames) {
   std::string q79(79, 'q');
   prime();
   EXPECT_FALSE(pair(q79.c_str(), 4, 5, (q79 + "1").c_str(), &r));
-  expect_reported("79", "quantity name too long for a force formula (more than 78 characters)");
+  expect_reported("79", "quantity name too long");
 
   // Names that the built-in variables answer are found before the check.
   ASSERT_TRUE(pair(q79.c_str(), 4, 5, "x1+t", &r));
@@ -415,4 +415,49 @@ TEST(DefaultReporter, WritesToStandardOutput) {
   EXPECT_FALSE(model.evaluate_single(p, nullptr, nullptr, "1/0", &r));
   std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(out, "\aError: run time error divide by zero\n");
+}
+
+// The model's own messages, met in a running model with either engine: the
+// same text from both, short enough for the message dialog's 31 characters.
+TEST(OwnMessages, SameInBothEnginesAndFitTheDialog) {
+  const std::string long_word(180, 'a'), long_name(79, 'q'), long_var = long_name + "1";
+  struct Case {
+    const char* field;     // x formula of a field through "mass", or null
+    const char* quantity;  // quantity of a pair force, or null
+    const char* force;     // its x formula
+    int method;
+    double tolerance;
+    const char* message;
+  } cases[] = {
+      {"vx3", nullptr, nullptr, METHOD_EULER, 0.001, "unknown variable vx3"},
+      {long_word.c_str(), nullptr, nullptr, METHOD_RUNGE_KUTTA, 0.001,
+       "word too long in formula"},
+      {nullptr, long_name.c_str(), long_var.c_str(), METHOD_EULER, 0.001,
+       "quantity name too long"},
+      {"0-x", nullptr, nullptr, METHOD_ADAPTIVE, 0, "tolerance must be above 0"},
+      {"1e12*u(t-0.0123)", nullptr, nullptr, METHOD_ADAPTIVE, 0.001,
+       "step too small for tolerance"},
+  };
+  for (const Case& c : cases)
+    for (int engine = 0; engine < 2; ++engine) {
+      RecordingReporter reporter;
+      PhysicsModel model;
+      model.set_reporter(&reporter);
+      model.reference_reader = engine;
+      for (const char* name : {"a", "b"}) {
+        Particle* p = add_body(model, name, 1, {1, 0, 0}, {1, 0, 0});
+        if (c.quantity) p->add_quantity(new Quantity(c.quantity, 2));
+      }
+      if (c.field) add_field(model, "mass", c.field, "0", "0");
+      if (c.quantity) add_pair_force(model, c.quantity, c.force, "0", "0");
+      model.integration_method = c.method;
+      model.e = c.tolerance;
+      int calls = 0;
+      while (calls < 100000 && model.oneMoreStep()) ++calls;
+      ASSERT_EQ(reporter.messages.size(), 1u) << c.message << " engine " << engine;
+      EXPECT_EQ(reporter.messages[0], c.message) << "engine " << engine;
+      EXPECT_LE(reporter.messages[0].size(), 31u) << c.message;
+      EXPECT_EQ(reporter.titles[0], "Error");
+      EXPECT_EQ(reporter.bells, 1);
+    }
 }

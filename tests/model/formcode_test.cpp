@@ -159,8 +159,8 @@ std::string message_of(int error, const char* word) {
       "no expression present",
       "run time error divide by zero",
       "unknown variable ",
-      "word too long in formula (more than 179 characters)",
-      "quantity name too long for a force formula (more than 78 characters)",
+      "word too long in formula",
+      "quantity name too long",
   };
   std::string m = MESSAGES[error];
   if (error == ERROR_UNKNOWN_VARIABLE) m += word;

@@ -106,7 +106,7 @@ TEST_F(Adaptive, ToleranceMustBePositive) {
     EXPECT_FALSE(m.oneMoreStep()) << tolerance;
     ASSERT_EQ(r.messages.size(), 1u);
     EXPECT_EQ(r.titles[0], "Error");
-    EXPECT_EQ(r.messages[0], "error tolerance must be greater than 0");
+    EXPECT_EQ(r.messages[0], "tolerance must be above 0");
     EXPECT_EQ(r.bells, 1);
     EXPECT_EQ(m.simulation_stage, STAGE_STOPPED);
     EXPECT_EQ(m.start_flag, 1);
@@ -126,8 +126,7 @@ TEST_F(Adaptive, ShrinkingStepEndsWithAMessage) {
   std::cout << "[ figures  ] steps before giving up at the jump: " << calls << "\n";
   EXPECT_LT(calls, 100000);
   ASSERT_EQ(reporter.messages.size(), 1u);
-  EXPECT_EQ(reporter.messages[0],
-            "step size too small: the adaptive method cannot meet the error tolerance");
+  EXPECT_EQ(reporter.messages[0], "step too small for tolerance");
   EXPECT_EQ(model.simulation_stage, STAGE_STOPPED);
   EXPECT_EQ(model.time_counter, 0.0);
   EXPECT_EQ(model.dt, model.resetdt);
@@ -143,8 +142,7 @@ TEST_F(Adaptive, UnreachableToleranceEndsWithAMessage) {
   while (calls < 100000 && model.oneMoreStep()) ++calls;
   EXPECT_LT(calls, 100000);
   ASSERT_EQ(reporter.messages.size(), 1u);
-  EXPECT_EQ(reporter.messages[0],
-            "step size too small: the adaptive method cannot meet the error tolerance");
+  EXPECT_EQ(reporter.messages[0], "step too small for tolerance");
 }
 
 // An evaluation error inside a try ends the whole step, reset.
