@@ -166,12 +166,7 @@ void FDialog::okPressed()
     char* name = namebox->getString();
     Event* e = new DialogEvent(this, name);
     delete[] name;
-    if (nextHandler != nullptr) {
-        nextHandler->handleEvent(*e);
-        delete e;
-    } else {
-        theEventGenerator.storeClientEvent(e);
-    }
+    postEvent(nextHandler, e);
     theWinMgr.setSwap(1);
     resize(0, 0);
     theEventGenerator.storeGUIEvent(new WinDelEvent(this));

@@ -103,17 +103,9 @@ void Button::repaintSelf()
     paint(r);
 }
 
-// The event is handed at once to the next handler and destroyed after the
-// call; without one it waits in the client queue, which then owns it.
 void Button::postButtonEvent()
 {
-    ButtonEvent* e = new ButtonEvent(this);
-    if (nextHandler) {
-        nextHandler->handleEvent(*e);
-        delete e;
-    } else {
-        theEventGenerator.storeClientEvent(e);
-    }
+    postEvent(nextHandler, new ButtonEvent(this));
 }
 
 // Sets the child's look for a raised or sunk face.

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "handler.h"
 #include "misc.h"
 #include "platform/console.h"
 
@@ -66,6 +67,16 @@ void EventGenerator::storeGUIEvent(Event* e)
 void EventGenerator::storeClientEvent(Event* e)
 {
     eventClientList.addTail(e);
+}
+
+void postEvent(Handler* next, Event* e)
+{
+    if (next != nullptr) {
+        next->handleEvent(*e);
+        delete e;
+    } else {
+        theEventGenerator.storeClientEvent(e);
+    }
 }
 
 // Queued events always come before new input, and the keyboard before the

@@ -199,3 +199,10 @@ private:
 };
 
 extern EventGenerator& theEventGenerator;
+
+class Handler;
+
+// A widget's report, made on the heap: the next handler gets it at once and
+// it is destroyed when the call returns; without a next handler it waits in
+// the client queue of theEventGenerator, which then owns it.
+void postEvent(Handler* next, Event* e);

@@ -2,18 +2,6 @@
 
 namespace {
 
-// A report goes to the next handler at once, or without one to the client
-// queue; a directly delivered event is destroyed after the call.
-void post(Handler* next, Event* e)
-{
-    if (next != nullptr) {
-        next->handleEvent(*e);
-        delete e;
-    } else {
-        theEventGenerator.storeClientEvent(e);
-    }
-}
-
 // Glyph codes of the arrow buttons.
 constexpr int LEFT_ARROW_GLYPH = 17;
 constexpr int RIGHT_ARROW_GLYPH = 16;
@@ -63,7 +51,7 @@ void ButtonScroll::repaint()
     paint(r);
 }
 
-void ButtonScroll::report() { post(nextHandler, new ButtonEvent(this)); }
+void ButtonScroll::report() { postEvent(nextHandler, new ButtonEvent(this)); }
 
 // Offset = f + s + distance * t / scale, in wide integers so that no
 // distance the bar accepts can overflow.
@@ -240,7 +228,7 @@ void scrollBar::ScrollTo(long dis)
 
 void scrollBar::generateEvent()
 {
-    post(nextHandler, new ScrollEvent(static_cast<int>(distance), this));
+    postEvent(nextHandler, new ScrollEvent(static_cast<int>(distance), this));
 }
 
 // One arrow click; at the end of the range the thumb still reports the

@@ -20,13 +20,7 @@ void labelClicBox::handleMouse(const MouseEvent& action)
 {
     if (action.getButtonState() != CLICKED)
         return;
-    Event* e = new LabelBoxEvent(this, getString());
-    if (nextHandler != nullptr) {
-        nextHandler->handleEvent(*e);
-        delete e;
-    } else {
-        theEventGenerator.storeClientEvent(e);
-    }
+    postEvent(nextHandler, new LabelBoxEvent(this, getString()));
     if (selectBox* box = dynamic_cast<selectBox*>(parentView)) {
         box->select(this);
     } else {

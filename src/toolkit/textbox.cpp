@@ -8,18 +8,6 @@
 
 namespace {
 
-// Posts a report to the field's next handler at once, or without one to the
-// client queue; a directly delivered event is destroyed after the call.
-void post(Handler* next, Event* e)
-{
-    if (next != nullptr) {
-        next->handleEvent(*e);
-        delete e;
-    } else {
-        theEventGenerator.storeClientEvent(e);
-    }
-}
-
 Event* extendedKey(int value)
 {
     return new KbdEvent(0, static_cast<char>(value >> 8));
@@ -199,7 +187,7 @@ void textBox::enter()
 {
     char* s = getString();
     theEventGenerator.storeGUIEvent(new textBoxCtrEvent(this, s));
-    post(nextHandler, new textBoxCtrEvent(this, s));
+    postEvent(nextHandler, new textBoxCtrEvent(this, s));
     delete[] s;
     focus_flag = 0;
     repaint();
