@@ -86,30 +86,27 @@ void View::handleMouse(const MouseEvent& action)
 
 void View::handleKey(const KbdEvent& key)
 {
-    viewlist.initIterator();
-    while (View* child = asView(viewlist.getPrev()))
-        if (child->receivesChar()) {
-            child->handleEvent(key);
-            return;
-        }
+    passToReceiver(key, &Interactor::receivesChar);
 }
 
 void View::handleTextBoxClic(const textBoxClicEvent& k)
 {
-    viewlist.initIterator();
-    while (View* child = asView(viewlist.getPrev()))
-        if (child->receivesTextBoxClic()) {
-            child->handleEvent(k);
-            return;
-        }
+    passToReceiver(k, &Interactor::receivesTextBoxClic);
 }
 
 void View::handleTextBoxCtr(const textBoxCtrEvent& k)
 {
+    passToReceiver(k, &Interactor::receivesTextBoxCtr);
+}
+
+// Keys and text-field reports go to the last child in the list that takes
+// them, and to no other.
+void View::passToReceiver(const Event& action, int (Interactor::*receives)())
+{
     viewlist.initIterator();
     while (View* child = asView(viewlist.getPrev()))
-        if (child->receivesTextBoxCtr()) {
-            child->handleEvent(k);
+        if ((child->*receives)()) {
+            child->handleEvent(action);
             return;
         }
 }
