@@ -603,9 +603,12 @@ void FormulaCode::compile(const char* text, const FormulaContext& context) {
 int FormulaCode::evaluate(const FormulaFrame& frame, double* result) const {
   if (single) {
     const FormulaInstr& in = code[0];
+    if (in.op == OP_LOAD_K) {
+      *result = in.k;
+      return FORMULA_OK;
+    }
     double v1 = var(frame, in.base, in.offset);
     switch (in.op) {
-      case OP_LOAD_K: *result = in.k; return FORMULA_OK;
       case OP_LOAD_V: *result = v1; return FORMULA_OK;
       case OP_LOAD_NV: *result = -v1; return FORMULA_OK;
       case OP_LOAD_ADD_VV + 0: *result = formula_add(v1, var(frame, in.base2, in.offset2)); return FORMULA_OK;

@@ -385,6 +385,33 @@ TEST_F(Differential, ErrorOrder) {
             reference(overlong, 0, &field, &ka, nullptr).messages);
 }
 
+// A compiled formula reads only the storage its variables name: constant
+// formulas need no frame at all, and a formula of the particle needs no time.
+TEST(CompiledForm, ReadsOnlyTheStorageItNames) {
+  struct Case {
+    const char* formula;
+    bool particle;  // the frame holds the particle, nothing else
+    double expected;
+  } cases[] = {
+      {"2.5", false, 2.5},   {"-3", false, -3.0},        {"2*3", false, 6.0},
+      {"1e2e3", false, 100}, {"x", true, 0.25},          {"-x", true, -0.25},
+      {"x*2", true, 0.5},    {"2-mass", true, 2.0 - 4.0}, {"x^2+1", true, std::pow(0.25, 2.0) + 1},
+  };
+  Particle p("p");
+  p.xtemp = 0.25;
+  p.m = 4;
+  for (const Case& c : cases) {
+    FormulaFrame frame;
+    std::memset(&frame, 0, sizeof frame);
+    if (c.particle) frame.base[BASE_PARTICLE1] = reinterpret_cast<const char*>(&p);
+    FormulaCode code;
+    code.compile(c.formula, {0, nullptr, nullptr});
+    double r = 0;
+    ASSERT_EQ(code.evaluate(frame, &r), FORMULA_OK) << c.formula;
+    EXPECT_EQ(r, c.expected) << c.formula;
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Trajectories: the same models stepped by both engines, every method,
 // compared after every step, bit for bit, with the same reports.
