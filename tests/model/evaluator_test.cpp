@@ -461,3 +461,55 @@ TEST(OwnMessages, SameInBothEnginesAndFitTheDialog) {
       EXPECT_EQ(reporter.bells, 1);
     }
 }
+
+namespace {
+
+// Records the order of the bell and the message and what the model looked
+// like at each: stopped, at time 0, back at its initial position, the next
+// step a preparation.
+class SequenceReporter : public ModelReporter {
+ public:
+  explicit SequenceReporter(PhysicsModel& m, Particle*& p) : model(m), particle(p) {}
+  void bell() override { events.push_back("bell" + state()); }
+  void report(const char* title, const char* message) override {
+    events.push_back(std::string("report ") + title + ": " + message + state());
+  }
+  std::string state() const {
+    bool reset = model.simulation_stage == STAGE_STOPPED && model.time_counter == 0 &&
+                 model.start_flag == 1 && particle->x == particle->resetx;
+    return reset ? " (stopped, reset)" : " (still running)";
+  }
+  PhysicsModel& model;
+  Particle*& particle;
+  std::vector<std::string> events;
+};
+
+}  // namespace
+
+// An error met while running stops and resets the model first, then sounds
+// the bell, then shows one message titled "Error", with either engine.
+TEST(ErrorReport, StopResetBellMessage) {
+  const char* const formulas[] = {"x+", "(x", "", "1/(t-t)", "k"};
+  const char* const messages[] = {"syntax error", "unbalanced parentheses",
+                                  "no expression present", "run time error divide by zero",
+                                  "unknown variable k"};
+  for (int i = 0; i < 5; ++i)
+    for (int engine = 0; engine < 2; ++engine) {
+      PhysicsModel model;
+      Particle* p = nullptr;
+      SequenceReporter reporter(model, p);
+      model.set_reporter(&reporter);
+      model.reference_reader = engine;
+      p = add_body(model, "p", 1, {2, 0, 0}, {1, 0, 0});
+      add_field(model, "mass", "0", formulas[i], "0");
+      model.start_run();
+      p->x = 5;
+      model.time_counter = 3;
+      model.start_flag = 0;
+      EXPECT_FALSE(model.oneMoreStep()) << formulas[i];
+      const std::vector<std::string> expected = {
+          "bell (stopped, reset)",
+          std::string("report Error: ") + messages[i] + " (stopped, reset)"};
+      EXPECT_EQ(reporter.events, expected) << formulas[i] << " engine " << engine;
+    }
+}
