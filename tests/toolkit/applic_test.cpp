@@ -17,6 +17,7 @@
 #include "toolkit/event.h"
 #include "toolkit/misc.h"
 #include "toolkit/winmgr.h"
+#include "screen_util.h"
 #include "view_probe.h"
 
 namespace {
@@ -77,14 +78,6 @@ protected:
         }
         theEventGenerator.setClock(gettime);
         drainQueues();
-    }
-
-    static void drainQueues()
-    {
-        while (!theEventGenerator.isGUIQueueEmpty())
-            delete theEventGenerator.getNextGUIEvent();
-        while (Event* e = theEventGenerator.getNextClientEvent())
-            delete e;
     }
 
     std::vector<std::string> log;

@@ -7,22 +7,10 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/graphics.h"
+#include "screen_util.h"
 #include "toolkit/board.h"
-#include "toolkit/misc.h"
 
 namespace {
-
-int pixel(int x, int y)
-{
-    return graphics_framebuffer()[y * 640 + x];
-}
-
-void clearScreen(int color)
-{
-    theScreen.Gsetviewport(Rect(0, 0, theScreen.maxX, theScreen.maxY));
-    theScreen.paintFill(Rect(0, 0, theScreen.maxX, theScreen.maxY), color);
-}
 
 // Writes a picture file in the test's temporary directory; returns its path.
 std::string pictureFile(const char* name, const char* numbers)
@@ -63,9 +51,9 @@ TEST_F(BmpTest, ReadsColumnByColumn)
     const int expected[2][3] = {{1, 2, 3}, {4, 5, 6}};
     for (int i = 0; i < 2; i++)
         for (int j = 0; j < 3; j++)
-            EXPECT_EQ(pixel(204 + i, 203 + j), expected[i][j]) << "column " << i << " row " << j;
-    EXPECT_EQ(pixel(203, 203), 0);
-    EXPECT_EQ(pixel(206, 203), 0);
+            EXPECT_EQ(screenPixel(204 + i, 203 + j), expected[i][j]) << "column " << i << " row " << j;
+    EXPECT_EQ(screenPixel(203, 203), 0);
+    EXPECT_EQ(screenPixel(206, 203), 0);
 }
 
 // With an odd difference the spare pixel goes to the right and bottom.
@@ -74,7 +62,7 @@ TEST_F(BmpTest, OddDifferenceLeavesTheSparePixelRightAndBelow)
     Holder parent(Rect(200, 200, 211, 211));
     parent.addView(new Bmp(&parent, pictureFile("one.BMP", "1 1 9").c_str()));
     parent.paintAllArea();
-    EXPECT_EQ(pixel(205, 205), 9); // (11 - 1) / 2 = 5
+    EXPECT_EQ(screenPixel(205, 205), 9); // (11 - 1) / 2 = 5
 }
 
 // A picture larger than its parent starts above and left of it and is cut.
@@ -84,10 +72,10 @@ TEST_F(BmpTest, LargerPictureIsClippedToTheParent)
     parent.addView(new Bmp(&parent, pictureFile("big.BMP", "4 4 1 1 1 1 2 2 2 2 3 3 3 3 4 4 4 4").c_str()));
     parent.paintAllArea();
     // Offsets (1 - 4) / 2 = -1: column 1 lands on the parent's first column.
-    EXPECT_EQ(pixel(199, 200), 0);
-    EXPECT_EQ(pixel(200, 200), 2);
-    EXPECT_EQ(pixel(201, 201), 3);
-    EXPECT_EQ(pixel(202, 201), 0);
+    EXPECT_EQ(screenPixel(199, 200), 0);
+    EXPECT_EQ(screenPixel(200, 200), 2);
+    EXPECT_EQ(screenPixel(201, 201), 3);
+    EXPECT_EQ(screenPixel(202, 201), 0);
 }
 
 TEST_F(BmpTest, MissingFileLeavesAnEmptyPictureAndSaysSo)
@@ -102,7 +90,7 @@ TEST_F(BmpTest, MissingFileLeavesAnEmptyPictureAndSaysSo)
     parent.paintAllArea();
     for (int y = 200; y <= 220; y++)
         for (int x = 200; x <= 220; x++)
-            ASSERT_EQ(pixel(x, y), 0);
+            ASSERT_EQ(screenPixel(x, y), 0);
 }
 
 // Damaged files never lead to an overrun or a colour the screen lacks.
@@ -178,7 +166,7 @@ TEST_F(BmpTest, PictureFollowsItsOwnOffsetButNotTheParent)
     EXPECT_EQ(b->origin(), Point(1, 1));
     EXPECT_EQ(b->width(), 10);
     parent.paintAllArea();
-    EXPECT_EQ(pixel(205, 205), 9); // (10 - 1) / 2 = 4, plus its own offset 1
+    EXPECT_EQ(screenPixel(205, 205), 9); // (10 - 1) / 2 = 4, plus its own offset 1
 }
 
 TEST_F(BmpTest, BoardIsARaisedPanelOfItsColour)
@@ -187,9 +175,9 @@ TEST_F(BmpTest, BoardIsARaisedPanelOfItsColour)
     Board* plain = new Board(&parent, Point(10, 10), 90, 50, 3);
     parent.addView(plain);
     parent.paintAllArea();
-    EXPECT_EQ(pixel(110, 130), 15); // light left edge
-    EXPECT_EQ(pixel(200, 130), 8);  // dark right edge
-    EXPECT_EQ(pixel(150, 130), 3);
+    EXPECT_EQ(screenPixel(110, 130), 15); // light left edge
+    EXPECT_EQ(screenPixel(200, 130), 8);  // dark right edge
+    EXPECT_EQ(screenPixel(150, 130), 3);
     plain->resize(10, 10);
     EXPECT_EQ(plain->width(), 90);
 }
@@ -201,7 +189,7 @@ TEST_F(BmpTest, BoardCarriesItsPicture)
                          pictureFile("one.BMP", "1 1 9").c_str());
     parent.addView(b);
     parent.paintAllArea();
-    EXPECT_EQ(pixel(119, 119), 9); // (20 - 1) / 2 = 9 in from the corner
+    EXPECT_EQ(screenPixel(119, 119), 9); // (20 - 1) / 2 = 9 in from the corner
 }
 
 } // namespace

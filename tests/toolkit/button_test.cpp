@@ -7,10 +7,9 @@
 
 #include <vector>
 
-#include "platform/graphics.h"
+#include "screen_util.h"
 #include "toolkit/bmp.h"
 #include "toolkit/labelbox.h"
-#include "toolkit/misc.h"
 
 namespace {
 
@@ -25,19 +24,6 @@ public:
     std::vector<int> types;
     std::vector<View*> sources;
 };
-
-int pixel(int x, int y)
-{
-    return graphics_framebuffer()[y * 640 + x];
-}
-
-void drainQueues()
-{
-    while (Event* e = theEventGenerator.getNextClientEvent())
-        delete e;
-    while (!theEventGenerator.isGUIQueueEmpty())
-        delete theEventGenerator.getNextGUIEvent();
-}
 
 // A parent at (100, 100) holding the button at (10, 10), 60 x 20: the button
 // covers screen (110, 110) to (170, 130). Events are given to the button
@@ -141,14 +127,14 @@ TEST_F(ButtonTest, PaintsRaisedOrSunkFace)
     Button b(&parent, &next, Point(10, 10), 60, 20, "RUN");
     b.activate();
     b.paintAllArea();
-    EXPECT_EQ(pixel(110, 120), 15);
-    EXPECT_EQ(pixel(120, 120), 7);
+    EXPECT_EQ(screenPixel(110, 120), 15);
+    EXPECT_EQ(screenPixel(120, 120), 7);
     EXPECT_EQ(b.getLabel()->getJustification(), CENTRE);
     send(b, CLICKED, Point(5, 5));
-    EXPECT_EQ(pixel(110, 120), 8);
+    EXPECT_EQ(screenPixel(110, 120), 8);
     EXPECT_EQ(b.getLabel()->getJustification(), CENTRE_PRESSED);
     send(b, RELEASED, Point(5, 5));
-    EXPECT_EQ(pixel(110, 120), 15);
+    EXPECT_EQ(screenPixel(110, 120), 15);
     EXPECT_EQ(b.getLabel()->getJustification(), CENTRE);
 }
 
@@ -158,8 +144,8 @@ TEST_F(ButtonTest, InactiveButtonUsesTheGreyColoursAndKeepsItsOwn)
     b.setnonActiveStyle(PLAIN);
     b.deactivate();
     b.paintAllArea();
-    EXPECT_EQ(pixel(110, 120), NONACTIVETEXTCOLOR);
-    EXPECT_EQ(pixel(120, 115), NONACTIVEPANELCOLOR);
+    EXPECT_EQ(screenPixel(110, 120), NONACTIVETEXTCOLOR);
+    EXPECT_EQ(screenPixel(120, 115), NONACTIVEPANELCOLOR);
     EXPECT_EQ(b.getTextColor(), 15);
     EXPECT_EQ(b.getPanelColor(), 7);
 }
@@ -206,7 +192,7 @@ TEST_F(ButtonTest, MissingPictureLeavesAPlainFace)
     b.paintAllArea();
     for (int y = 112; y <= 128; y++)
         for (int x = 112; x <= 128; x++)
-            ASSERT_EQ(pixel(x, y), 7) << x << ", " << y;
+            ASSERT_EQ(screenPixel(x, y), 7) << x << ", " << y;
     click(b);
     EXPECT_EQ(next.types.size(), 1u);
 }
@@ -289,15 +275,15 @@ TEST_F(ButtonTest, InactiveToggleKeepsItsFrame)
     ToggleButton t(&parent, &next, Point(10, 10), 20, 20, "trj.BMP", 1);
     t.deactivate();
     t.paintAllArea();
-    EXPECT_EQ(pixel(110, 120), NONACTIVETEXTCOLOR);
-    EXPECT_EQ(pixel(130, 120), 15);
+    EXPECT_EQ(screenPixel(110, 120), NONACTIVETEXTCOLOR);
+    EXPECT_EQ(screenPixel(130, 120), 15);
     EXPECT_EQ(t.getPicture()->origin(), Point(2, 2));
     t.activate();
     t.paintAllArea();
     EXPECT_EQ(t.getPicture()->origin(), Point(1, 1));
     click(t);
     EXPECT_EQ(t.getPicture()->origin(), Point(0, 0));
-    EXPECT_EQ(pixel(110, 120), 15);
+    EXPECT_EQ(screenPixel(110, 120), 15);
 }
 
 } // namespace

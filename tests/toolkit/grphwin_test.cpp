@@ -149,7 +149,7 @@ TEST_F(GrphWinTest, RestoringShowsTheScreenAsItWas)
 {
     open(Point(20, 20), 200, 150, 0);
     GrphWin* w = open(Point(150, 100), 300, 200);
-    theWinMgr.repaint(screenRect());
+    theWinMgr.repaint(fullScreen());
     const auto before = snapshot();
     for (int first : {2, 1}) {
         pressButton(w, first == 2 ? static_cast<Button*>(w->getLeft2Button())
@@ -164,29 +164,29 @@ TEST_F(GrphWinTest, RestoringShowsTheScreenAsItWas)
 TEST_F(GrphWinTest, ResizingSmallerRepaintsOnlyTheUncoveredStrip)
 {
     GrphWin* w = open(Point(50, 40), 300, 200);
-    fillScreen(13);
+    clearScreen(13);
     w->resize(200, 150);
     const Rect O(50, 40, 350, 240), N(50, 40, 250, 190);
-    EXPECT_EQ(count(O, 5), pixels(O) - pixels(N));
-    EXPECT_EQ(count(screenRect(), 13), pixels(screenRect()) - pixels(O));
+    EXPECT_EQ(countColour(O, 5), area(O) - area(N));
+    EXPECT_EQ(countColour(fullScreen(), 13), area(fullScreen()) - area(O));
 }
 
 TEST_F(GrphWinTest, ResizingLargerRepaintsOnlyTheWindow)
 {
     GrphWin* w = open(Point(50, 40), 300, 200);
-    fillScreen(13);
+    clearScreen(13);
     w->resize(400, 300);
     const Rect N(50, 40, 450, 340);
-    EXPECT_EQ(count(screenRect(), 13), pixels(screenRect()) - pixels(N));
-    EXPECT_EQ(count(N, 13), 0);
+    EXPECT_EQ(countColour(fullScreen(), 13), area(fullScreen()) - area(N));
+    EXPECT_EQ(countColour(N, 13), 0);
 }
 
 TEST_F(GrphWinTest, ResizingToTheSameSizeDoesNothing)
 {
     GrphWin* w = open(Point(50, 40), 300, 200);
-    fillScreen(13);
+    clearScreen(13);
     w->resize(300, 200);
-    EXPECT_EQ(count(screenRect(), 13), pixels(screenRect()));
+    EXPECT_EQ(countColour(fullScreen(), 13), area(fullScreen()));
 }
 
 // Moving by (+10, +5) repaints the 5-pixel band above the new place and
@@ -199,14 +199,14 @@ TEST_F(GrphWinTest, MovingRepaintsWhatTheWindowUncovered)
     for (Point d : moves) {
         GrphWin* w = open(Point(100, 100), 200, 150);
         const Rect O = w->getArea(), N = O + d;
-        fillScreen(13);
+        clearScreen(13);
         w->move(Point(N.left, N.top));
         const Rect overlap = O & N;
-        const int uncovered = pixels(O) - pixels(overlap);
+        const int uncovered = area(O) - area(overlap);
         const std::string where = "moved by " + std::to_string(d.x) + ", " + std::to_string(d.y);
         EXPECT_EQ(show(w->getArea()), show(N)) << where;
-        EXPECT_EQ(count(screenRect(), 5), uncovered) << where;
-        EXPECT_EQ(count(screenRect(), 13), pixels(screenRect()) - pixels(N) - uncovered) << where;
+        EXPECT_EQ(countColour(fullScreen(), 5), uncovered) << where;
+        EXPECT_EQ(countColour(fullScreen(), 13), area(fullScreen()) - area(N) - uncovered) << where;
         theWinMgr.deleteWindow(w);
         opened.pop_back();
     }
@@ -215,10 +215,10 @@ TEST_F(GrphWinTest, MovingRepaintsWhatTheWindowUncovered)
 TEST_F(GrphWinTest, MovingByTenAndFiveRepaintsTheTwoBands)
 {
     GrphWin* w = open(Point(50, 40), 300, 200);
-    fillScreen(13);
+    clearScreen(13);
     w->move(Point(60, 45));
-    EXPECT_EQ(count(Rect(50, 40, 350, 44), 5), 301 * 5);
-    EXPECT_EQ(count(Rect(50, 45, 59, 240), 5), 10 * 196);
+    EXPECT_EQ(countColour(Rect(50, 40, 350, 44), 5), 301 * 5);
+    EXPECT_EQ(countColour(Rect(50, 45, 59, 240), 5), 10 * 196);
 }
 
 TEST_F(GrphWinTest, CloseButtonOnlyTellsTheNextHandler)
@@ -299,12 +299,12 @@ TEST_F(GrphWinTest, InactiveWindowIsFramedInGrey)
 {
     GrphWin* a = open(Point(50, 40), 300, 200);
     a->paintAllArea();
-    EXPECT_EQ(pixel(50, 100), 0);  // outer ring of the frame, left edge
-    EXPECT_EQ(pixel(60, 100), 7);  // panel colour
-    EXPECT_EQ(pixel(100, 10 + 40), 9); // drag strip, light blue while active
+    EXPECT_EQ(screenPixel(50, 100), 0);  // outer ring of the frame, left edge
+    EXPECT_EQ(screenPixel(60, 100), 7);  // panel colour
+    EXPECT_EQ(screenPixel(100, 10 + 40), 9); // drag strip, light blue while active
     open(Point(400, 300), 200, 150);
     EXPECT_EQ(a->isActive(), 0);
-    EXPECT_EQ(pixel(100, 50), 7);  // the strip turns grey
+    EXPECT_EQ(screenPixel(100, 50), 7);  // the strip turns grey
     EXPECT_EQ(a->getTextColor(), 15);
     EXPECT_EQ(a->getPanelColor(), 7);
 }

@@ -8,8 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/graphics.h"
-#include "toolkit/misc.h"
+#include "screen_util.h"
 
 namespace {
 
@@ -25,24 +24,13 @@ charPix* glyph(unsigned char code)
     return nullptr;
 }
 
-int pixel(int x, int y)
-{
-    return graphics_framebuffer()[y * W + x];
-}
-
-void clearScreen(int color)
-{
-    theScreen.Gsetviewport(Rect(0, 0, theScreen.maxX, theScreen.maxY));
-    theScreen.paintFill(Rect(0, 0, theScreen.maxX, theScreen.maxY), color);
-}
-
 // The smallest rectangle holding every pixel of the colour.
 Rect inkBounds(int color)
 {
     Rect b(W, 480, -1, -1);
     for (int y = 0; y < 480; y++)
         for (int x = 0; x < W; x++)
-            if (pixel(x, y) == color)
+            if (screenPixel(x, y) == color)
                 b = Rect(std::min(b.left, x), std::min(b.top, y), std::max(b.right, x),
                          std::max(b.bottom, y));
     return b;
@@ -117,8 +105,8 @@ TEST_F(LabelTest, VerticalTextGrowsUpwardWithTurnedGlyphs)
     labelBox l(nullptr, Point(100, 100), 20, 100, text, 0);
     l.setJustification(LEFT);
     paint(l);
-    EXPECT_EQ(pixel(106, 196), 15); // the dot: first glyph, bottom cell, bottom-left
-    EXPECT_EQ(pixel(106, 189), 0);
+    EXPECT_EQ(screenPixel(106, 196), 15); // the dot: first glyph, bottom cell, bottom-left
+    EXPECT_EQ(screenPixel(106, 189), 0);
     EXPECT_EQ(show(inkBounds(15)), show(Rect(106, 181, 113, 196)));
 }
 
@@ -158,8 +146,8 @@ TEST_F(LabelTest, EmptyTextPaintsOnlyTheFrame)
     l.setPanelColor(4);
     paint(l);
     EXPECT_EQ(show(inkBounds(15)), show(Rect(100, 100, 150, 120)));
-    EXPECT_EQ(pixel(101, 101), 4);
-    EXPECT_EQ(pixel(149, 119), 4);
+    EXPECT_EQ(screenPixel(101, 101), 4);
+    EXPECT_EQ(screenPixel(149, 119), 4);
 }
 
 TEST_F(LabelTest, InactiveLabelPaintsGreyAndKeepsItsColours)
@@ -170,9 +158,9 @@ TEST_F(LabelTest, InactiveLabelPaintsGreyAndKeepsItsColours)
     l.setPanelColor(4);
     l.deactivate();
     paint(l);
-    EXPECT_EQ(pixel(100, 100), NONACTIVETEXTCOLOR); // frame
-    EXPECT_EQ(pixel(101, 101), NONACTIVEPANELCOLOR); // fill
-    EXPECT_EQ(pixel(121, 106), NONACTIVETEXTCOLOR); // text
+    EXPECT_EQ(screenPixel(100, 100), NONACTIVETEXTCOLOR); // frame
+    EXPECT_EQ(screenPixel(101, 101), NONACTIVEPANELCOLOR); // fill
+    EXPECT_EQ(screenPixel(121, 106), NONACTIVETEXTCOLOR); // text
     EXPECT_EQ(l.getTextColor(), 15);
     EXPECT_EQ(l.getPanelColor(), 4);
 }
@@ -196,8 +184,8 @@ TEST_F(LabelTest, SetShowStringRepaintsTheInsideOnly)
     theScreen.Gsetviewport(Rect(0, 0, theScreen.maxX, theScreen.maxY));
     putpixel(100, 100, 3);
     l.setShowString(text);
-    EXPECT_EQ(pixel(100, 100), 3);
-    EXPECT_EQ(pixel(121, 106), 15);
+    EXPECT_EQ(screenPixel(100, 100), 3);
+    EXPECT_EQ(screenPixel(121, 106), 15);
 }
 
 TEST_F(LabelTest, InactiveLabelIgnoresSetShowString)

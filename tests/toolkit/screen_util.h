@@ -1,6 +1,8 @@
-// Helpers for tests that look at the framebuffer.
+// Helpers shared by the toolkit tests: reading and clearing the framebuffer,
+// and emptying the event queues between cases.
 #pragma once
 #include "platform/graphics.h"
+#include "toolkit/event.h"
 #include "toolkit/misc.h"
 #include "toolkit/prim.h"
 
@@ -15,6 +17,8 @@ inline int screenPixel(int x, int y)
     return graphics_framebuffer()[y * (theScreen.maxX + 1) + x];
 }
 
+// Paints the whole screen in one colour without the window manager, so that
+// whatever is painted afterwards stands out.
 inline void clearScreen(int colour)
 {
     theScreen.Gsetviewport(fullScreen());
@@ -31,7 +35,21 @@ inline int countColour(Rect r, int colour)
     return n;
 }
 
+// Number of pixels of r, its edges included; none for an empty rectangle.
 inline int area(Rect r)
 {
-    return (r.width() + 1) * (r.height() + 1);
+    return r.isEmpty() ? 0 : (r.width() + 1) * (r.height() + 1);
+}
+
+inline void drainClientQueue()
+{
+    while (Event* e = theEventGenerator.getNextClientEvent())
+        delete e;
+}
+
+inline void drainQueues()
+{
+    while (!theEventGenerator.isGUIQueueEmpty())
+        delete theEventGenerator.getNextGUIEvent();
+    drainClientQueue();
 }

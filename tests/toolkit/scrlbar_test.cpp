@@ -6,8 +6,7 @@
 
 #include <vector>
 
-#include "platform/graphics.h"
-#include "toolkit/event.h"
+#include "screen_util.h"
 
 namespace {
 
@@ -249,22 +248,20 @@ TEST(ScrollBarDocking, DockedBarFollowsItsParent)
     EXPECT_EQ(fixed->getArea().bottom, 54);
 }
 
-int pixel(int x, int y) { return graphics_framebuffer()[y * 640 + x]; }
-
 TEST(ScrollBarPaint, MovingTheThumbRestoresTheTrackBehindIt)
 {
     scrollBar bar(nullptr, Point(300, 100), 20, 150, 1, 0, 0, 1);
     bar.setScale(10);
     bar.paintAllArea();
-    EXPECT_EQ(pixel(300, 100), 8);      // sunken track frame
-    EXPECT_EQ(pixel(303, 119), 15);     // raised thumb, inner ring's corner
-    EXPECT_EQ(pixel(310, 126), 7);      // thumb face
-    EXPECT_EQ(pixel(310, 180), 0);      // black track
+    EXPECT_EQ(screenPixel(300, 100), 8);      // sunken track frame
+    EXPECT_EQ(screenPixel(303, 119), 15);     // raised thumb, inner ring's corner
+    EXPECT_EQ(screenPixel(310, 126), 7);      // thumb face
+    EXPECT_EQ(screenPixel(310, 180), 0);      // black track
     bar.ScrollTo(10);
-    EXPECT_EQ(pixel(310, 126), 0);      // the old place shows the track again
-    EXPECT_EQ(pixel(303, 217), 15);     // thumb at 116
-    EXPECT_EQ(pixel(310, 224), 7);
-    EXPECT_EQ(pixel(304, 240), 7);      // the down arrow is intact
+    EXPECT_EQ(screenPixel(310, 126), 0);      // the old place shows the track again
+    EXPECT_EQ(screenPixel(303, 217), 15);     // thumb at 116
+    EXPECT_EQ(screenPixel(310, 224), 7);
+    EXPECT_EQ(screenPixel(304, 240), 7);      // the down arrow is intact
 }
 
 TEST(ScrollBarPaint, PressedThumbIsSunkAndInactiveBarIsGrey)
@@ -272,12 +269,12 @@ TEST(ScrollBarPaint, PressedThumbIsSunkAndInactiveBarIsGrey)
     scrollBar bar(nullptr, Point(300, 100), 20, 150, 1, 0, 0, 1);
     bar.paintAllArea();
     mouse(bar, 10, 20, 1, CLICKED);
-    EXPECT_EQ(pixel(303, 119), 8);      // pressed: dark top-left rings
+    EXPECT_EQ(screenPixel(303, 119), 8);      // pressed: dark top-left rings
     mouse(bar, 10, 20, 0, RELEASED);
-    EXPECT_EQ(pixel(303, 119), 15);
+    EXPECT_EQ(screenPixel(303, 119), 15);
     bar.deactivate();
     bar.paintAllArea();
-    EXPECT_EQ(pixel(310, 180), 7);      // light grey track
+    EXPECT_EQ(screenPixel(310, 180), 7);      // light grey track
 }
 
 } // namespace

@@ -29,10 +29,10 @@ void expectOnlyOutline(const std::vector<unsigned char>& before, Rect r)
         const bool onTopOrBottom = (p.y == r.top || p.y == r.bottom) && p.x >= r.left && p.x <= r.right;
         ASSERT_TRUE(onEdge || onTopOrBottom) << "changed pixel " << p.x << ", " << p.y << " off " << show(r);
     }
-    EXPECT_EQ(pixel(r.left + 20, r.top), 15);
-    EXPECT_EQ(pixel(r.right, r.top + 20), 15);
-    EXPECT_EQ(pixel(r.left, r.bottom - 20), 15);
-    EXPECT_EQ(pixel(r.right - 20, r.bottom), 15);
+    EXPECT_EQ(screenPixel(r.left + 20, r.top), 15);
+    EXPECT_EQ(screenPixel(r.right, r.top + 20), 15);
+    EXPECT_EQ(screenPixel(r.left, r.bottom - 20), 15);
+    EXPECT_EQ(screenPixel(r.right - 20, r.bottom), 15);
 }
 
 // A window at (100, 100), 200 x 150, over another one; the strip spans
@@ -44,7 +44,7 @@ protected:
         WindowTest::SetUp();
         open(Point(50, 60), 300, 300, 0);
         win = open(Point(100, 100), 200, 150);
-        theWinMgr.repaint(screenRect());
+        theWinMgr.repaint(fullScreen());
     }
     GrphWin* win = nullptr;
 };
@@ -198,8 +198,8 @@ TEST_F(TrackingTest, StripFollowsTheWindowsWidth)
             strip = s;
     ASSERT_NE(strip, nullptr);
     EXPECT_EQ(show(strip->getArea()), show(Rect(4, 4, 296, 24)));
-    EXPECT_EQ(pixel(104, 104), 15);
-    EXPECT_EQ(pixel(140, 110), 9);
+    EXPECT_EQ(screenPixel(104, 104), 15);
+    EXPECT_EQ(screenPixel(140, 110), 9);
 }
 
 } // namespace

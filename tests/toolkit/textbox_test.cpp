@@ -7,9 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics.h"
-#include "toolkit/event.h"
-#include "toolkit/misc.h"
+#include "screen_util.h"
 
 namespace {
 
@@ -46,12 +44,6 @@ std::vector<Queued> drainGUIQueue()
         delete e;
     }
     return out;
-}
-
-void drainClientQueue()
-{
-    while (Event* e = theEventGenerator.getNextClientEvent())
-        delete e;
 }
 
 KbdEvent key(int v)
@@ -214,8 +206,6 @@ TEST_F(TextBoxTest, ClickQueuesHomeClickReportAndEnd)
     EXPECT_EQ(box.getCursorPosition(), 1);
 }
 
-int pixel(int x, int y) { return graphics_framebuffer()[y * 640 + x]; }
-
 // A field at (100, 100) with 5 cells is 50 x 18: characters from x = 104,
 // y = 105, the cursor line at y = 115.
 TEST_F(TextBoxTest, PaintsCursorOnlyWhenActiveAndFocused)
@@ -225,16 +215,16 @@ TEST_F(TextBoxTest, PaintsCursorOnlyWhenActiveAndFocused)
     EXPECT_EQ(box.getArea().bottom, 118);
     box.setContent("ab");
     box.handleEvent(key(RIGHTARROW)); // cursor under b, focus taken, painted
-    EXPECT_EQ(pixel(120, 103), 0);          // black panel
-    EXPECT_EQ(pixel(100, 100), 8);          // sunken frame, top-left
-    EXPECT_EQ(pixel(111, 115), 0);          // no cursor under a
+    EXPECT_EQ(screenPixel(120, 103), 0);          // black panel
+    EXPECT_EQ(screenPixel(100, 100), 8);          // sunken frame, top-left
+    EXPECT_EQ(screenPixel(111, 115), 0);          // no cursor under a
     for (int x = 112; x <= 120; x++)
-        EXPECT_EQ(pixel(x, 115), 15) << x;  // cursor under b
+        EXPECT_EQ(screenPixel(x, 115), 15) << x;  // cursor under b
 
     box.deactivate();
     box.paintAllArea();
-    EXPECT_EQ(pixel(120, 103), 7);          // light grey panel
-    EXPECT_EQ(pixel(116, 115), 7);          // no cursor
+    EXPECT_EQ(screenPixel(120, 103), 7);          // light grey panel
+    EXPECT_EQ(screenPixel(116, 115), 7);          // no cursor
 }
 
 } // namespace

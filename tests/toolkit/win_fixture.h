@@ -6,45 +6,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/graphics.h"
-#include "toolkit/event.h"
+#include "screen_util.h"
 #include "toolkit/grphwin.h"
-#include "toolkit/misc.h"
 #include "toolkit/winmgr.h"
 
 namespace winfix {
-
-inline Rect screenRect()
-{
-    return Rect(0, 0, theScreen.maxX, theScreen.maxY);
-}
-
-inline int pixel(int x, int y)
-{
-    return graphics_framebuffer()[y * (theScreen.maxX + 1) + x];
-}
-
-// Paints the whole screen in one colour without the window manager, so that
-// whatever is repainted afterwards stands out.
-inline void fillScreen(int color)
-{
-    theScreen.Gsetviewport(screenRect());
-    theScreen.paintFill(screenRect(), color);
-}
-
-inline int count(Rect r, int color)
-{
-    int n = 0;
-    for (int y = r.top; y <= r.bottom; y++)
-        for (int x = r.left; x <= r.right; x++)
-            n += pixel(x, y) == color;
-    return n;
-}
-
-inline int pixels(Rect r)
-{
-    return r.isEmpty() ? 0 : (r.width() + 1) * (r.height() + 1);
-}
 
 inline std::vector<unsigned char> snapshot()
 {
@@ -77,12 +43,6 @@ inline std::vector<int> drainGUIKeys()
     return keys;
 }
 
-inline void drainClientQueue()
-{
-    while (Event* e = theEventGenerator.getNextClientEvent())
-        delete e;
-}
-
 std::string show(Rect r);
 
 class WindowTest : public ::testing::Test {
@@ -90,7 +50,7 @@ protected:
     void SetUp() override
     {
         theWinMgr.setSwap(1);
-        theWinMgr.repaint(screenRect());
+        theWinMgr.repaint(fullScreen());
     }
     void TearDown() override
     {
