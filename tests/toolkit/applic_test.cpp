@@ -4,8 +4,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <new>
 #include <string>
 #include <vector>
@@ -17,6 +15,7 @@
 #include "toolkit/event.h"
 #include "toolkit/misc.h"
 #include "toolkit/winmgr.h"
+#include "exit_output.h"
 #include "screen_util.h"
 #include "view_probe.h"
 
@@ -173,19 +172,7 @@ static void exhaustMemory()
 
 TEST(ApplicationDeathTest, ExhaustedMemoryEndsTheProgram)
 {
-    std::string out = (std::filesystem::temp_directory_path() / "kx_new_failed.out").string();
-    const char* path = out.c_str();
-    EXPECT_EXIT(
-        {
-            if (!std::freopen(path, "w", stdout))
-                std::abort();
-            exhaustMemory();
-        },
-        ::testing::ExitedWithCode(255), "");
-    std::ifstream in(path);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(text, "new failed");
-    std::remove(path);
+    EXPECT_EQ(outputAtExit("kx_new_failed.out", 255, exhaustMemory), "new failed");
 }
 
 namespace {

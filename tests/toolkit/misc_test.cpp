@@ -12,6 +12,7 @@
 #include "platform/graphics.h"
 #include "platform/mousedrv.h"
 #include "platform/platform.h"
+#include "exit_output.h"
 #include "screen_util.h"
 #include "toolkit/event.h"
 #include "toolkit/misc.h"
@@ -256,20 +257,12 @@ TEST(Mouse, CustomCursorIsOneWhitePixelThatGivesThePictureBack)
 
 TEST(ScreenDeathTest, AMissingGlyphSetEndsTheProgram)
 {
-    std::string out = (std::filesystem::temp_directory_path() / "kx_missing_glyphs.out").string();
-    const char* path = out.c_str();
-    EXPECT_EXIT(
-        {
-            if (!std::freopen(path, "w", stdout))
-                std::abort();
-            platform_set_data_dir("no-such-directory");
-            Screen another;
-        },
-        ::testing::ExitedWithCode(1), "");
-    std::ifstream in(path);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(text, "Unable to read file pix.rsc");
-    std::remove(path);
+    auto loadFromNowhere = [] {
+        platform_set_data_dir("no-such-directory");
+        Screen another;
+    };
+    EXPECT_EQ(outputAtExit("kx_missing_glyphs.out", 1, loadFromNowhere),
+              "Unable to read file pix.rsc");
 }
 
 TEST(Screen, AShortGlyphFileRepeatsItsLastNumber)
