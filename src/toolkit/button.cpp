@@ -72,20 +72,20 @@ void Button::trackMouse(const MouseEvent& action, int& pressed)
 {
     if (action.getButtonState() == CLICKED) {
         pressed = 1;
-        repaintSelf();
+        paintAllArea();
         return;
     }
     const int inside = withinBounds(action.getPosition() + origin());
     if (pressed == 1 && !inside) {
         pressed = 0;
-        repaintSelf();
+        paintAllArea();
     }
     if (pressed != 1 || !inside)
         return;
     if (action.getButtonState() == RELEASED) {
         pressed = 0;
         clicked();
-        repaintSelf();
+        paintAllArea();
         postButtonEvent();
     }
 }
@@ -94,13 +94,6 @@ void Button::deactivate()
 {
     cancelPress();
     View::deactivate();
-}
-
-void Button::repaintSelf()
-{
-    Rect r = area;
-    areaS(&r);
-    paint(r);
 }
 
 void Button::postButtonEvent()

@@ -47,7 +47,6 @@ protected:
     virtual void clicked() {}
     // Hook that forgets a press in progress.
     virtual void cancelPress() { stage = 0; }
-    void repaintSelf();
     void postButtonEvent();
     void showFace(int pressed, int pictureShift);
 

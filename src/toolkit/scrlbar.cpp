@@ -44,13 +44,6 @@ void ButtonScroll::erase()
     skip = 0;
 }
 
-void ButtonScroll::repaint()
-{
-    Rect r = area;
-    areaS(&r);
-    paint(r);
-}
-
 void ButtonScroll::report() { postEvent(nextHandler, new ButtonEvent(this)); }
 
 // Offset = f + s + distance * t / scale, in wide integers so that no
@@ -65,7 +58,7 @@ void ButtonScroll::moveTo()
     long long along = scale > 0 ? b->getDistance() * t / scale : 0;
     erase();
     placeAt(f + s + static_cast<int>(along));
-    repaint();
+    paintAllArea();
     report();
 }
 
@@ -82,7 +75,7 @@ void ButtonScroll::drag(Point p)
     int n = offset() + delta;
     erase();
     placeAt(n <= lo ? lo : n >= hi ? hi : n);
-    repaint();
+    paintAllArea();
     last = p;
 }
 
@@ -93,7 +86,7 @@ void ButtonScroll::endDrag(int travelled)
     scrollBar* b = bar();
     long long t = b->travel();
     stage = 0;
-    repaint();
+    paintAllArea();
     b->setDistance(t > 0 ? static_cast<long>(travelled * b->getScale() / t) : 0);
     report();
 }
@@ -104,7 +97,7 @@ void ButtonScroll::handleMouse(const MouseEvent& action)
     int travelled = offset() - bar()->frame() - bar()->buttonSize();
     if (action.getButtonState() == CLICKED) {
         stage = 1;
-        repaint();
+        paintAllArea();
         last = p;
         return;
     }

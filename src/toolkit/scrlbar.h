@@ -26,7 +26,6 @@ private:
     int offset() const;
     void placeAt(int along);
     void erase();
-    void repaint();
     void report();
     void drag(Point p);
     void endDrag(int travelled);

@@ -121,7 +121,7 @@ void textBox::handleKey(const KbdEvent& key)
     case END: break;
     default: insert(key.val()); break;
     }
-    repaint();
+    paintAllArea();
 }
 
 void textBox::moveCursor(int cell)
@@ -190,7 +190,7 @@ void textBox::enter()
     postEvent(nextHandler, new textBoxCtrEvent(this, s));
     delete[] s;
     focus_flag = 0;
-    repaint();
+    paintAllArea();
     theEventGenerator.storeGUIEvent(extendedKey(END));
 }
 
@@ -203,13 +203,6 @@ void textBox::handleMouse(const MouseEvent& action)
     theEventGenerator.storeGUIEvent(extendedKey(HOME));
     theEventGenerator.storeGUIEvent(new textBoxClicEvent(this));
     theEventGenerator.storeGUIEvent(extendedKey(END));
-}
-
-void textBox::repaint()
-{
-    Rect r = area;
-    areaS(&r);
-    paint(r);
 }
 
 void textBox::paintJob()

@@ -57,7 +57,6 @@ private:
     void cursorRight();
     void insert(int v);
     void enter();
-    void repaint();
     void setContentFormatted(const char* format, double f);
     void paintCharacters();
     void paintCursor();
