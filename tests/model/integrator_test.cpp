@@ -81,6 +81,61 @@ TEST_F(Integrators, EveryPairOnceWithEveryForceOfTheName) {
   EXPECT_EQ(c->fx, 22.0);
 }
 
+// The order of force_scan, seen through which of two faulty formulas is
+// reported: fields in list order (newest first), each field over all
+// particles before the next field, every field before any force, and for
+// each pair every force before the next pair. Particles "tail" (x = 0),
+// "mid" (x = 1) and "head" (x = 2) stand in the list head, mid, tail.
+TEST(ForceScan, OrderOfEvaluationWithBothEngines) {
+  struct Case {
+    const char* fields[2];  // x formulas, added in this order (so [1] is first)
+    const char* forces[2];
+    const char* message;
+  } cases[] = {
+      {{"1/x", "zz"}, {nullptr, nullptr}, "unknown variable zz"},
+      {{"zz", "1/x"}, {nullptr, nullptr}, "run time error divide by zero"},
+      {{"1/x", nullptr}, {"ww", nullptr}, "run time error divide by zero"},
+      {{nullptr, nullptr}, {"zz", "1/x2"}, "unknown variable zz"},
+  };
+  for (const Case& c : cases)
+    for (int engine = 0; engine < 2; ++engine) {
+      RecordingReporter reporter;
+      PhysicsModel model;
+      model.set_reporter(&reporter);
+      model.reference_reader = engine;
+      add_body(model, "tail", 1, {0, 0, 0}, {0, 0, 0});
+      add_body(model, "mid", 1, {1, 0, 0}, {0, 0, 0});
+      add_body(model, "head", 1, {2, 0, 0}, {0, 0, 0});
+      for (const char* field : c.fields)
+        if (field) add_field(model, "mass", field, "0", "0");
+      for (const char* force : c.forces)
+        if (force) add_pair_force(model, "mass", force, "0", "0");
+      for (Particle* p = model.headParticle; p; p = p->nextParticle) p->xtemp = p->x;
+      EXPECT_FALSE(model.force_scan()) << c.message;
+      ASSERT_EQ(reporter.messages.size(), 1u);
+      EXPECT_EQ(reporter.messages[0], c.message)
+          << (c.fields[1] ? c.fields[1] : c.forces[1]) << " engine " << engine;
+    }
+}
+
+// The forces on the last particle add up in the order of its partners in
+// the list, head first: ((0 + 1) + 1e16) + -1e16 is 0, the other way round
+// it would be 1.
+TEST(ForceScan, PairContributionsAddUpHeadFirst) {
+  for (int engine = 0; engine < 2; ++engine) {
+    PhysicsModel model;
+    model.reference_reader = engine;
+    Particle* last = add_body(model, "last", 1, {0, 0, 0}, {0, 0, 0});
+    add_body(model, "c", 1, {-1e16, 0, 0}, {0, 0, 0});
+    add_body(model, "b", 1, {1e16, 0, 0}, {0, 0, 0});
+    add_body(model, "a", 1, {1, 0, 0}, {0, 0, 0});
+    add_pair_force(model, "mass", "x1", "0", "0");
+    for (Particle* p = model.headParticle; p; p = p->nextParticle) p->xtemp = p->x;
+    ASSERT_TRUE(model.force_scan());
+    EXPECT_EQ(last->fx, 0.0) << "engine " << engine;
+  }
+}
+
 // A field skips a particle of mass 0 with a diagnostic; a pair with such a
 // particle is skipped the same way, never divided by zero.
 TEST_F(Integrators, ZeroMassIsSkipped) {
