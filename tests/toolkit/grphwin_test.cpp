@@ -15,16 +15,6 @@
 #include "toolkit/winpan.h"
 #include "win_fixture.h"
 
-namespace winfix {
-
-std::string show(Rect r)
-{
-    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " +
-           std::to_string(r.right) + ", " + std::to_string(r.bottom) + ")";
-}
-
-} // namespace winfix
-
 namespace {
 
 using namespace winfix;

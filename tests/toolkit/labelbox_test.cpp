@@ -16,14 +16,6 @@ const int W = 640;
 const char BLOCK = 1; // test glyph: all 64 pixels ink
 const char DOT = 2;   // test glyph: only column 0, row 0 ink
 
-charPix* glyph(unsigned char code)
-{
-    for (charPix* g = theScreen.Head; g; g = g->next)
-        if (g->grama == code)
-            return g;
-    return nullptr;
-}
-
 // The smallest rectangle holding every pixel of the colour.
 Rect inkBounds(int color)
 {
@@ -36,28 +28,22 @@ Rect inkBounds(int color)
     return b;
 }
 
-std::string show(Rect r)
-{
-    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " +
-           std::to_string(r.right) + ", " + std::to_string(r.bottom) + ")";
-}
-
 // Gives two glyph codes known shapes for the duration of a test.
 class LabelTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::memcpy(&savedBlock, glyph(BLOCK), sizeof savedBlock);
-        std::memcpy(&savedDot, glyph(DOT), sizeof savedDot);
-        std::memset(glyph(BLOCK)->pix, 1, 64);
-        std::memset(glyph(DOT)->pix, 0, 64);
-        glyph(DOT)->pix[0][0] = 1;
+        std::memcpy(&savedBlock, glyphFor(BLOCK), sizeof savedBlock);
+        std::memcpy(&savedDot, glyphFor(DOT), sizeof savedDot);
+        std::memset(glyphFor(BLOCK)->pix, 1, 64);
+        std::memset(glyphFor(DOT)->pix, 0, 64);
+        glyphFor(DOT)->pix[0][0] = 1;
         clearScreen(0);
     }
     void TearDown() override
     {
-        std::memcpy(glyph(BLOCK)->pix, savedBlock.pix, 64);
-        std::memcpy(glyph(DOT)->pix, savedDot.pix, 64);
+        std::memcpy(glyphFor(BLOCK)->pix, savedBlock.pix, 64);
+        std::memcpy(glyphFor(DOT)->pix, savedDot.pix, 64);
     }
     void paint(labelBox& l) { l.paint(Rect(0, 0, theScreen.maxX, theScreen.maxY)); }
 

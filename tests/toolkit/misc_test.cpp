@@ -26,14 +26,6 @@ viewporttype currentViewport()
     return vp;
 }
 
-charPix* glyphFor(unsigned char code)
-{
-    for (charPix* g = theScreen.Head; g; g = g->next)
-        if (g->grama == code)
-            return g;
-    return nullptr;
-}
-
 // Replaces one glyph's shape for the length of a test.
 class GlyphOverride {
 public:

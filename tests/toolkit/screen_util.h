@@ -1,6 +1,8 @@
 // Helpers shared by the toolkit tests: reading and clearing the framebuffer,
-// and emptying the event queues between cases.
+// showing rectangles, finding glyphs, and emptying the event queues.
 #pragma once
+#include <string>
+
 #include "platform/graphics.h"
 #include "toolkit/event.h"
 #include "toolkit/misc.h"
@@ -39,6 +41,23 @@ inline int countColour(Rect r, int colour)
 inline int area(Rect r)
 {
     return r.isEmpty() ? 0 : (r.width() + 1) * (r.height() + 1);
+}
+
+// A rectangle as "(left, top, right, bottom)", for comparisons that print
+// well when they fail.
+inline std::string show(Rect r)
+{
+    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " +
+           std::to_string(r.right) + ", " + std::to_string(r.bottom) + ")";
+}
+
+// The screen's glyph for a character code; null if it has none.
+inline charPix* glyphFor(unsigned char code)
+{
+    for (charPix* g = theScreen.Head; g; g = g->next)
+        if (g->grama == code)
+            return g;
+    return nullptr;
 }
 
 inline void drainClientQueue()

@@ -43,8 +43,6 @@ inline std::vector<int> drainGUIKeys()
     return keys;
 }
 
-std::string show(Rect r);
-
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override
