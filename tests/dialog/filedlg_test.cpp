@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "dialog_util.h"
 #include "platform/dirs.h"
 #include "platform/graphics.h"
 #include "toolkit/button.h"
@@ -54,22 +55,6 @@ std::string fieldText(FDialog* d)
     return r;
 }
 
-// Hands every queued GUI event to the window manager, as the loop would.
-void pumpGUI()
-{
-    while (!theEventGenerator.isGUIQueueEmpty()) {
-        Event* e = theEventGenerator.getNextGUIEvent();
-        theWinMgr.handleEvent(*e);
-        delete e;
-    }
-}
-
-void drainClientQueue()
-{
-    while (Event* e = theEventGenerator.getNextClientEvent())
-        delete e;
-}
-
 class FDialogTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -94,7 +79,7 @@ protected:
     {
         if (dialog != nullptr) {
             theEventGenerator.storeGUIEvent(new WinDelEvent(dialog));
-            pumpGUI();
+            runGUIQueue();
         }
         drainClientQueue();
         dir_change(startDir);
@@ -115,7 +100,7 @@ protected:
     void close(Button* b)
     {
         press(b);
-        pumpGUI();
+        runGUIQueue();
         dialog = nullptr;
     }
 
@@ -194,11 +179,11 @@ TEST_F(FDialogTest, ClicksOnTheListsArriveThroughTheGUIQueue)
     theWinMgr.handleEvent(MouseEvent(models, 1, CLICKED));
     theWinMgr.handleEvent(MouseEvent(models, 0, RELEASED));
     EXPECT_EQ(dir_current(), root);
-    pumpGUI();
+    runGUIQueue();
     EXPECT_EQ(dir_current(), root + "/Models");
     Point earth(100 + 4 + 10 + 20, 150 + 24 + 110 + 3 + 4);
     theWinMgr.handleEvent(MouseEvent(earth, 1, CLICKED));
-    pumpGUI();
+    runGUIQueue();
     EXPECT_EQ(fieldText(d), "earth.mdl");
     EXPECT_EQ(d->getFiles()->getSelected(), d->getFiles()->entry(0));
 }
@@ -249,7 +234,7 @@ TEST_F(FDialogTest, OkWithoutHandlerQueuesForTheClientsBeforeTheDirectoryGoesBac
     EXPECT_STREQ(static_cast<DialogEvent*>(e)->getString(), "");
     delete e;
     EXPECT_EQ(dir_current(), root + "/Models");
-    pumpGUI();
+    runGUIQueue();
     dialog = nullptr;
     EXPECT_EQ(dir_current(), root);
 }
@@ -357,11 +342,7 @@ TEST_F(FDialogTest, PathLineShowsThePathExactlyAndTheFrameCutsIt)
     ln->areaS(&line);
     int glyphTop = line.top + (ln->height() - 8) / 2;
     auto whitePixels = [&](int x0, int x1) {
-        int n = 0;
-        for (int y = glyphTop; y < glyphTop + 8; y++)
-            for (int x = x0; x <= x1; x++)
-                n += graphics_framebuffer()[y * 640 + x] == 15;
-        return n;
+        return countColour(Rect(x0, glyphTop, x1, glyphTop + 7), 15);
     };
     EXPECT_GT(whitePixels(line.right - 12, line.right - 3), 0);
     EXPECT_EQ(whitePixels(line.right + 1, line.right + 16), 0);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "dialog_util.h"
 #include "platform/graphics.h"
 #include "titles.h"
 #include "toolkit/button.h"
@@ -16,21 +17,6 @@
 #include "toolkit/winpan.h"
 
 namespace {
-
-Rect screen()
-{
-    return Rect(0, 0, theScreen.maxX, theScreen.maxY);
-}
-
-// Hands every queued GUI event to the window manager, as the loop does.
-void runGUIQueue()
-{
-    while (!theEventGenerator.isGUIQueueEmpty()) {
-        Event* e = theEventGenerator.getNextGUIEvent();
-        theWinMgr.handleEvent(*e);
-        delete e;
-    }
-}
 
 MessageDialog* openMessage(const char* text, Handler* next = nullptr)
 {
@@ -59,7 +45,7 @@ protected:
     {
         theWinMgr.setSwap(1);
         under = new GrphWin(nullptr, Point(10, 10), 200, 150, "UNDER", 0, 0, 0, 1, 1);
-        theWinMgr.repaint(screen());
+        theWinMgr.repaint(fullScreen());
     }
     void TearDown() override
     {
@@ -142,8 +128,7 @@ TEST_F(MessageDialogTest, RestoresTheFlagItFound)
 // Closing gives back exactly the screen there was before it opened.
 TEST_F(MessageDialogTest, ClosingRestoresTheScreenBeneath)
 {
-    const unsigned char* f = graphics_framebuffer();
-    const std::vector<unsigned char> before(f, f + 640 * 480);
+    const std::vector<unsigned char> before = snapshot();
     MessageDialog* d = openMessage("Not a Kinemax Model");
     EXPECT_FALSE(std::equal(before.begin(), before.end(), graphics_framebuffer()));
     mouse(okPoint(d), CLICKED);

@@ -2,6 +2,7 @@
 // showing rectangles, finding glyphs, and emptying the event queues.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/graphics.h"
 #include "toolkit/event.h"
@@ -17,6 +18,13 @@ inline Rect fullScreen()
 inline int screenPixel(int x, int y)
 {
     return graphics_framebuffer()[y * (theScreen.maxX + 1) + x];
+}
+
+// A copy of the whole framebuffer.
+inline std::vector<unsigned char> snapshot()
+{
+    const unsigned char* f = graphics_framebuffer();
+    return std::vector<unsigned char>(f, f + (theScreen.maxX + 1) * (theScreen.maxY + 1));
 }
 
 // Paints the whole screen in one colour without the window manager, so that

@@ -12,12 +12,6 @@
 
 namespace winfix {
 
-inline std::vector<unsigned char> snapshot()
-{
-    const unsigned char* f = graphics_framebuffer();
-    return std::vector<unsigned char>(f, f + (theScreen.maxX + 1) * (theScreen.maxY + 1));
-}
-
 // Screen pixels that differ from an earlier snapshot.
 inline std::vector<Point> changes(const std::vector<unsigned char>& before)
 {
