@@ -34,11 +34,6 @@ Point okPoint(MessageDialog* d)
     return Point((r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
 
-void mouse(Point p, ButtonState s)
-{
-    theWinMgr.handleEvent(MouseEvent(p, s == RELEASED ? 0 : 1, s));
-}
-
 class MessageDialogTest : public ::testing::Test {
 protected:
     void SetUp() override

@@ -257,7 +257,7 @@ TEST_F(GrphWinTest, ChildrenAfterASizeButtonStillGetItsRelease)
         const WWS before = w->getSizeState();
         log->transitions.clear();
         log->positions.clear();
-        clickIn(w, p);
+        clickAt(*w, p);
         drainGUIKeys();
         const std::string where = "button " + std::to_string(button) + " from state " +
                                   std::to_string(before);

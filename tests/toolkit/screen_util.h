@@ -1,5 +1,6 @@
 // Helpers shared by the toolkit tests: reading and clearing the framebuffer,
-// showing rectangles, finding glyphs, and emptying the event queues.
+// showing rectangles, finding glyphs, mouse input, and emptying the event
+// queues.
 #pragma once
 #include <string>
 #include <vector>
@@ -8,6 +9,8 @@
 #include "toolkit/event.h"
 #include "toolkit/misc.h"
 #include "toolkit/prim.h"
+#include "toolkit/view.h"
+#include "toolkit/winmgr.h"
 
 inline Rect fullScreen()
 {
@@ -66,6 +69,21 @@ inline charPix* glyphFor(unsigned char code)
         if (g->grama == code)
             return g;
     return nullptr;
+}
+
+// A press and a release at p, relative to the view's corner, as its parent's
+// routing hands them over.
+inline void clickAt(View& v, Point p)
+{
+    v.handleEvent(MouseEvent(p, 1, CLICKED));
+    v.handleEvent(MouseEvent(p, 0, RELEASED));
+}
+
+// Screen-coordinate mouse input through the window manager; the left button
+// is held except on the release.
+inline void mouse(Point p, ButtonState s)
+{
+    theWinMgr.handleEvent(MouseEvent(p, s == RELEASED ? 0 : 1, s));
 }
 
 inline void drainClientQueue()

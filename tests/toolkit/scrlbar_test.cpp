@@ -41,12 +41,6 @@ void mouse(View& v, int x, int y, int button, ButtonState state)
     v.handleEvent(MouseEvent(Point(x, y), button, state));
 }
 
-void clickAt(View& v, Point p)
-{
-    mouse(v, p.x, p.y, 1, CLICKED);
-    mouse(v, p.x, p.y, 0, RELEASED);
-}
-
 Point centreOf(View* v)
 {
     Rect r = v->getArea();

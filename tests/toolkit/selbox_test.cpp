@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "screen_util.h"
 #include "toolkit/event.h"
 #include "toolkit/scrlbar.h"
 
@@ -18,12 +19,6 @@ void fill(selectBox& box, int n)
 {
     for (int k = 0; k < n; k++)
         box.setString(name(k).c_str());
-}
-
-void clickAt(View& v, Point p)
-{
-    v.handleEvent(MouseEvent(p, 1, CLICKED));
-    v.handleEvent(MouseEvent(p, 0, RELEASED));
 }
 
 // Point inside entry k of an unscrolled box, in the box's coordinates.

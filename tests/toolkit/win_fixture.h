@@ -59,21 +59,11 @@ protected:
         win->paintAllArea();
         return win;
     }
-    // A press and a release at p, relative to the window, routed by the
-    // window as the window manager hands them over.
-    static void clickIn(GrphWin* win, Point p)
-    {
-        win->handleEvent(MouseEvent(p, 1, CLICKED));
-        win->handleEvent(MouseEvent(p, 0, RELEASED));
-    }
+    // A click on the button, routed by the window as the window manager
+    // hands it over.
     static void pressButton(GrphWin* win, Button* b)
     {
-        clickIn(win, b->origin() + Point(9, 9));
-    }
-    // Screen-coordinate mouse input through the window manager.
-    static void mouse(Point p, ButtonState s)
-    {
-        theWinMgr.handleEvent(MouseEvent(p, s == RELEASED ? 0 : 1, s));
+        clickAt(*win, b->origin() + Point(9, 9));
     }
 
     std::vector<GrphWin*> opened;
