@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "model/formtoken.h"
 #include "model/particle.h"
 #include "model/phymodel.h"
 
@@ -58,21 +59,6 @@ enum FormulaOp : std::uint8_t {
   OP_COUNT
 };
 
-// Kinds of token, as the reader names them.
-const char TOKEN_NONE = 0;
-const char DELIMITER = 1;
-const char VARIABLE = 2;
-const char NUMBER = 3;
-
-struct FunctionWord {
-  const char* word;
-  char op;
-};
-const FunctionWord FUNCTION_WORDS[] = {
-    {"cos", '&'}, {"u", '#'},  {"exp", '!'}, {"sin", '@'},
-    {"tan", '$'}, {"ln", '?'}, {"log", ':'}, {"abs", '|'},
-};
-
 // The particle variables of each context in lookup order, as offsets.
 struct ParticleVariable {
   const char* name;
@@ -90,37 +76,6 @@ const ParticleVariable PAIR_VARIABLES[] = {
     {"z", offsetof(Particle, ztemp)},   {"vx", offsetof(Particle, vxtemp)},
     {"vy", offsetof(Particle, vytemp)}, {"vz", offsetof(Particle, vztemp)},
 };
-
-bool same_name(const char* a, const char* b) {
-  return a && b && std::strcmp(a, b) == 0;
-}
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-bool is_operator(char c) { return c != 0 && std::strchr("+-*^/()&#!", c) != nullptr; }
-
-bool is_delim(char c) { return c == ' ' || c == 0 || is_operator(c); }
-
-bool is_white(char c) { return c == ' ' || c == '\t'; }
-
-// The reader's value of a number token: the longest prefix that is a
-// decimal number (digits, an optional point and digits, an optional
-// exponent with digits).
-double decimal_value(const char* text) {
-  const char* end = text;
-  while (is_digit(*end)) ++end;
-  if (*end == '.') {
-    ++end;
-    while (is_digit(*end)) ++end;
-  }
-  if ((*end == 'e' || *end == 'E') && is_digit(end[1])) {
-    end += 2;
-    while (is_digit(*end)) ++end;
-  }
-  return std::strtod(std::string(text, end).c_str(), nullptr);
-}
 
 double unit_step(double v) { return v > 0 ? 1.0 : 0.0; }
 
@@ -354,45 +309,7 @@ class Compiler {
 
   // The reader's get_token; false after an overlong word.
   bool get_token() {
-    token_type = TOKEN_NONE;
-    token[0] = 0;
-    if (!*prog) {
-      token_type = DELIMITER;
-      return true;
-    }
-    while (is_white(*prog)) ++prog;
-    if (is_operator(*prog) || !*prog) {
-      token[0] = *prog;
-      token[1] = 0;
-      if (*prog) ++prog;
-      token_type = DELIMITER;
-    } else if (is_digit(*prog)) {
-      if (!read_word()) return false;
-      token_type = NUMBER;
-    } else if (is_letter(*prog)) {
-      if (!read_word()) return false;
-      token_type = VARIABLE;
-      for (const FunctionWord& w : FUNCTION_WORDS)
-        if (same_name(token, w.word)) {
-          token[0] = w.op;
-          token[1] = 0;
-          token_type = DELIMITER;
-          break;
-        }
-    }
-    return true;
-  }
-
-  bool read_word() {
-    int n = 0;
-    while (!is_delim(*prog)) {
-      if (n == MAX_TOKEN_LENGTH) {
-        token[0] = 0;
-        return raise(ERROR_WORD_TOO_LONG);
-      }
-      token[n++] = *prog++;
-    }
-    token[n] = 0;
+    if (!read_token(prog, token, token_type)) return raise(ERROR_WORD_TOO_LONG);
     return true;
   }
 

@@ -1,18 +1,13 @@
 #include "model/matchtable.h"
 
-#include <cstring>
-
 #include "model/force.h"
+#include "model/formtoken.h"
 #include "model/particle.h"
 #include "model/quantity.h"
 
 namespace {
 
 unsigned long lists_generation = 0;
-
-bool same_name(const char* a, const char* b) {
-  return a && b && std::strcmp(a, b) == 0;
-}
 
 }  // namespace
 

@@ -5,27 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "model/formtoken.h"
 #include "model/matchtable.h"
 #include "model/modelutil.h"
 
 namespace {
-
-// Kinds of token (`token_type`).
-const char TOKEN_NONE = 0;
-const char DELIMITER = 1;
-const char VARIABLE = 2;
-const char NUMBER = 3;
-
-// The function words and the one-character operators that stand for them.
-// Only '&', '#' and '!' can also be typed as operators.
-struct FunctionWord {
-  const char* word;
-  char op;
-};
-const FunctionWord FUNCTION_WORDS[] = {
-    {"cos", '&'}, {"u", '#'},  {"exp", '!'}, {"sin", '@'},
-    {"tan", '$'}, {"ln", '?'}, {"log", ':'}, {"abs", '|'},
-};
 
 // The particle variables of a formula, in the order in which names are
 // looked up (the first match wins).
@@ -62,37 +46,6 @@ const char* const ERROR_MESSAGES[] = {
 };
 
 ModelReporter default_reporter;
-
-bool same_name(const char* a, const char* b) {
-  return a && b && std::strcmp(a, b) == 0;
-}
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-bool is_operator(char c) { return c != 0 && std::strchr("+-*^/()&#!", c) != nullptr; }
-
-// The value of a number token: the longest prefix that is a decimal number
-// (digits, an optional point and digits, an optional exponent with digits),
-// so that 2x gives 2 and no other notation slips in.
-double decimal_value(const char* text) {
-  const char* end = text;
-  while (is_digit(*end)) ++end;
-  if (*end == '.') {
-    ++end;
-    while (is_digit(*end)) ++end;
-  }
-  if ((*end == 'e' || *end == 'E') && is_digit(end[1])) {
-    end += 2;
-    while (is_digit(*end)) ++end;
-  }
-  char prefix[TOKEN_SIZE];
-  std::size_t n = static_cast<std::size_t>(end - text);
-  std::memcpy(prefix, text, n);
-  prefix[n] = 0;
-  return std::strtod(prefix, nullptr);
-}
 
 double unit_step(double v) { return v > 0 ? 1.0 : 0.0; }
 double cosine(double v) { return std::cos(v); }
@@ -556,57 +509,15 @@ int PhysicsModel::find_formed_name(const Quantity* q, char digit, int* found) {
 }
 
 // Reads the next token at `prog`. At the end of the text the token is an
-// empty delimiter and `prog` stays on the terminating NUL.
+// empty delimiter and `prog` stays on the terminating NUL. A word that does
+// not fit is an error; the token is then left empty.
 void PhysicsModel::get_token() {
-  token_type = TOKEN_NONE;
-  token[0] = 0;
-  if (!*prog) {
-    token_type = DELIMITER;
-    return;
-  }
-  while (iswhite(*prog)) ++prog;
-  if (is_operator(*prog) || !*prog) {
-    token[0] = *prog;
-    token[1] = 0;
-    if (*prog) ++prog;
-    token_type = DELIMITER;
-  } else if (is_digit(*prog)) {
-    read_word();
-    if (!eval_error) token_type = NUMBER;
-  } else if (is_letter(*prog)) {
-    read_word();
-    if (eval_error) return;
-    token_type = VARIABLE;
-    for (const FunctionWord& w : FUNCTION_WORDS)
-      if (same_name(token, w.word)) {
-        token[0] = w.op;
-        token[1] = 0;
-        token_type = DELIMITER;
-        break;
-      }
-  }
+  if (!read_token(prog, token, token_type)) serror(ERROR_WORD_TOO_LONG);
 }
 
-// Copies a number or word up to the next delimiter into `token`. A word that
-// does not fit is an error; the token is then left empty.
-void PhysicsModel::read_word() {
-  int n = 0;
-  while (!isdelim(*prog)) {
-    if (n == MAX_TOKEN_LENGTH) {
-      token[0] = 0;
-      serror(ERROR_WORD_TOO_LONG);
-      return;
-    }
-    token[n++] = *prog++;
-  }
-  token[n] = 0;
-}
+int PhysicsModel::isdelim(char c) { return is_delim(c); }
 
-int PhysicsModel::isdelim(char c) {
-  return c == ' ' || c == 0 || is_operator(c);
-}
-
-int PhysicsModel::iswhite(char c) { return c == ' ' || c == '\t'; }
+int PhysicsModel::iswhite(char c) { return is_white(c); }
 
 // Stop, reset, bell, message: the model is left stopped in its reset state
 // and the operation that met the error ends without applying anything.

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "model/force.h"
+#include "model/formtoken.h"
 #include "model/graph.h"
 #include "model/matchtable.h"
 #include "model/particle.h"
@@ -70,10 +71,7 @@ enum {
   ERROR_TOLERANCE = 8
 };
 
-// The longest formula word (token) and the longest quantity name that a force
-// formula can address with its digit.
-const int TOKEN_SIZE = 180;
-const int MAX_TOKEN_LENGTH = TOKEN_SIZE - 1;
+// The longest quantity name that a force formula can address with its digit.
 const int FORMED_NAME_SIZE = 80;
 const int MAX_PAIR_QUANTITY_LENGTH = FORMED_NAME_SIZE - 2;
 
@@ -224,7 +222,6 @@ class PhysicsModel {
   int find_pair_var(double* value);
   int find_formed_name(const Quantity* q, char digit, int* found);
   void get_token();
-  void read_word();
   int isdelim(char c);
   int iswhite(char c);
 
