@@ -1,6 +1,6 @@
 # File dialog sessions: fdlgdemo, a window with text fields and a button that
 # opens the file dialog, driven by the scripts in fdlg/ through run-session.sh
-# (see windows.cmake for the runner and the PNG comparison).
+# (kx_e2e_session in CMakeLists.txt; the PNG comparison is in windows.cmake).
 #
 # Each session runs in a tree made afresh by fdlg/fixture.sh at a fixed path,
 # /tmp/kinemax-fdlg-SESSION, which is also HOME (the "a" button), so that the
@@ -13,19 +13,13 @@ target_link_libraries(fdlgdemo PRIVATE kx_dialog kx_toolkit kx_model kx_titles k
 # kx_fdlg_session(NAME shot...)
 function(kx_fdlg_session name)
   set(tree /tmp/kinemax-fdlg-${name})
-  add_test(NAME e2e_fdlg_${name}
-           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/run-session.sh
-                   --program $<TARGET_FILE:fdlgdemo>
-                   --script ${CMAKE_CURRENT_SOURCE_DIR}/fdlg/${name}.script
-                   --golden ${CMAKE_CURRENT_SOURCE_DIR}/golden
-                   --compare $<TARGET_FILE:pngcompare>
-                   --keep ${CMAKE_CURRENT_BINARY_DIR}/fdlg-differ
-                   --fixture-dir ${tree}
-                   --fixture ${CMAKE_CURRENT_SOURCE_DIR}/fdlg/fixture.sh
-                   --unchanged
-                   --env HOME=${tree} --env KINEMAX_DIR_ORDER=name
-                   --all-shots fdlg_${name}_
-                   ${ARGN})
+  kx_e2e_session(fdlg ${name} fdlgdemo
+                 --fixture-dir ${tree}
+                 --fixture ${CMAKE_CURRENT_SOURCE_DIR}/fdlg/fixture.sh
+                 --unchanged
+                 --env HOME=${tree} --env KINEMAX_DIR_ORDER=name
+                 --all-shots fdlg_${name}_
+                 ${ARGN})
 endfunction()
 
 # The reference images hold the English texts.

@@ -1,6 +1,6 @@
 # Window-system sessions: windemo, three framed windows with labels, buttons
 # and pictures, driven by the scripts in windows/ on the headless presenter.
-# Every session runs through run-session.sh, which other groups may use too.
+# Every session runs through run-session.sh (kx_e2e_session in CMakeLists.txt).
 add_executable(windemo ${CMAKE_CURRENT_SOURCE_DIR}/windemo.cpp)
 target_link_libraries(windemo PRIVATE kx_dialog kx_toolkit kx_model kx_titles kx_platform)
 find_package(PNG REQUIRED)
@@ -17,14 +17,7 @@ function(kx_window_session name)
   foreach(a ${S_ARGS})
     list(APPEND extra --arg ${a})
   endforeach()
-  add_test(NAME e2e_windows_${name}
-           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/run-session.sh
-                   --program $<TARGET_FILE:windemo>
-                   --script ${CMAKE_CURRENT_SOURCE_DIR}/windows/${name}.script
-                   --golden ${CMAKE_CURRENT_SOURCE_DIR}/golden
-                   --compare $<TARGET_FILE:pngcompare>
-                   --keep ${CMAKE_CURRENT_BINARY_DIR}/windows-differ
-                   --status ${S_STATUS} ${extra} ${S_SHOTS})
+  kx_e2e_session(windows ${name} windemo --status ${S_STATUS} ${extra} ${S_SHOTS})
 endfunction()
 
 # The reference images hold the texts of one language.
