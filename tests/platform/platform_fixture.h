@@ -4,8 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+#include <string>
+
 #include "platform/graphics.h"
 #include "platform/platform.h"
+
+// The whole file as bytes; empty if it cannot be read.
+inline std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
 
 class PlatformTest : public ::testing::Test {
 protected:

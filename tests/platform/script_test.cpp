@@ -125,13 +125,6 @@ TEST_F(Script, ABlockedReadAdvancesTheScript) {
     EXPECT_EQ(getch(), 27);
 }
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // What the recorder writes, replayed, reaches the program on the passes
 // the live input did.
 TEST_F(Script, RecordedInputReplaysOnTheSamePasses) {

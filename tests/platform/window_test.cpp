@@ -20,8 +20,7 @@ struct Xwd {
     std::vector<unsigned> pixels;
 
     bool load(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::string b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string b = slurp(path);
         if (b.size() < 100)
             return false;
         auto be = [&](size_t field) {
@@ -55,13 +54,6 @@ struct Xwd {
 
 bool have(const char* tool) {
     return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 class RealWindow : public ::testing::Test {
