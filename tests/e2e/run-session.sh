@@ -126,8 +126,8 @@ fi
 # --all-shots: the listed shots, the PNGs written and the reference images
 # with the prefix must be the same set.
 if [ -n "$all_shots" ]; then
-  listed=$(for spec in "$@"; do echo "${spec%%=*}"; done | LC_ALL=C sort)
-  named=$(for spec in "$@"; do echo "${spec#*=}"; done | LC_ALL=C sort -u)
+  listed=$(for entry in "$@"; do echo "${entry%%=*}"; done | LC_ALL=C sort)
+  named=$(for entry in "$@"; do echo "${entry#*=}"; done | LC_ALL=C sort -u)
   written=$(cd "$work" && ls -1 -- *.png 2>/dev/null | LC_ALL=C sort)
   references=$(cd "$golden" && ls -1 -- "$all_shots"*.png 2>/dev/null | LC_ALL=C sort)
   if [ "$listed" != "$written" ]; then
@@ -152,9 +152,9 @@ compare_shot() {
 # Shots with a reference of their own first, so that in update mode the
 # shots that must look like another one are checked against the new image.
 for pass in own alias; do
-  for spec in "$@"; do
-    shot=${spec%%=*}
-    reference=${spec#*=}
+  for entry in "$@"; do
+    shot=${entry%%=*}
+    reference=${entry#*=}
     if [ "$pass" = own ] && [ "$shot" != "$reference" ]; then continue; fi
     if [ "$pass" = alias ] && [ "$shot" = "$reference" ]; then continue; fi
     if [ ! -f "$work/$shot" ]; then
