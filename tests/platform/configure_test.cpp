@@ -1,5 +1,7 @@
 // Start-up options: what platform_configure takes from the command line,
 // what it refuses, and the headless run it sets up.
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -28,8 +30,12 @@ protected:
         return ok;
     }
 
+    // CTest runs the cases of this file at the same time, each in its own
+    // process, so every script gets a name of its own.
     std::string scriptFile(const std::string& text) {
-        std::string path = ::testing::TempDir() + "kx_configure_script.txt";
+        static int made = 0;
+        std::string path = ::testing::TempDir() + "kx_configure_" + std::to_string(getpid()) +
+                           "_" + std::to_string(++made) + ".txt";
         std::ofstream(path) << text;
         return path;
     }

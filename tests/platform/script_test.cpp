@@ -1,6 +1,8 @@
 // Scripts drive the program pass by pass: these tests stand in for the
 // application loop (one key, else one mouse reading, per pass, then the
 // platform's pass) and check what it reads on every pass.
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -128,7 +130,7 @@ TEST_F(Script, ABlockedReadAdvancesTheScript) {
 // What the recorder writes, replayed, reaches the program on the passes
 // the live input did.
 TEST_F(Script, RecordedInputReplaysOnTheSamePasses) {
-    std::string path = ::testing::TempDir() + "kx_record.txt";
+    std::string path = ::testing::TempDir() + "kx_record_" + std::to_string(getpid()) + ".txt";
     ScriptRecorder rec;
     ASSERT_TRUE(rec.open(path.c_str()));
     rec.key('q', 0, 3);
