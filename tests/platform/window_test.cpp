@@ -65,7 +65,11 @@ protected:
         if (!mkdtemp(pattern))
             return;
         out = pattern;
-        std::string cmd = "timeout 120 xvfb-run -a -s '-screen 0 1400x1100x24' " +
+        // CTest starts the cases of this suite side by side, each with its
+        // own X server; xvfb-run -a alone can hand two of them the same
+        // display number, so each starts its search at a number of its own.
+        std::string cmd = "timeout 120 xvfb-run -a -n " + std::to_string(100 + getpid() % 800) +
+                          " -s '-screen 0 1400x1100x24' " +
                           std::string(KX_WINDOW_SESSION) + " " + KX_WINDOW_PROBE + " " + out +
                           " >" + out + "/session.out 2>&1";
         ran = std::system(cmd.c_str()) == 0;
