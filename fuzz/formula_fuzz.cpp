@@ -7,7 +7,11 @@
 // the reference reader through the model's entry points, by the compiled
 // code on a frame of the same storage, and through a graph's compiled form;
 // any difference in a bit of the result, in the error or in the reports
-// aborts.
+// aborts. A fourth context runs whole models: the text's lines are the
+// components of a field and of a pair force, and two models, one on each
+// engine (the compiled forms with the match table, and the reference
+// reader comparing names), are stepped side by side and compared bit for
+// bit after every step.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -225,6 +229,97 @@ class Bench {
   __builtin_trap();
 }
 
+// Whole models. Three particles carry quantities named from the settings
+// (one of them twice, one none); a field and a pair force act through them.
+struct ModelSide {
+  Recorder recorder;
+  PhysicsModel model;
+};
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t from = 0;
+  while (lines.size() < 6) {
+    std::size_t end = text.find('\n', from);
+    lines.push_back(text.substr(from, end == std::string::npos ? std::string::npos : end - from));
+    if (end == std::string::npos) break;
+    from = end + 1;
+  }
+  while (lines.size() < 6) lines.push_back("0");
+  return lines;
+}
+
+void build_model(PhysicsModel& m, const std::vector<std::string>& lines, const std::string& q,
+                 const std::string& field_q, const Values& v) {
+  for (int i = 0; i < 3; ++i) {
+    Particle* p = new Particle(i == 0 ? "a" : i == 1 ? "b" : "c");
+    const double* d = v.particle[i % 2];
+    p->m = i == 2 ? 1.0 : d[9];
+    p->resetx = d[0 + i % 3]; p->resety = d[1]; p->resetz = d[2 - i % 2];
+    p->resetvx = d[3]; p->resetvy = d[4 + i % 2]; p->resetvz = d[5];
+    if (i < 2) p->add_quantity(new Quantity(q.c_str(), v.quantity[i]));
+    if (i == 1) p->add_quantity(new Quantity(q.c_str(), v.time));
+    if (i != 1) p->add_quantity(new Quantity(field_q.c_str(), v.step));
+    m.add_particle(p);
+  }
+  m.add_field(new Force("field", field_q.c_str(), lines[0].c_str(), lines[1].c_str(),
+                        lines[2].c_str()));
+  m.add_force(new Force("force", q.c_str(), lines[3].c_str(), lines[4].c_str(),
+                        lines[5].c_str()));
+}
+
+bool same_particle(const Particle& a, const Particle& b) {
+  const char* from_a = reinterpret_cast<const char*>(&a.m);
+  const char* to_a = reinterpret_cast<const char*>(&a.qp);
+  const char* from_b = reinterpret_cast<const char*>(&b.m);
+  return std::memcmp(from_a, from_b, static_cast<std::size_t>(to_a - from_a)) == 0;
+}
+
+bool same_model(const ModelSide& x, const ModelSide& y) {
+  const PhysicsModel& a = x.model;
+  const PhysicsModel& b = y.model;
+  const double ta[] = {a.time_counter, a.timetemp, a.dt, a.emax};
+  const double tb[] = {b.time_counter, b.timetemp, b.dt, b.emax};
+  if (std::memcmp(ta, tb, sizeof ta) != 0 || a.start_flag != b.start_flag ||
+      a.simulation_stage != b.simulation_stage || x.recorder.messages != y.recorder.messages ||
+      x.recorder.bells != y.recorder.bells)
+    return false;
+  const Particle* p = a.headParticle;
+  const Particle* q = b.headParticle;
+  for (; p && q; p = p->nextParticle, q = q->nextParticle)
+    if (!same_particle(*p, *q)) return false;
+  return !p && !q;
+}
+
+const double STEPS[] = {0.01, 0.1, 0.001, 1.0, 0.0, -0.01, 0.5, 1e-9};
+
+void run_models(const std::string& text, Settings& s, const std::string& q, const Values& v) {
+  const std::string& field_q = NAMES[s.next() % NAME_COUNT];
+  int method = static_cast<int>(s.next() % 4) + METHOD_EULER;
+  double step = STEPS[s.next() % (sizeof STEPS / sizeof STEPS[0])];
+  std::vector<std::string> lines = lines_of(text);
+  ModelSide side[2];
+  for (int e = 0; e < 2; ++e) {
+    side[e].model.set_reporter(&side[e].recorder);
+    side[e].model.reference_reader = e;
+    build_model(side[e].model, lines, q, field_q, v);
+    side[e].model.integration_method = method;
+    side[e].model.resetdt = step;
+    side[e].model.reset();
+    side[e].model.simulation_stage = STAGE_RUNNING;
+  }
+  for (int i = 0; i < 6; ++i) {
+    int r0 = side[0].model.oneMoreStep();
+    int r1 = side[1].model.oneMoreStep();
+    if (r0 != r1 || !same_model(side[0], side[1])) {
+      std::fprintf(stderr, "models differ at step %d, method %d, quantities [%s] [%s]: %s\n", i,
+                   method, q.c_str(), field_q.c_str(), text.c_str());
+      __builtin_trap();
+    }
+    if (side[0].model.simulation_stage != STAGE_RUNNING) break;
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -232,9 +327,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t text_size = end ? static_cast<std::size_t>(end - data) : size;
   std::string text(reinterpret_cast<const char*>(data), text_size);
   Settings s(end ? end + 1 : data + size, end ? size - text_size - 1 : 0);
-  unsigned kind = s.next() % 3;  // 0 field, 1 graph, 2 pair force
+  unsigned kind = s.next() % 4;  // 0 field, 1 graph, 2 pair force, 3 whole models
   const std::string& qname = NAMES[s.next() % NAME_COUNT];
   Values values = read_values(s);
+  if (kind == 3) {
+    run_models(text, s, qname, values);
+    return 0;
+  }
   int pair = kind == 2;
   bool field = kind == 0;
 
