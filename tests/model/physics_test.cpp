@@ -164,9 +164,8 @@ Vec3 kepler_position(double ecc, double mu, double t) {
 // Two bodies (masses 1 and 0.001) under mutual gravitation through the
 // quantity "mass", on an orbit of eccentricity 0.5, for one period with the
 // adaptive method and no practical cap on the step, so that the tolerance
-// alone sets the steps. The relative position must agree with Kepler's
-// equation at the final time (the orbit returns to its start), and the
-// energy must be kept, both within a small multiple of the tolerance.
+// alone sets the steps. The run ends on the period, where the relative
+// position must be back at its start and the energy kept.
 TEST(Physics, KeplerOrbitWithAdaptiveMethod) {
   const double M = 1, m = 0.001, ecc = 0.5, mu = M + m;
   const double period = 2 * PI / std::sqrt(mu);
@@ -186,15 +185,19 @@ TEST(Physics, KeplerOrbitWithAdaptiveMethod) {
     model.e = tolerance;
     model.dt_max = 1;
     model.reset();
+    // The last step is cut so that the run ends on the period itself: the
+    // orbit must then be back where it started, at periapsis.
+    ASSERT_TRUE(model.oneMoreStep());  // the preparation
     long steps = 0;
-    while (model.time_counter < period && steps < 1000000) {
+    while (period - model.time_counter > 1e-12 * period && steps < 1000000) {
+      if (model.time_counter + model.dt > period) model.dt = period - model.time_counter;
       ASSERT_TRUE(model.oneMoreStep());
       ++steps;
     }
     ASSERT_TRUE(reporter.messages.empty());
     Vec3 r = {planet->x - sun->x, planet->y - sun->y, 0};
     Vec3 v = {planet->vx - sun->vx, planet->vy - sun->vy, 0};
-    Vec3 k = kepler_position(ecc, mu, model.time_counter);
+    Vec3 k = kepler_position(ecc, mu, 0);
     double error = std::hypot(r.x - k.x, r.y - k.y);
     double energy = 0.5 * (v.x * v.x + v.y * v.y) - mu / std::hypot(r.x, r.y);
     double energy_error = std::fabs(energy / energy0 - 1);
@@ -203,9 +206,11 @@ TEST(Physics, KeplerOrbitWithAdaptiveMethod) {
     figure(key.str() + " steps", static_cast<double>(steps));
     figure(key.str() + " position error after one period", error);
     figure(key.str() + " relative energy error", energy_error);
-    figure(key.str() + " time past the period", model.time_counter - period);
-    EXPECT_LT(error, 10 * tolerance);
-    EXPECT_LT(energy_error, 10 * tolerance);
+    // The tolerance bounds each step's relative velocity error; over the
+    // orbit's steps the return to the start stays within three times it,
+    // and the energy within it.
+    EXPECT_LT(error, 3 * tolerance);
+    EXPECT_LT(energy_error, tolerance);
     EXPECT_NEAR(planet->x * m + sun->x * M, 0, 1e-12);  // centre of mass at rest
   }
 }
