@@ -83,6 +83,10 @@ protected:
             std::system(("rm -rf '" + out + "'").c_str());
     }
     void SetUp() override {
+        // The test command installs the X tools, so in CI their absence is
+        // a fault of the set-up, not a reason to skip.
+        if (out.empty() && std::getenv("CI"))
+            FAIL() << "xvfb-run, xdotool or xwd is missing";
         if (out.empty())
             GTEST_SKIP() << "xvfb-run, xdotool or xwd is missing";
         ASSERT_TRUE(ran) << slurp(out + "/session.out");
