@@ -221,7 +221,11 @@ class Compiler {
   // level14: '(' level2 ')' | primitive
   bool level14() {
     if (token_type != DELIMITER || *token != '(') return primitive();
-    if (!get_token() || !level2()) return false;
+    if (nesting == MAX_FORMULA_NESTING) return raise(ERROR_SYNTAX);
+    ++nesting;
+    bool inner = get_token() && level2();
+    --nesting;
+    if (!inner) return false;
     if (*token != ')') return raise(ERROR_PARENTHESES);
     return get_token();
   }
@@ -317,6 +321,7 @@ class Compiler {
   const FormulaContext& context;
   char token[TOKEN_SIZE];
   char token_type = TOKEN_NONE;
+  int nesting = 0;  // parentheses the compiler is inside
 };
 
 // A program that ends in an error of the text but divides nowhere before

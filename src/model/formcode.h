@@ -67,6 +67,13 @@ struct FormulaFrame {
   const char* base[FORMULA_BASES];
 };
 
+// The deepest nesting of parentheses either engine reads. Both descend
+// recursively, about a dozen calls per parenthesis, so a text nested some
+// thousands deep would run the stack out; the parenthesis one past this
+// depth is a syntax error instead, raised by both at the same point. No
+// formula a person writes comes near it.
+const int MAX_FORMULA_NESTING = 1000;
+
 // The value FormulaCode::evaluate returns when no error was raised; every
 // other value is one of the model's error numbers.
 const int FORMULA_OK = -1;

@@ -99,7 +99,7 @@ PhysicsModel::PhysicsModel()
       safety(0.9), emax(0), emaxvx(0), emaxvy(0), emaxvz(0), p1(nullptr),
       p2(nullptr), q1(nullptr), q2(nullptr), f(nullptr), gp(nullptr),
       reference_reader(0), prog(""), token_type(TOKEN_NONE), eval_error(0),
-      reporter(&default_reporter), lx(nullptr), ly(nullptr),
+      nesting(0), reporter(&default_reporter), lx(nullptr), ly(nullptr),
       signal_source(nullptr) {
   token[0] = 0;
 }
@@ -231,6 +231,7 @@ int PhysicsModel::evaluate_pair(Particle* a, Quantity* qa, Particle* b,
 // set. A missing text reads as an empty one.
 int PhysicsModel::evaluate(const char* text, double* result) {
   eval_error = 0;
+  nesting = 0;
   prog = text ? text : "";
   *result = 0;
   get_exp(result);
@@ -404,9 +405,14 @@ void PhysicsModel::level14(double* result) {
     primitive(result);
     return;
   }
+  if (nesting == MAX_FORMULA_NESTING) {
+    serror(ERROR_SYNTAX);
+    return;
+  }
+  ++nesting;
   get_token();
-  if (eval_error) return;
-  level2(result);
+  if (!eval_error) level2(result);
+  --nesting;
   if (eval_error) return;
   if (*token != ')') {
     serror(ERROR_PARENTHESES);

@@ -249,6 +249,7 @@ class PhysicsModel {
   char token[TOKEN_SIZE];  // the current token
   char token_type;         // 0 none, 1 delimiter, 2 variable, 3 number
   int eval_error;          // set by serror: the current operation has failed
+  int nesting;             // parentheses the reader is inside
 
   ModelReporter* reporter;
   ModelReadout* lx;

@@ -387,6 +387,26 @@ TEST_F(EvaluatorErrors, OverlongWords) {
   EXPECT_EQ(r, std::strtod(long_number.c_str(), nullptr));
 }
 
+// Parentheses nested MAX_FORMULA_NESTING deep are read; the one past that
+// is a syntax error, whatever follows. Ten thousand deep once ran the
+// stack out (found by the formula fuzzer).
+TEST_F(EvaluatorErrors, NestingDeeperThanTheLimit) {
+  auto nested = [](int depth, const char* inner) {
+    return std::string(depth, '(') + inner + std::string(depth, ')');
+  };
+  double r = 0;
+  ASSERT_TRUE(eval(nested(MAX_FORMULA_NESTING, "x*2").c_str(), &r));
+  EXPECT_EQ(r, X * 2);
+  const std::string too_deep[] = {nested(MAX_FORMULA_NESTING + 1, "x"),
+                                  nested(MAX_FORMULA_NESTING + 1, "1/0"),
+                                  nested(10000, "x"), "2*" + std::string(100000, '(')};
+  for (const std::string& text : too_deep) {
+    prime();
+    EXPECT_FALSE(eval(text.c_str(), &r));
+    expect_reported("deep", "syntax error");
+  }
+}
+
 // A force formula forms the names Q1 and Q2 in buffers of 80 characters:
 // quantity names of up to 78 characters work, longer ones are refused.
 TEST_F(EvaluatorErrors, OverlongPairQuantityNames) {

@@ -335,6 +335,28 @@ TEST_F(Differential, GeneratedCorpus) {
   for (int e = 0; e < 8; ++e) EXPECT_GT(seen[e], 0) << "outcome " << e << " never met";
 }
 
+// Parentheses nested to the limit are read by both engines; the one past
+// it is a syntax error in both, after a division by zero met earlier and
+// before any error later in the text. Ten thousand deep once ran the
+// compiler's stack out (found by the formula fuzzer).
+TEST_F(Differential, NestingLimit) {
+  auto nested = [](int depth, const std::string& inner) {
+    return std::string(depth, '(') + inner + std::string(depth, ')');
+  };
+  const std::string texts[] = {
+      nested(MAX_FORMULA_NESTING, "x+1/vz"), nested(MAX_FORMULA_NESTING + 1, "x"),
+      "1/0+" + nested(MAX_FORMULA_NESTING + 1, "x"), nested(MAX_FORMULA_NESTING + 1, "1/0"),
+      nested(MAX_FORMULA_NESTING + 1, "x") + "$", nested(10000, "x"),
+      "2*" + std::string(100000, '(')};
+  std::mt19937 rng(5);
+  std::vector<int> seen(8, 0);
+  for (const std::string& text : texts)
+    EXPECT_EQ(compare(text, rng, seen), 0) << text.size() << " characters";
+  EXPECT_GT(seen[ERROR_SYNTAX], 0);
+  EXPECT_GT(seen[ERROR_DIVIDE_BY_ZERO], 0);
+  EXPECT_GT(seen[7], 0);
+}
+
 // Formulas that meet each fused instruction form, compared like the corpus.
 TEST_F(Differential, FusedForms) {
   const char* const formulas[] = {
