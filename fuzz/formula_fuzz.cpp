@@ -27,6 +27,7 @@
 #include "model/particle.h"
 #include "model/phymodel.h"
 #include "model/quantity.h"
+#include "modeltest.h"
 
 namespace {
 
@@ -62,14 +63,6 @@ const char* const MESSAGES[] = {
     "unknown variable ",
     "word too long in formula",
     "quantity name too long",
-};
-
-class Recorder : public ModelReporter {
- public:
-  void bell() override { ++bells; }
-  void report(const char*, const char* message) override { messages.push_back(message); }
-  int bells = 0;
-  std::vector<std::string> messages;
 };
 
 struct Outcome {
@@ -213,7 +206,7 @@ class Bench {
 
  private:
   Values values;
-  Recorder recorder;
+  RecordingReporter recorder;
   PhysicsModel model;
   Particle* a;
   Particle* b;
@@ -232,7 +225,7 @@ class Bench {
 // Whole models. Three particles carry quantities named from the settings
 // (one of them twice, one none); a field and a pair force act through them.
 struct ModelSide {
-  Recorder recorder;
+  RecordingReporter recorder;
   PhysicsModel model;
 };
 
@@ -268,27 +261,9 @@ void build_model(PhysicsModel& m, const std::vector<std::string>& lines, const s
                         lines[5].c_str()));
 }
 
-bool same_particle(const Particle& a, const Particle& b) {
-  const char* from_a = reinterpret_cast<const char*>(&a.m);
-  const char* to_a = reinterpret_cast<const char*>(&a.qp);
-  const char* from_b = reinterpret_cast<const char*>(&b.m);
-  return std::memcmp(from_a, from_b, static_cast<std::size_t>(to_a - from_a)) == 0;
-}
-
 bool same_model(const ModelSide& x, const ModelSide& y) {
-  const PhysicsModel& a = x.model;
-  const PhysicsModel& b = y.model;
-  const double ta[] = {a.time_counter, a.timetemp, a.dt, a.emax};
-  const double tb[] = {b.time_counter, b.timetemp, b.dt, b.emax};
-  if (std::memcmp(ta, tb, sizeof ta) != 0 || a.start_flag != b.start_flag ||
-      a.simulation_stage != b.simulation_stage || x.recorder.messages != y.recorder.messages ||
-      x.recorder.bells != y.recorder.bells)
-    return false;
-  const Particle* p = a.headParticle;
-  const Particle* q = b.headParticle;
-  for (; p && q; p = p->nextParticle, q = q->nextParticle)
-    if (!same_particle(*p, *q)) return false;
-  return !p && !q;
+  return same_model(x.model, y.model) && x.recorder.messages == y.recorder.messages &&
+         x.recorder.bells == y.recorder.bells;
 }
 
 const double STEPS[] = {0.01, 0.1, 0.001, 1.0, 0.0, -0.01, 0.5, 1e-9};

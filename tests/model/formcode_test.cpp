@@ -491,27 +491,6 @@ void failing(PhysicsModel& m) {
   add_field(m, "mass", "1/u(0.2-t)", "0", "sin x");
 }
 
-bool same_particle(const Particle& a, const Particle& b) {
-  // Every double from the mass to the accelerations, in one run.
-  const char* from_a = reinterpret_cast<const char*>(&a.m);
-  const char* to_a = reinterpret_cast<const char*>(&a.qp);
-  const char* from_b = reinterpret_cast<const char*>(&b.m);
-  return std::memcmp(from_a, from_b, static_cast<std::size_t>(to_a - from_a)) == 0;
-}
-
-bool same_model(const PhysicsModel& a, const PhysicsModel& b) {
-  const double ta[] = {a.time_counter, a.timetemp, a.dt, a.emax};
-  const double tb[] = {b.time_counter, b.timetemp, b.dt, b.emax};
-  if (std::memcmp(ta, tb, sizeof ta) != 0 || a.start_flag != b.start_flag ||
-      a.simulation_stage != b.simulation_stage)
-    return false;
-  const Particle* p = a.headParticle;
-  const Particle* q = b.headParticle;
-  for (; p && q; p = p->nextParticle, q = q->nextParticle)
-    if (!same_particle(*p, *q)) return false;
-  return !p && !q;
-}
-
 struct Engines {
   RecordingReporter reporter[2];
   PhysicsModel model[2];

@@ -2,6 +2,7 @@
 // reports, and builders for particles, fields and forces.
 #pragma once
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -59,4 +60,27 @@ inline int run_steps(PhysicsModel& model, int steps) {
   for (int i = 0; i < steps; ++i)
     if (!model.oneMoreStep()) return 0;
   return 1;
+}
+
+// Every double of a particle from the mass to the accelerations, compared
+// bit for bit in one run.
+inline bool same_particle(const Particle& a, const Particle& b) {
+  const char* from_a = reinterpret_cast<const char*>(&a.m);
+  const char* to_a = reinterpret_cast<const char*>(&a.qp);
+  const char* from_b = reinterpret_cast<const char*>(&b.m);
+  return std::memcmp(from_a, from_b, static_cast<std::size_t>(to_a - from_a)) == 0;
+}
+
+// The run state and every particle of two models, bit for bit.
+inline bool same_model(const PhysicsModel& a, const PhysicsModel& b) {
+  const double ta[] = {a.time_counter, a.timetemp, a.dt, a.emax};
+  const double tb[] = {b.time_counter, b.timetemp, b.dt, b.emax};
+  if (std::memcmp(ta, tb, sizeof ta) != 0 || a.start_flag != b.start_flag ||
+      a.simulation_stage != b.simulation_stage)
+    return false;
+  const Particle* p = a.headParticle;
+  const Particle* q = b.headParticle;
+  for (; p && q; p = p->nextParticle, q = q->nextParticle)
+    if (!same_particle(*p, *q)) return false;
+  return !p && !q;
 }

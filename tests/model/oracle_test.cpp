@@ -119,7 +119,9 @@ class Oracle {
     next[c] = p.Vtemp[c];
   }
 
-  void modified_euler() {
+  // The first stage both methods share: accelerations at the start and the
+  // state half a step on.
+  void first_stage() {
     force_scan();
     for (Body& p : b)
       for (int c = 0; c < 3; ++c) {
@@ -127,6 +129,10 @@ class Oracle {
         half(p, c, p.k1P, p.k1V, p.k2P);
       }
     timetemp = time_counter + dt * 0.5;
+  }
+
+  void modified_euler() {
+    first_stage();
     force_scan();
     for (Body& p : b)
       for (int c = 0; c < 3; ++c) {
@@ -140,13 +146,7 @@ class Oracle {
 
   void stages() {
     const double sixth = 0.16666666666666666;
-    force_scan();
-    for (Body& p : b)
-      for (int c = 0; c < 3; ++c) {
-        p.k1V[c] = p.A[c];
-        half(p, c, p.k1P, p.k1V, p.k2P);
-      }
-    timetemp = time_counter + dt * 0.5;
+    first_stage();
     force_scan();
     for (Body& p : b)
       for (int c = 0; c < 3; ++c) {
