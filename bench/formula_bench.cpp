@@ -34,14 +34,16 @@ const char* const F2_Z = "-mass1*mass2*(z2-z1)/((x2-x1)^2+(y2-y1)^2+(z2-z1)^2)^1
 const char* const F3_MUPARSER = "-k*(x-1)-0.1*vx+sin(t)*0.5";
 
 // pow with an exponent the compiler cannot see, called every time.
-inline double opaque_pow(double base, double exponent) {
-  asm volatile("" : "+x"(exponent));
-  return std::pow(base, exponent);
+inline double opaque_pow(double base, double exponent)
+{
+    asm volatile("" : "+x"(exponent));
+    return std::pow(base, exponent);
 }
 
 template <class T>
-inline void opaque(T& value) {
-  asm volatile("" : "+m"(value));
+inline void opaque(T& value)
+{
+    asm volatile("" : "+m"(value));
 }
 
 // ---------------------------------------------------------------------------
@@ -50,147 +52,161 @@ inline void opaque(T& value) {
 // A model with two particles, a field through "k" and a force through
 // "mass", and the compiled form of each formula with its frame.
 struct FormulaSetup {
-  FormulaSetup() {
-    a = new Particle("a");
-    b = new Particle("b");
-    set(a, 1.5, 0.25, -0.5, 0.75, 2.0);
-    set(b, -0.5, 1.25, 0.5, -0.25, 3.0);
-    a->add_quantity(ka = new Quantity("k", 4.0));
-    a->add_quantity(ma = new Quantity("mass", 2.0));
-    b->add_quantity(mb = new Quantity("mass", 3.0));
-    model.add_particle(b);
-    model.add_particle(a);
-    model.timetemp = 0.625;
-    field = new Force("spring", "k", F3, " ", " ");
-    gravity = new Force("gravity", "mass", F2, " ", " ");
-    weight = new Force("weight", "mass", F1, " ", " ");
-    model.add_field(field);
-    model.add_field(weight);
-    model.add_force(gravity);
-    f1.compile(F1, {0, "mass", nullptr});
-    f2.compile(F2, {1, "mass", "mass"});
-    f3.compile(F3, {0, "k", nullptr});
-    single_k = frame(a, nullptr, ka, nullptr);
-    single_mass = frame(a, nullptr, ma, nullptr);
-    pair = frame(a, b, ma, mb);
-  }
+    FormulaSetup()
+    {
+        a = new Particle("a");
+        b = new Particle("b");
+        set(a, 1.5, 0.25, -0.5, 0.75, 2.0);
+        set(b, -0.5, 1.25, 0.5, -0.25, 3.0);
+        a->add_quantity(ka = new Quantity("k", 4.0));
+        a->add_quantity(ma = new Quantity("mass", 2.0));
+        b->add_quantity(mb = new Quantity("mass", 3.0));
+        model.add_particle(b);
+        model.add_particle(a);
+        model.timetemp = 0.625;
+        field = new Force("spring", "k", F3, " ", " ");
+        gravity = new Force("gravity", "mass", F2, " ", " ");
+        weight = new Force("weight", "mass", F1, " ", " ");
+        model.add_field(field);
+        model.add_field(weight);
+        model.add_force(gravity);
+        f1.compile(F1, {0, "mass", nullptr});
+        f2.compile(F2, {1, "mass", "mass"});
+        f3.compile(F3, {0, "k", nullptr});
+        single_k = frame(a, nullptr, ka, nullptr);
+        single_mass = frame(a, nullptr, ma, nullptr);
+        pair = frame(a, b, ma, mb);
+    }
 
-  static void set(Particle* p, double x, double y, double z, double vx, double m) {
-    p->xtemp = x;
-    p->ytemp = y;
-    p->ztemp = z;
-    p->vxtemp = vx;
-    p->m = m;
-  }
+    static void set(Particle* p, double x, double y, double z, double vx, double m)
+    {
+        p->xtemp = x;
+        p->ytemp = y;
+        p->ztemp = z;
+        p->vxtemp = vx;
+        p->m = m;
+    }
 
-  FormulaFrame frame(Particle* p, Particle* q, Quantity* qa, Quantity* qb) {
-    FormulaFrame fr;
-    fr.base[BASE_TIME] = reinterpret_cast<const char*>(&model.timetemp);
-    fr.base[BASE_STEP] = reinterpret_cast<const char*>(&model.dt);
-    fr.base[BASE_PARTICLE1] = reinterpret_cast<const char*>(p);
-    fr.base[BASE_PARTICLE2] = reinterpret_cast<const char*>(q);
-    fr.base[BASE_QUANTITY1] = reinterpret_cast<const char*>(qa ? &qa->value : nullptr);
-    fr.base[BASE_QUANTITY2] = reinterpret_cast<const char*>(qb ? &qb->value : nullptr);
-    return fr;
-  }
+    FormulaFrame frame(Particle* p, Particle* q, Quantity* qa, Quantity* qb)
+    {
+        FormulaFrame fr;
+        fr.base[BASE_TIME] = reinterpret_cast<const char*>(&model.timetemp);
+        fr.base[BASE_STEP] = reinterpret_cast<const char*>(&model.dt);
+        fr.base[BASE_PARTICLE1] = reinterpret_cast<const char*>(p);
+        fr.base[BASE_PARTICLE2] = reinterpret_cast<const char*>(q);
+        fr.base[BASE_QUANTITY1] = reinterpret_cast<const char*>(qa ? &qa->value : nullptr);
+        fr.base[BASE_QUANTITY2] = reinterpret_cast<const char*>(qb ? &qb->value : nullptr);
+        return fr;
+    }
 
-  // The same arithmetic in C++, on the same storage.
-  double cpp_f1() {
-    double m = a->m;
-    opaque(m);
-    return -9.81 * m;
-  }
-  double cpp_f2() {
-    double m1 = ma->value, m2 = mb->value;
-    double x1 = a->xtemp, y1 = a->ytemp, z1 = a->ztemp;
-    double x2 = b->xtemp, y2 = b->ytemp, z2 = b->ztemp;
-    opaque(m1), opaque(m2), opaque(x1), opaque(y1), opaque(z1);
-    opaque(x2), opaque(y2), opaque(z2);
-    return -m1 * m2 * (x2 - x1) /
-           opaque_pow(opaque_pow(x2 - x1, 2) + opaque_pow(y2 - y1, 2) + opaque_pow(z2 - z1, 2),
-                      1.5);
-  }
-  double cpp_f3() {
-    double k = ka->value, x = a->xtemp, vx = a->vxtemp, t = model.timetemp;
-    opaque(k), opaque(x), opaque(vx), opaque(t);
-    return -k * (x - 1) - 0.1 * vx + std::sin(t) * 0.5;
-  }
+    // The same arithmetic in C++, on the same storage.
+    double cpp_f1()
+    {
+        double m = a->m;
+        opaque(m);
+        return -9.81 * m;
+    }
+    double cpp_f2()
+    {
+        double m1 = ma->value, m2 = mb->value;
+        double x1 = a->xtemp, y1 = a->ytemp, z1 = a->ztemp;
+        double x2 = b->xtemp, y2 = b->ytemp, z2 = b->ztemp;
+        opaque(m1), opaque(m2), opaque(x1), opaque(y1), opaque(z1);
+        opaque(x2), opaque(y2), opaque(z2);
+        return -m1 * m2 * (x2 - x1) /
+               opaque_pow(opaque_pow(x2 - x1, 2) + opaque_pow(y2 - y1, 2) + opaque_pow(z2 - z1, 2),
+                          1.5);
+    }
+    double cpp_f3()
+    {
+        double k = ka->value, x = a->xtemp, vx = a->vxtemp, t = model.timetemp;
+        opaque(k), opaque(x), opaque(vx), opaque(t);
+        return -k * (x - 1) - 0.1 * vx + std::sin(t) * 0.5;
+    }
 
-  PhysicsModel model;
-  Particle* a;
-  Particle* b;
-  Quantity* ka;
-  Quantity* ma;
-  Quantity* mb;
-  Force* field;
-  Force* gravity;
-  Force* weight;
-  FormulaCode f1, f2, f3;
-  FormulaFrame single_k, single_mass, pair;
+    PhysicsModel model;
+    Particle* a;
+    Particle* b;
+    Quantity* ka;
+    Quantity* ma;
+    Quantity* mb;
+    Force* field;
+    Force* gravity;
+    Force* weight;
+    FormulaCode f1, f2, f3;
+    FormulaFrame single_k, single_mass, pair;
 };
 
-FormulaSetup& setup() {
-  static FormulaSetup s;
-  return s;
+FormulaSetup& setup()
+{
+    static FormulaSetup s;
+    return s;
 }
 
 // muparser bound to variables of its own that hold the same values.
 struct MuFormula {
-  explicit MuFormula(const char* text) {
-    const char* names[] = {"mass", "k", "x", "vx", "t", "mass1", "mass2",
-                           "x1", "y1", "z1", "x2", "y2", "z2"};
-    for (int i = 0; i < 13; ++i) parser.DefineVar(names[i], &vars[i]);
-    FormulaSetup& s = setup();
-    double values[] = {s.a->m, s.ka->value, s.a->xtemp, s.a->vxtemp, s.model.timetemp,
-                       s.ma->value, s.mb->value, s.a->xtemp, s.a->ytemp, s.a->ztemp,
-                       s.b->xtemp, s.b->ytemp, s.b->ztemp};
-    std::memcpy(vars, values, sizeof vars);
-    parser.SetExpr(text);
-  }
-  mu::Parser parser;
-  double vars[13];
+    explicit MuFormula(const char* text)
+    {
+        const char* names[] = {"mass", "k",  "x",  "vx", "t",  "mass1", "mass2",
+                               "x1",   "y1", "z1", "x2", "y2", "z2"};
+        for (int i = 0; i < 13; ++i)
+            parser.DefineVar(names[i], &vars[i]);
+        FormulaSetup& s = setup();
+        double values[] = {s.a->m,      s.ka->value, s.a->xtemp, s.a->vxtemp, s.model.timetemp,
+                           s.ma->value, s.mb->value, s.a->xtemp, s.a->ytemp,  s.a->ztemp,
+                           s.b->xtemp,  s.b->ytemp,  s.b->ztemp};
+        std::memcpy(vars, values, sizeof vars);
+        parser.SetExpr(text);
+    }
+    mu::Parser parser;
+    double vars[13];
 };
 
-void compiled_eval(benchmark::State& state, const FormulaCode* code, const FormulaFrame* fr) {
-  double r = 0;
-  for (auto _ : state) {
-    code->evaluate(*fr, &r);
-    benchmark::DoNotOptimize(r);
-  }
+void compiled_eval(benchmark::State& state, const FormulaCode* code, const FormulaFrame* fr)
+{
+    double r = 0;
+    for (auto _ : state) {
+        code->evaluate(*fr, &r);
+        benchmark::DoNotOptimize(r);
+    }
 }
 
-void reference_single(benchmark::State& state, Quantity* q, Force* f, const char* text) {
-  FormulaSetup& s = setup();
-  double r = 0;
-  for (auto _ : state) {
-    s.model.evaluate_single(s.a, q, f, text, &r);
-    benchmark::DoNotOptimize(r);
-  }
+void reference_single(benchmark::State& state, Quantity* q, Force* f, const char* text)
+{
+    FormulaSetup& s = setup();
+    double r = 0;
+    for (auto _ : state) {
+        s.model.evaluate_single(s.a, q, f, text, &r);
+        benchmark::DoNotOptimize(r);
+    }
 }
 
-void reference_pair(benchmark::State& state) {
-  FormulaSetup& s = setup();
-  double r = 0;
-  for (auto _ : state) {
-    s.model.evaluate_pair(s.a, s.ma, s.b, s.mb, s.gravity, F2, &r);
-    benchmark::DoNotOptimize(r);
-  }
+void reference_pair(benchmark::State& state)
+{
+    FormulaSetup& s = setup();
+    double r = 0;
+    for (auto _ : state) {
+        s.model.evaluate_pair(s.a, s.ma, s.b, s.mb, s.gravity, F2, &r);
+        benchmark::DoNotOptimize(r);
+    }
 }
 
-void cpp_eval(benchmark::State& state, double (FormulaSetup::*fn)()) {
-  FormulaSetup& s = setup();
-  for (auto _ : state) {
-    double r = (s.*fn)();
-    benchmark::DoNotOptimize(r);
-  }
+void cpp_eval(benchmark::State& state, double (FormulaSetup::*fn)())
+{
+    FormulaSetup& s = setup();
+    for (auto _ : state) {
+        double r = (s.*fn)();
+        benchmark::DoNotOptimize(r);
+    }
 }
 
-void muparser_eval(benchmark::State& state, const char* text) {
-  MuFormula mu(text);
-  for (auto _ : state) {
-    double r = mu.parser.Eval();
-    benchmark::DoNotOptimize(r);
-  }
+void muparser_eval(benchmark::State& state, const char* text)
+{
+    MuFormula mu(text);
+    for (auto _ : state) {
+        double r = mu.parser.Eval();
+        benchmark::DoNotOptimize(r);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -199,325 +215,367 @@ void muparser_eval(benchmark::State& state, const char* text) {
 // N bodies, each with the quantity "mass", in a deterministic cloud, under
 // one force through "mass" (F2 and its y and z companions).
 struct BodyStart {
-  double x, y, z, vx, vy, vz, m;
+    double x, y, z, vx, vy, vz, m;
 };
 
-std::vector<BodyStart> cloud(int n) {
-  std::mt19937 rng(12345);
-  std::uniform_real_distribution<double> pos(-10, 10), vel(-0.5, 0.5), mass(1, 2);
-  std::vector<BodyStart> bodies;
-  for (int i = 0; i < n; ++i)
-    bodies.push_back({pos(rng), pos(rng), pos(rng), vel(rng), vel(rng), vel(rng), mass(rng)});
-  return bodies;
+std::vector<BodyStart> cloud(int n)
+{
+    std::mt19937 rng(12345);
+    std::uniform_real_distribution<double> pos(-10, 10), vel(-0.5, 0.5), mass(1, 2);
+    std::vector<BodyStart> bodies;
+    for (int i = 0; i < n; ++i)
+        bodies.push_back({pos(rng), pos(rng), pos(rng), vel(rng), vel(rng), vel(rng), mass(rng)});
+    return bodies;
 }
 
-std::unique_ptr<PhysicsModel> nbody_model(int n, int reference) {
-  std::unique_ptr<PhysicsModel> model(new PhysicsModel);
-  model->reference_reader = reference;
-  for (const BodyStart& s : cloud(n)) {
-    Particle* p = new Particle("body");
-    p->m = s.m;
-    p->add_quantity(new Quantity("mass", s.m));
-    p->resetx = p->x = s.x;
-    p->resety = p->y = s.y;
-    p->resetz = p->z = s.z;
-    p->resetvx = p->vx = s.vx;
-    p->resetvy = p->vy = s.vy;
-    p->resetvz = p->vz = s.vz;
-    model->add_particle(p);
-  }
-  model->add_force(new Force("gravity", "mass", F2, F2_Y, F2_Z));
-  model->integration_method = METHOD_RUNGE_KUTTA;
-  model->runge_kutta();  // the preparation step
-  return model;
+std::unique_ptr<PhysicsModel> nbody_model(int n, int reference)
+{
+    std::unique_ptr<PhysicsModel> model(new PhysicsModel);
+    model->reference_reader = reference;
+    for (const BodyStart& s : cloud(n)) {
+        Particle* p = new Particle("body");
+        p->m = s.m;
+        p->add_quantity(new Quantity("mass", s.m));
+        p->resetx = p->x = s.x;
+        p->resety = p->y = s.y;
+        p->resetz = p->z = s.z;
+        p->resetvx = p->vx = s.vx;
+        p->resetvy = p->vy = s.vy;
+        p->resetvz = p->vz = s.vz;
+        model->add_particle(p);
+    }
+    model->add_force(new Force("gravity", "mass", F2, F2_Y, F2_Z));
+    model->integration_method = METHOD_RUNGE_KUTTA;
+    model->runge_kutta(); // the preparation step
+    return model;
 }
 
 // The same model written directly: one record per body in the order of the
 // model's list, force_scan's pair loop and runge_kutta's arithmetic.
 struct Body {
-  double P[3], V[3], Ptemp[3], Vtemp[3], A[3];
-  double k1P[3], k2P[3], k3P[3], k4P[3], k1V[3], k2V[3], k3V[3], k4V[3];
-  double m, mass;
+    double P[3], V[3], Ptemp[3], Vtemp[3], A[3];
+    double k1P[3], k2P[3], k3P[3], k4P[3], k1V[3], k2V[3], k3V[3], k4V[3];
+    double m, mass;
 };
 
 class HandWritten {
- public:
-  explicit HandWritten(int n) {
-    std::vector<BodyStart> starts = cloud(n);
-    // The model's list runs newest first.
-    for (auto it = starts.rbegin(); it != starts.rend(); ++it) {
-      Body b;
-      std::memset(&b, 0, sizeof b);
-      const double P[3] = {it->x, it->y, it->z}, V[3] = {it->vx, it->vy, it->vz};
-      for (int i = 0; i < 3; ++i) {
-        b.P[i] = b.Ptemp[i] = P[i];
-        b.V[i] = b.Vtemp[i] = b.k1P[i] = V[i];
-      }
-      b.m = b.mass = it->m;
-      bodies.push_back(b);
+public:
+    explicit HandWritten(int n)
+    {
+        std::vector<BodyStart> starts = cloud(n);
+        // The model's list runs newest first.
+        for (auto it = starts.rbegin(); it != starts.rend(); ++it) {
+            Body b;
+            std::memset(&b, 0, sizeof b);
+            const double P[3] = {it->x, it->y, it->z}, V[3] = {it->vx, it->vy, it->vz};
+            for (int i = 0; i < 3; ++i) {
+                b.P[i] = b.Ptemp[i] = P[i];
+                b.V[i] = b.Vtemp[i] = b.k1P[i] = V[i];
+            }
+            b.m = b.mass = it->m;
+            bodies.push_back(b);
+        }
     }
-  }
 
-  virtual ~HandWritten() {}
+    virtual ~HandWritten() {}
 
-  // The preparation step's force evaluation.
-  void prepare() { force_scan(); }
+    // The preparation step's force evaluation.
+    void prepare() { force_scan(); }
 
-  virtual void force_scan() {
-    for (Body& b : bodies) b.A[0] = b.A[1] = b.A[2] = 0;
-    std::size_t n = bodies.size();
-    for (std::size_t i = 0; i < n; ++i)
-      for (std::size_t j = i + 1; j < n; ++j) pair(bodies[i], bodies[j]);
-  }
-
-  void pair(Body& p1, Body& p2) {
-    if (p1.m == 0 || p2.m == 0) return;
-    for (int c = 0; c < 3; ++c) {
-      double dx = p2.Ptemp[0] - p1.Ptemp[0];
-      double r = -p1.mass * p2.mass * (p2.Ptemp[c] - p1.Ptemp[c]) /
-                 opaque_pow(opaque_pow(dx, 2) + opaque_pow(p2.Ptemp[1] - p1.Ptemp[1], 2) +
-                                opaque_pow(p2.Ptemp[2] - p1.Ptemp[2], 2),
-                            1.5);
-      p2.A[c] = r / p2.m + p2.A[c];
-      p1.A[c] = p1.A[c] - r / p1.m;
+    virtual void force_scan()
+    {
+        for (Body& b : bodies)
+            b.A[0] = b.A[1] = b.A[2] = 0;
+        std::size_t n = bodies.size();
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t j = i + 1; j < n; ++j)
+                pair(bodies[i], bodies[j]);
     }
-  }
 
-  void half(double kP[3], double kV[3], double nextP[3], Body& b) {
-    for (int c = 0; c < 3; ++c) {
-      b.Ptemp[c] = (kP[c] * 0.5) * dt + b.P[c];
-      b.Vtemp[c] = (kV[c] * 0.5) * dt + b.V[c];
-      nextP[c] = b.Vtemp[c];
+    void pair(Body& p1, Body& p2)
+    {
+        if (p1.m == 0 || p2.m == 0)
+            return;
+        for (int c = 0; c < 3; ++c) {
+            double dx = p2.Ptemp[0] - p1.Ptemp[0];
+            double r = -p1.mass * p2.mass * (p2.Ptemp[c] - p1.Ptemp[c]) /
+                       opaque_pow(opaque_pow(dx, 2) + opaque_pow(p2.Ptemp[1] - p1.Ptemp[1], 2) +
+                                      opaque_pow(p2.Ptemp[2] - p1.Ptemp[2], 2),
+                                  1.5);
+            p2.A[c] = r / p2.m + p2.A[c];
+            p1.A[c] = p1.A[c] - r / p1.m;
+        }
     }
-  }
 
-  void step() {
-    const double sixth = 0.16666666666666666;
-    force_scan();
-    for (Body& b : bodies) {
-      for (int c = 0; c < 3; ++c) b.k1V[c] = b.A[c];
-      half(b.k1P, b.k1V, b.k2P, b);
+    void half(double kP[3], double kV[3], double nextP[3], Body& b)
+    {
+        for (int c = 0; c < 3; ++c) {
+            b.Ptemp[c] = (kP[c] * 0.5) * dt + b.P[c];
+            b.Vtemp[c] = (kV[c] * 0.5) * dt + b.V[c];
+            nextP[c] = b.Vtemp[c];
+        }
     }
-    force_scan();
-    for (Body& b : bodies) {
-      for (int c = 0; c < 3; ++c) b.k2V[c] = b.A[c];
-      half(b.k2P, b.k2V, b.k3P, b);
-    }
-    force_scan();
-    for (Body& b : bodies)
-      for (int c = 0; c < 3; ++c) {
-        b.k3V[c] = b.A[c];
-        b.Ptemp[c] = b.k3P[c] * dt + b.P[c];
-        b.Vtemp[c] = b.k3V[c] * dt + b.V[c];
-        b.k4P[c] = b.Vtemp[c];
-      }
-    force_scan();
-    for (Body& b : bodies)
-      for (int c = 0; c < 3; ++c) {
-        b.k4V[c] = b.A[c];
-        b.P[c] = (((b.k1P[c] + b.k2P[c] * 2) + b.k3P[c] * 2) + b.k4P[c]) * sixth * dt + b.P[c];
-        b.V[c] = (((b.k1V[c] + b.k2V[c] * 2) + b.k3V[c] * 2) + b.k4V[c]) * sixth * dt + b.V[c];
-      }
-    for (Body& b : bodies)
-      for (int c = 0; c < 3; ++c) {
-        b.Ptemp[c] = b.P[c];
-        b.Vtemp[c] = b.V[c];
-        b.k1P[c] = b.V[c];
-      }
-  }
 
-  std::vector<Body> bodies;
-  double dt = 0.01;
+    void step()
+    {
+        const double sixth = 0.16666666666666666;
+        force_scan();
+        for (Body& b : bodies) {
+            for (int c = 0; c < 3; ++c)
+                b.k1V[c] = b.A[c];
+            half(b.k1P, b.k1V, b.k2P, b);
+        }
+        force_scan();
+        for (Body& b : bodies) {
+            for (int c = 0; c < 3; ++c)
+                b.k2V[c] = b.A[c];
+            half(b.k2P, b.k2V, b.k3P, b);
+        }
+        force_scan();
+        for (Body& b : bodies)
+            for (int c = 0; c < 3; ++c) {
+                b.k3V[c] = b.A[c];
+                b.Ptemp[c] = b.k3P[c] * dt + b.P[c];
+                b.Vtemp[c] = b.k3V[c] * dt + b.V[c];
+                b.k4P[c] = b.Vtemp[c];
+            }
+        force_scan();
+        for (Body& b : bodies)
+            for (int c = 0; c < 3; ++c) {
+                b.k4V[c] = b.A[c];
+                b.P[c] =
+                    (((b.k1P[c] + b.k2P[c] * 2) + b.k3P[c] * 2) + b.k4P[c]) * sixth * dt + b.P[c];
+                b.V[c] =
+                    (((b.k1V[c] + b.k2V[c] * 2) + b.k3V[c] * 2) + b.k4V[c]) * sixth * dt + b.V[c];
+            }
+        for (Body& b : bodies)
+            for (int c = 0; c < 3; ++c) {
+                b.Ptemp[c] = b.P[c];
+                b.Vtemp[c] = b.V[c];
+                b.k1P[c] = b.V[c];
+            }
+    }
+
+    std::vector<Body> bodies;
+    double dt = 0.01;
 };
 
 // The same again with each component computed by muparser, its variables
 // filled from the pair before the three formulas are evaluated.
 class MuParserBodies : public HandWritten {
- public:
-  explicit MuParserBodies(int n) : HandWritten(n) {
-    const char* texts[3] = {F2, F2_Y, F2_Z};
-    const char* names[] = {"mass1", "mass2", "x1", "y1", "z1", "x2", "y2", "z2"};
-    for (int c = 0; c < 3; ++c) {
-      for (int i = 0; i < 8; ++i) parsers[c].DefineVar(names[i], &vars[i]);
-      parsers[c].SetExpr(texts[c]);
-    }
-  }
-
-  void force_scan() override {
-    for (Body& b : bodies) b.A[0] = b.A[1] = b.A[2] = 0;
-    std::size_t n = bodies.size();
-    for (std::size_t i = 0; i < n; ++i)
-      for (std::size_t j = i + 1; j < n; ++j) {
-        Body& p1 = bodies[i];
-        Body& p2 = bodies[j];
-        double v[8] = {p1.mass, p2.mass, p1.Ptemp[0], p1.Ptemp[1], p1.Ptemp[2],
-                       p2.Ptemp[0], p2.Ptemp[1], p2.Ptemp[2]};
-        std::memcpy(vars, v, sizeof vars);
+public:
+    explicit MuParserBodies(int n) : HandWritten(n)
+    {
+        const char* texts[3] = {F2, F2_Y, F2_Z};
+        const char* names[] = {"mass1", "mass2", "x1", "y1", "z1", "x2", "y2", "z2"};
         for (int c = 0; c < 3; ++c) {
-          double r = parsers[c].Eval();
-          p2.A[c] = r / p2.m + p2.A[c];
-          p1.A[c] = p1.A[c] - r / p1.m;
+            for (int i = 0; i < 8; ++i)
+                parsers[c].DefineVar(names[i], &vars[i]);
+            parsers[c].SetExpr(texts[c]);
         }
-      }
-  }
+    }
 
-  mu::Parser parsers[3];
-  double vars[8];
+    void force_scan() override
+    {
+        for (Body& b : bodies)
+            b.A[0] = b.A[1] = b.A[2] = 0;
+        std::size_t n = bodies.size();
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t j = i + 1; j < n; ++j) {
+                Body& p1 = bodies[i];
+                Body& p2 = bodies[j];
+                double v[8] = {p1.mass,     p2.mass,     p1.Ptemp[0], p1.Ptemp[1],
+                               p1.Ptemp[2], p2.Ptemp[0], p2.Ptemp[1], p2.Ptemp[2]};
+                std::memcpy(vars, v, sizeof vars);
+                for (int c = 0; c < 3; ++c) {
+                    double r = parsers[c].Eval();
+                    p2.A[c] = r / p2.m + p2.A[c];
+                    p1.A[c] = p1.A[c] - r / p1.m;
+                }
+            }
+    }
+
+    mu::Parser parsers[3];
+    double vars[8];
 };
 
 // One step of each kind; the model's through its real runge_kutta.
-void nbody_model_step(benchmark::State& state, int reference) {
-  std::unique_ptr<PhysicsModel> model = nbody_model(static_cast<int>(state.range(0)), reference);
-  for (auto _ : state) model->runge_kutta();
+void nbody_model_step(benchmark::State& state, int reference)
+{
+    std::unique_ptr<PhysicsModel> model = nbody_model(static_cast<int>(state.range(0)), reference);
+    for (auto _ : state)
+        model->runge_kutta();
 }
 
-void nbody_cpp_step(benchmark::State& state) {
-  HandWritten bodies(static_cast<int>(state.range(0)));
-  bodies.prepare();
-  for (auto _ : state) bodies.step();
+void nbody_cpp_step(benchmark::State& state)
+{
+    HandWritten bodies(static_cast<int>(state.range(0)));
+    bodies.prepare();
+    for (auto _ : state)
+        bodies.step();
 }
 
-void nbody_muparser_step(benchmark::State& state) {
-  MuParserBodies bodies(static_cast<int>(state.range(0)));
-  bodies.prepare();
-  for (auto _ : state) bodies.step();
+void nbody_muparser_step(benchmark::State& state)
+{
+    MuParserBodies bodies(static_cast<int>(state.range(0)));
+    bodies.prepare();
+    for (auto _ : state)
+        bodies.step();
 }
 
 // ---------------------------------------------------------------------------
 // Checks made before measuring: every engine gives the same bits.
 
-bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool same_bits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 // Whether the model's states after `steps` steps equal the given bodies'.
-bool same_states(PhysicsModel& model, const std::vector<Body>& bodies) {
-  std::size_t i = 0;
-  for (Particle* p = model.headParticle; p; p = p->nextParticle, ++i) {
-    const double P[3] = {p->x, p->y, p->z}, V[3] = {p->vx, p->vy, p->vz};
-    for (int c = 0; c < 3; ++c)
-      if (!same_bits(P[c], bodies[i].P[c]) || !same_bits(V[c], bodies[i].V[c])) return false;
-  }
-  return i == bodies.size();
+bool same_states(PhysicsModel& model, const std::vector<Body>& bodies)
+{
+    std::size_t i = 0;
+    for (Particle* p = model.headParticle; p; p = p->nextParticle, ++i) {
+        const double P[3] = {p->x, p->y, p->z}, V[3] = {p->vx, p->vy, p->vz};
+        for (int c = 0; c < 3; ++c)
+            if (!same_bits(P[c], bodies[i].P[c]) || !same_bits(V[c], bodies[i].V[c]))
+                return false;
+    }
+    return i == bodies.size();
 }
 
-bool same_models(PhysicsModel& a, PhysicsModel& b) {
-  Particle* p = a.headParticle;
-  Particle* q = b.headParticle;
-  for (; p && q; p = p->nextParticle, q = q->nextParticle) {
-    const double P[6] = {p->x, p->y, p->z, p->vx, p->vy, p->vz};
-    const double Q[6] = {q->x, q->y, q->z, q->vx, q->vy, q->vz};
-    if (std::memcmp(P, Q, sizeof P) != 0) return false;
-  }
-  return !p && !q;
+bool same_models(PhysicsModel& a, PhysicsModel& b)
+{
+    Particle* p = a.headParticle;
+    Particle* q = b.headParticle;
+    for (; p && q; p = p->nextParticle, q = q->nextParticle) {
+        const double P[6] = {p->x, p->y, p->z, p->vx, p->vy, p->vz};
+        const double Q[6] = {q->x, q->y, q->z, q->vx, q->vy, q->vz};
+        if (std::memcmp(P, Q, sizeof P) != 0)
+            return false;
+    }
+    return !p && !q;
 }
 
-void check_agreement() {
-  FormulaSetup& s = setup();
-  double r1 = 0, r2 = 0, r3 = 0, q1 = 0, q2 = 0, q3 = 0;
-  s.f1.evaluate(s.single_mass, &r1);
-  s.f2.evaluate(s.pair, &r2);
-  s.f3.evaluate(s.single_k, &r3);
-  s.model.evaluate_single(s.a, s.ma, s.weight, F1, &q1);
-  s.model.evaluate_pair(s.a, s.ma, s.b, s.mb, s.gravity, F2, &q2);
-  s.model.evaluate_single(s.a, s.ka, s.field, F3, &q3);
-  bool formulas = same_bits(r1, q1) && same_bits(r2, q2) && same_bits(r3, q3) &&
-                  same_bits(r1, s.cpp_f1()) && same_bits(r2, s.cpp_f2()) &&
-                  same_bits(r3, s.cpp_f3());
-  std::printf("F1, F2, F3: compiled, reference reader and C++ agree bit for bit: %s\n",
-              formulas ? "yes" : "NO");
-  const int steps = 20;
-  std::unique_ptr<PhysicsModel> compiled = nbody_model(50, 0);
-  std::unique_ptr<PhysicsModel> reference = nbody_model(50, 1);
-  HandWritten hand(50);
-  MuParserBodies mu(50);
-  hand.prepare();
-  mu.prepare();
-  for (int i = 0; i < steps; ++i) {
-    compiled->runge_kutta();
-    reference->runge_kutta();
-    hand.step();
-    mu.step();
-  }
-  bool compiled_cpp = same_states(*compiled, hand.bodies);
-  std::printf("N-body (50 bodies, %d RK4 steps): compiled = reference reader: %s, "
-              "compiled = C++: %s, muparser = C++: %s\n",
-              steps, same_models(*compiled, *reference) ? "yes" : "NO", compiled_cpp ? "yes" : "NO",
-              same_states(*compiled, mu.bodies) ? "yes" : "no (its own arithmetic)");
+void check_agreement()
+{
+    FormulaSetup& s = setup();
+    double r1 = 0, r2 = 0, r3 = 0, q1 = 0, q2 = 0, q3 = 0;
+    s.f1.evaluate(s.single_mass, &r1);
+    s.f2.evaluate(s.pair, &r2);
+    s.f3.evaluate(s.single_k, &r3);
+    s.model.evaluate_single(s.a, s.ma, s.weight, F1, &q1);
+    s.model.evaluate_pair(s.a, s.ma, s.b, s.mb, s.gravity, F2, &q2);
+    s.model.evaluate_single(s.a, s.ka, s.field, F3, &q3);
+    bool formulas = same_bits(r1, q1) && same_bits(r2, q2) && same_bits(r3, q3) &&
+                    same_bits(r1, s.cpp_f1()) && same_bits(r2, s.cpp_f2()) &&
+                    same_bits(r3, s.cpp_f3());
+    std::printf("F1, F2, F3: compiled, reference reader and C++ agree bit for bit: %s\n",
+                formulas ? "yes" : "NO");
+    const int steps = 20;
+    std::unique_ptr<PhysicsModel> compiled = nbody_model(50, 0);
+    std::unique_ptr<PhysicsModel> reference = nbody_model(50, 1);
+    HandWritten hand(50);
+    MuParserBodies mu(50);
+    hand.prepare();
+    mu.prepare();
+    for (int i = 0; i < steps; ++i) {
+        compiled->runge_kutta();
+        reference->runge_kutta();
+        hand.step();
+        mu.step();
+    }
+    bool compiled_cpp = same_states(*compiled, hand.bodies);
+    std::printf("N-body (50 bodies, %d RK4 steps): compiled = reference reader: %s, "
+                "compiled = C++: %s, muparser = C++: %s\n",
+                steps, same_models(*compiled, *reference) ? "yes" : "NO",
+                compiled_cpp ? "yes" : "NO",
+                same_states(*compiled, mu.bodies) ? "yes" : "no (its own arithmetic)");
 }
 
 // ---------------------------------------------------------------------------
 // Registration and the table of ratios
 
-void register_all() {
-  FormulaSetup& s = setup();
-  auto ns = [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kNanosecond); };
-  ns(benchmark::RegisterBenchmark("F1/compiled", compiled_eval, &s.f1, &s.single_mass));
-  ns(benchmark::RegisterBenchmark("F1/cpp", cpp_eval, &FormulaSetup::cpp_f1));
-  ns(benchmark::RegisterBenchmark("F1/muparser", muparser_eval, F1));
-  ns(benchmark::RegisterBenchmark("F1/reference", reference_single, s.ma, s.weight, F1));
-  ns(benchmark::RegisterBenchmark("F2/compiled", compiled_eval, &s.f2, &s.pair));
-  ns(benchmark::RegisterBenchmark("F2/cpp", cpp_eval, &FormulaSetup::cpp_f2));
-  ns(benchmark::RegisterBenchmark("F2/muparser", muparser_eval, F2));
-  ns(benchmark::RegisterBenchmark("F2/reference", reference_pair));
-  ns(benchmark::RegisterBenchmark("F3/compiled", compiled_eval, &s.f3, &s.single_k));
-  ns(benchmark::RegisterBenchmark("F3/cpp", cpp_eval, &FormulaSetup::cpp_f3));
-  ns(benchmark::RegisterBenchmark("F3/muparser", muparser_eval, F3_MUPARSER));
-  ns(benchmark::RegisterBenchmark("F3/reference", reference_single, s.ka, s.field, F3));
-  auto ms = [](benchmark::internal::Benchmark* b) {
-    b->Unit(benchmark::kMillisecond)->Arg(10)->Arg(50)->Arg(200);
-  };
-  ms(benchmark::RegisterBenchmark("NBody/compiled", nbody_model_step, 0));
-  ms(benchmark::RegisterBenchmark("NBody/cpp", nbody_cpp_step));
-  ms(benchmark::RegisterBenchmark("NBody/muparser", nbody_muparser_step));
-  ms(benchmark::RegisterBenchmark("NBody/reference", nbody_model_step, 1));
+void register_all()
+{
+    FormulaSetup& s = setup();
+    auto ns = [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kNanosecond); };
+    ns(benchmark::RegisterBenchmark("F1/compiled", compiled_eval, &s.f1, &s.single_mass));
+    ns(benchmark::RegisterBenchmark("F1/cpp", cpp_eval, &FormulaSetup::cpp_f1));
+    ns(benchmark::RegisterBenchmark("F1/muparser", muparser_eval, F1));
+    ns(benchmark::RegisterBenchmark("F1/reference", reference_single, s.ma, s.weight, F1));
+    ns(benchmark::RegisterBenchmark("F2/compiled", compiled_eval, &s.f2, &s.pair));
+    ns(benchmark::RegisterBenchmark("F2/cpp", cpp_eval, &FormulaSetup::cpp_f2));
+    ns(benchmark::RegisterBenchmark("F2/muparser", muparser_eval, F2));
+    ns(benchmark::RegisterBenchmark("F2/reference", reference_pair));
+    ns(benchmark::RegisterBenchmark("F3/compiled", compiled_eval, &s.f3, &s.single_k));
+    ns(benchmark::RegisterBenchmark("F3/cpp", cpp_eval, &FormulaSetup::cpp_f3));
+    ns(benchmark::RegisterBenchmark("F3/muparser", muparser_eval, F3_MUPARSER));
+    ns(benchmark::RegisterBenchmark("F3/reference", reference_single, s.ka, s.field, F3));
+    auto ms = [](benchmark::internal::Benchmark* b) {
+        b->Unit(benchmark::kMillisecond)->Arg(10)->Arg(50)->Arg(200);
+    };
+    ms(benchmark::RegisterBenchmark("NBody/compiled", nbody_model_step, 0));
+    ms(benchmark::RegisterBenchmark("NBody/cpp", nbody_cpp_step));
+    ms(benchmark::RegisterBenchmark("NBody/muparser", nbody_muparser_step));
+    ms(benchmark::RegisterBenchmark("NBody/reference", nbody_model_step, 1));
 }
 
 // Keeps every run's time per iteration, by name, besides printing it. With
 // repetitions the table takes the median, which a busy machine disturbs
 // least.
 class Collector : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
-      const std::string& args = r.run_name.args;
-      times[r.run_name.function_name + (args.empty() ? "" : "/" + args)] = r.GetAdjustedRealTime();
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs) {
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median")
+                continue;
+            const std::string& args = r.run_name.args;
+            times[r.run_name.function_name + (args.empty() ? "" : "/" + args)] =
+                r.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
     }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
+    std::map<std::string, double> times;
 };
 
 void print_row(const Collector& c, const std::string& row, const std::string& suffix,
-               const char* unit) {
-  auto t = [&](const char* engine) {
-    auto it = c.times.find(row + "/" + engine + suffix);
-    return it == c.times.end() ? 0.0 : it->second;
-  };
-  double cpp = t("cpp");
-  if (cpp <= 0) return;
-  std::printf("%-12s %10.3f %10.3f %10.3f %10.3f %s   %6.2fx %6.2fx %6.2fx\n",
-              (row + suffix).c_str(), t("compiled"), cpp, t("muparser"), t("reference"), unit,
-              t("compiled") / cpp, t("muparser") / cpp, t("reference") / cpp);
+               const char* unit)
+{
+    auto t = [&](const char* engine) {
+        auto it = c.times.find(row + "/" + engine + suffix);
+        return it == c.times.end() ? 0.0 : it->second;
+    };
+    double cpp = t("cpp");
+    if (cpp <= 0)
+        return;
+    std::printf("%-12s %10.3f %10.3f %10.3f %10.3f %s   %6.2fx %6.2fx %6.2fx\n",
+                (row + suffix).c_str(), t("compiled"), cpp, t("muparser"), t("reference"), unit,
+                t("compiled") / cpp, t("muparser") / cpp, t("reference") / cpp);
 }
 
-void print_table(const Collector& c) {
-  std::printf("\n%-12s %10s %10s %10s %10s      %7s %7s %7s\n", "work", "compiled", "C++",
-              "muparser", "reference", "comp/C++", "mu/C++", "ref/C++");
-  print_row(c, "F1", "", "ns");
-  print_row(c, "F2", "", "ns");
-  print_row(c, "F3", "", "ns");
-  for (const char* n : {"/10", "/50", "/200"}) print_row(c, "NBody", n, "ms");
+void print_table(const Collector& c)
+{
+    std::printf("\n%-12s %10s %10s %10s %10s      %7s %7s %7s\n", "work", "compiled", "C++",
+                "muparser", "reference", "comp/C++", "mu/C++", "ref/C++");
+    print_row(c, "F1", "", "ns");
+    print_row(c, "F2", "", "ns");
+    print_row(c, "F3", "", "ns");
+    for (const char* n : {"/10", "/50", "/200"})
+        print_row(c, "NBody", n, "ms");
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  check_agreement();
-  register_all();
-  Collector collector;
-  benchmark::RunSpecifiedBenchmarks(&collector);
-  print_table(collector);
-  benchmark::Shutdown();
-  return 0;
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    check_agreement();
+    register_all();
+    Collector collector;
+    benchmark::RunSpecifiedBenchmarks(&collector);
+    print_table(collector);
+    benchmark::Shutdown();
+    return 0;
 }

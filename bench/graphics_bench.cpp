@@ -11,14 +11,16 @@
 
 namespace {
 
-void fill(int l, int t, int r, int b, int c) {
+void fill(int l, int t, int r, int b, int c)
+{
     int pts[] = {l, t, r, t, r, b, l, b};
     setfillstyle(SOLID_FILL, c);
     setcolor(c);
     fillpoly(4, pts);
 }
 
-void BM_FullScreenFill(benchmark::State& state) {
+void BM_FullScreenFill(benchmark::State& state)
+{
     graphics_reset();
     int c = 0;
     for (auto _ : state)
@@ -27,7 +29,8 @@ void BM_FullScreenFill(benchmark::State& state) {
 }
 BENCHMARK(BM_FullScreenFill);
 
-void BM_Line(benchmark::State& state) {
+void BM_Line(benchmark::State& state)
+{
     graphics_reset();
     int i = 0;
     for (auto _ : state) {
@@ -37,7 +40,8 @@ void BM_Line(benchmark::State& state) {
 }
 BENCHMARK(BM_Line);
 
-void BM_FarClippedLine(benchmark::State& state) {
+void BM_FarClippedLine(benchmark::State& state)
+{
     graphics_reset();
     setviewport(100, 100, 199, 199, 1);
     for (auto _ : state)
@@ -45,7 +49,8 @@ void BM_FarClippedLine(benchmark::State& state) {
 }
 BENCHMARK(BM_FarClippedLine);
 
-void BM_GlyphOfPixels(benchmark::State& state) {
+void BM_GlyphOfPixels(benchmark::State& state)
+{
     graphics_reset();
     for (auto _ : state)
         for (int u = 0; u < 8; ++u)
@@ -54,10 +59,12 @@ void BM_GlyphOfPixels(benchmark::State& state) {
 }
 BENCHMARK(BM_GlyphOfPixels);
 
-void BM_DragStrips(benchmark::State& state) {
+void BM_DragStrips(benchmark::State& state)
+{
     graphics_reset();
     const int L = 50, T = 40, R = 450, B = 340;
-    const int strips[4][4] = {{L + 1, T, R - 1, T}, {L + 1, B, R - 1, B}, {L, T, L, B}, {R, T, R, B}};
+    const int strips[4][4] = {
+        {L + 1, T, R - 1, T}, {L + 1, B, R - 1, B}, {L, T, L, B}, {R, T, R, B}};
     std::vector<unsigned char> saved[4];
     for (auto _ : state) {
         for (int i = 0; i < 4; ++i) {
@@ -72,7 +79,8 @@ void BM_DragStrips(benchmark::State& state) {
 }
 BENCHMARK(BM_DragStrips);
 
-void BM_Screenshot(benchmark::State& state) {
+void BM_Screenshot(benchmark::State& state)
+{
     graphics_reset();
     for (int i = 0; i < 40; ++i)
         fill(i * 16, 0, i * 16 + 15, 479, i & 15);

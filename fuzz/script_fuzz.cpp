@@ -31,7 +31,8 @@ const int MAX_PASSES = 20000;
 
 std::string recording;
 
-bool writes_screenshot(std::string text) {
+bool writes_screenshot(std::string text)
+{
     for (char& c : text)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text.find("screenshot") != std::string::npos;
@@ -43,7 +44,8 @@ class Program {
 public:
     explicit Program(ScriptRecorder* r) : recorder(r) {}
 
-    void pass(unsigned long number) {
+    void pass(unsigned long number)
+    {
         while (kbhit()) {
             int a = getch();
             int s = a == 0 ? getch() : 0;
@@ -55,8 +57,11 @@ public:
         mousedrv_read(&nx, &ny, &nb);
         if (nx == x && ny == y && nb == b)
             return;
-        x = nx; y = ny; b = nb;
-        seen.push_back("mouse " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(b));
+        x = nx;
+        y = ny;
+        b = nb;
+        seen.push_back("mouse " + std::to_string(x) + " " + std::to_string(y) + " " +
+                       std::to_string(b));
         if (recorder)
             recorder->pointer(x, y, b, number);
     }
@@ -68,7 +73,8 @@ private:
     int x = 320, y = 240, b = 0;
 };
 
-void play(ScriptPlayer& player, Program& program) {
+void play(ScriptPlayer& player, Program& program)
+{
     unsigned long pass = 1;
     for (; pass <= MAX_PASSES && player.force(); ++pass)
         program.pass(pass);
@@ -76,14 +82,16 @@ void play(ScriptPlayer& player, Program& program) {
         __builtin_trap();
 }
 
-std::string slurp(const std::string& path) {
+std::string slurp(const std::string& path)
+{
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
-void round_trip(ScriptPlayer& player) {
+void round_trip(ScriptPlayer& player)
+{
     ScriptRecorder recorder;
     if (!recorder.open(recording.c_str()))
         __builtin_trap();
@@ -108,13 +116,15 @@ void round_trip(ScriptPlayer& player) {
     }
 }
 
-void remove_recording() {
+void remove_recording()
+{
     std::remove(recording.c_str());
 }
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
     char name[] = "/tmp/kinemax-script-fuzz-XXXXXX";
     int fd = mkstemp(name);
     if (fd < 0)
@@ -125,7 +135,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
     std::string text(reinterpret_cast<const char*>(data), size);
     ScriptPlayer player;
     std::string error;

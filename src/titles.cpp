@@ -13,6 +13,7 @@ const int lang = KINEMAX_LANG;
 // with the Greek letter of the same key; lower-case letters stay Latin.
 // The reserved rows keep their places so that the rows after them keep
 // theirs; they hold empty texts so that no reader ever meets a null pointer.
+// clang-format off
 const char* const titles[136] = {
     "RUN", "TREJE",                                          //  0
     "STOP", "STAMATA",                                       //  1
@@ -83,3 +84,4 @@ const char* const titles[136] = {
     "", "",                                                  // 66
     "", "",                                                  // 67
 };
+// clang-format on

@@ -36,7 +36,10 @@ void write_base0()
     if (wiring.port)
         wiring.port->writeData((unsigned char)base0.byte);
 }
-void read_base1() { base1.byte = wiring.port->readStatus(); }
+void read_base1()
+{
+    base1.byte = wiring.port->readStatus();
+}
 
 void tell(const std::string& text)
 {
@@ -156,7 +159,8 @@ const double TWO_PI = 6.283185307179586;
 class SineSource : public SampleSource {
 public:
     SineSource(double amplitude, double period, double offset)
-        : amplitude(amplitude), period(period), offset(offset) {}
+        : amplitude(amplitude), period(period), offset(offset)
+    {}
     int next() override
     {
         double phase = TWO_PI * (double)k++ / period;
@@ -192,7 +196,8 @@ SampleSource* make_sine(const std::string& setting, std::string* why)
         ok = parse_number(fields[i], &number[i - 1]);
     if (ok && number[1] > 0)
         return new SineSource(number[0], number[1], number[2]);
-    *why = "\"" + setting + "\" is not sine:AMPLITUDE:PERIOD[:OFFSET]"
+    *why = "\"" + setting +
+           "\" is not sine:AMPLITUDE:PERIOD[:OFFSET]"
            " with numbers and a positive PERIOD";
     return nullptr;
 }
@@ -256,7 +261,8 @@ SampleSource* make_sample_source(const char* setting, std::string* why)
         return make_file(text.substr(5), why);
     if (text.compare(0, 5, "sine:") == 0)
         return make_sine(text, why);
-    *why = "\"" + text + "\" names no sample source (sine:AMPLITUDE:PERIOD[:OFFSET]"
+    *why = "\"" + text +
+           "\" names no sample source (sine:AMPLITUDE:PERIOD[:OFFSET]"
            " or file:PATH)";
     return nullptr;
 }

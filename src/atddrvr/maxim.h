@@ -20,8 +20,8 @@ union base_0_maxim {
         unsigned w2_clock : 1;  // D0, pin 2: serial clock
         unsigned w3_cs_neg : 1; // D1, pin 3: chip select, active low
         unsigned unused2 : 1;
-        unsigned w5_power : 1;  // D3, pin 5: converter supply, held at 1
-        unsigned w6_power : 1;  // D4, pin 6: converter supply, held at 1
+        unsigned w5_power : 1; // D3, pin 5: converter supply, held at 1
+        unsigned w6_power : 1; // D4, pin 6: converter supply, held at 1
         unsigned unused5 : 1;
         unsigned unused6 : 1;
         unsigned unused7 : 1;

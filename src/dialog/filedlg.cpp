@@ -13,7 +13,10 @@
 
 namespace {
 
-const char* text(int row) { return titles[NL_ * row + lang]; }
+const char* text(int row)
+{
+    return titles[NL_ * row + lang];
+}
 
 } // namespace
 
@@ -92,7 +95,10 @@ void FDialog::addCaption(Point loc, int wid, int row)
 // Without a next handler the lists' selections reach the dialog through the
 // GUI queue, after the click has been handled, so rebuilding the lists never
 // pulls an entry away from under its own click.
-selectBox* FDialog::makeList(Point loc) { return new selectBox(pan1, nullptr, loc, 7, 0); }
+selectBox* FDialog::makeList(Point loc)
+{
+    return new selectBox(pan1, nullptr, loc, 7, 0);
+}
 
 void FDialog::fill(selectBox* box, const std::vector<DirEntry>& entries, int wantDirectories)
 {
@@ -140,7 +146,10 @@ void FDialog::rebuild()
     ln3->paintAllArea();
 }
 
-void FDialog::update() { rebuild(); }
+void FDialog::update()
+{
+    rebuild();
+}
 
 void FDialog::handleEvent(const Event& action)
 {

@@ -44,7 +44,7 @@ void MessageDialog::handleEvent(const Event& action)
 // The window manager owns the dialog from here on; OK closes it.
 void MessageReporter::report(const char* title, const char* message)
 {
-    MessageDialog* d = new MessageDialog(message, nullptr, Point(150, 150), 300, 200, title,
-                                         0, 0, 0, 1, 1);
+    MessageDialog* d =
+        new MessageDialog(message, nullptr, Point(150, 150), 300, 200, title, 0, 0, 0, 1, 1);
     d->paintAllArea();
 }

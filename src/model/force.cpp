@@ -3,49 +3,56 @@
 #include "model/matchtable.h"
 #include "model/modelutil.h"
 
-Force::Force(const char* name, const char* quantity, const char* x_form,
-             const char* y_form, const char* z_form)
+Force::Force(const char* name, const char* quantity, const char* x_form, const char* y_form,
+             const char* z_form)
     : next_force(nullptr), name(copy_text(name)), quantity(copy_text(quantity)),
-      x_form(copy_text(x_form)), y_form(copy_text(y_form)),
-      z_form(copy_text(z_form)), compiled_context(-1) {}
+      x_form(copy_text(x_form)), y_form(copy_text(y_form)), z_form(copy_text(z_form)),
+      compiled_context(-1)
+{}
 
-Force::~Force() {
-  delete[] name;
-  delete[] quantity;
-  delete[] x_form;
-  delete[] y_form;
-  delete[] z_form;
+Force::~Force()
+{
+    delete[] name;
+    delete[] quantity;
+    delete[] x_form;
+    delete[] y_form;
+    delete[] z_form;
 }
 
-int Force::setQuantity(const char* text) {
-  replace_text(quantity, text);
-  compiled_context = -1;
-  model_lists_changed();
-  return 1;
+int Force::setQuantity(const char* text)
+{
+    replace_text(quantity, text);
+    compiled_context = -1;
+    model_lists_changed();
+    return 1;
 }
 
-int Force::setFx(const char* text) {
-  replace_text(x_form, text);
-  compiled_context = -1;
-  return 1;
+int Force::setFx(const char* text)
+{
+    replace_text(x_form, text);
+    compiled_context = -1;
+    return 1;
 }
 
-int Force::setFy(const char* text) {
-  replace_text(y_form, text);
-  compiled_context = -1;
-  return 1;
+int Force::setFy(const char* text)
+{
+    replace_text(y_form, text);
+    compiled_context = -1;
+    return 1;
 }
 
-int Force::setFz(const char* text) {
-  replace_text(z_form, text);
-  compiled_context = -1;
-  return 1;
+int Force::setFz(const char* text)
+{
+    replace_text(z_form, text);
+    compiled_context = -1;
+    return 1;
 }
 
-void Force::compile(int pair) {
-  FormulaContext context = {pair, quantity, pair ? quantity : nullptr};
-  codes[0].compile(x_form, context);
-  codes[1].compile(y_form, context);
-  codes[2].compile(z_form, context);
-  compiled_context = pair;
+void Force::compile(int pair)
+{
+    FormulaContext context = {pair, quantity, pair ? quantity : nullptr};
+    codes[0].compile(x_form, context);
+    codes[1].compile(y_form, context);
+    codes[2].compile(z_form, context);
+    compiled_context = pair;
 }

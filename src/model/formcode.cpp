@@ -36,33 +36,45 @@ namespace {
 //   LOAD_VV, LOAD_VK, LOAD_KV   the same at the start, with nothing to push.
 // A negated variable is a leaf of its own (LOAD_NV, PUSH_NV).
 enum FormulaOp : std::uint8_t {
-  OP_END,
-  OP_RAISE,
-  OP_LOAD_K, OP_LOAD_V, OP_LOAD_NV,
-  OP_PUSH_K, OP_PUSH_V, OP_PUSH_NV,
-  OP_NEG, OP_COS, OP_STEP, OP_EXP, OP_SIN, OP_TAN, OP_LN, OP_LOG, OP_ABS,
-  OP_ADD_K,
-  OP_ADD_V = OP_ADD_K + 5,
-  OP_ADD_S = OP_ADD_V + 5,
-  OP_PUSH_ADD_VV = OP_ADD_S + 5,
-  OP_PUSH_ADD_VK = OP_PUSH_ADD_VV + 5,
-  OP_PUSH_ADD_KV = OP_PUSH_ADD_VK + 5,
-  OP_LOAD_ADD_VV = OP_PUSH_ADD_KV + 5,
-  OP_LOAD_ADD_VK = OP_LOAD_ADD_VV + 5,
-  OP_LOAD_ADD_KV = OP_LOAD_ADD_VK + 5,
-  // A sum or difference of two variables raised to a constant power, as in
-  // (x2-x1)^2: push acc (or not), then acc = pow(v1 op v2, k).
-  OP_PUSH_ADD_VV_POW = OP_LOAD_ADD_KV + 5,
-  OP_PUSH_SUB_VV_POW,
-  OP_LOAD_ADD_VV_POW,
-  OP_LOAD_SUB_VV_POW,
-  OP_COUNT
+    OP_END,
+    OP_RAISE,
+    OP_LOAD_K,
+    OP_LOAD_V,
+    OP_LOAD_NV,
+    OP_PUSH_K,
+    OP_PUSH_V,
+    OP_PUSH_NV,
+    OP_NEG,
+    OP_COS,
+    OP_STEP,
+    OP_EXP,
+    OP_SIN,
+    OP_TAN,
+    OP_LN,
+    OP_LOG,
+    OP_ABS,
+    OP_ADD_K,
+    OP_ADD_V = OP_ADD_K + 5,
+    OP_ADD_S = OP_ADD_V + 5,
+    OP_PUSH_ADD_VV = OP_ADD_S + 5,
+    OP_PUSH_ADD_VK = OP_PUSH_ADD_VV + 5,
+    OP_PUSH_ADD_KV = OP_PUSH_ADD_VK + 5,
+    OP_LOAD_ADD_VV = OP_PUSH_ADD_KV + 5,
+    OP_LOAD_ADD_VK = OP_LOAD_ADD_VV + 5,
+    OP_LOAD_ADD_KV = OP_LOAD_ADD_VK + 5,
+    // A sum or difference of two variables raised to a constant power, as in
+    // (x2-x1)^2: push acc (or not), then acc = pow(v1 op v2, k).
+    OP_PUSH_ADD_VV_POW = OP_LOAD_ADD_KV + 5,
+    OP_PUSH_SUB_VV_POW,
+    OP_LOAD_ADD_VV_POW,
+    OP_LOAD_SUB_VV_POW,
+    OP_COUNT
 };
 
 // The particle variables of each context in lookup order, as offsets.
 struct ParticleVariable {
-  const char* name;
-  std::size_t offset;
+    const char* name;
+    std::size_t offset;
 };
 const ParticleVariable SINGLE_VARIABLES[] = {
     {"x", offsetof(Particle, xtemp)},   {"y", offsetof(Particle, ytemp)},
@@ -77,392 +89,485 @@ const ParticleVariable PAIR_VARIABLES[] = {
     {"vy", offsetof(Particle, vytemp)}, {"vz", offsetof(Particle, vztemp)},
 };
 
-double unit_step(double v) { return v > 0 ? 1.0 : 0.0; }
-
-// The operation a function's operator character stands for.
-FormulaOp function_op(char c) {
-  switch (c) {
-    case '&': return OP_COS;
-    case '#': return OP_STEP;
-    case '!': return OP_EXP;
-    case '@': return OP_SIN;
-    case '$': return OP_TAN;
-    case '?': return OP_LN;
-    case ':': return OP_LOG;
-    default: return OP_ABS;
-  }
+double unit_step(double v)
+{
+    return v > 0 ? 1.0 : 0.0;
 }
 
-double apply_unary(FormulaOp op, double v) {
-  switch (op) {
-    case OP_NEG: return -v;
-    case OP_COS: return std::cos(v);
-    case OP_STEP: return unit_step(v);
-    case OP_EXP: return std::exp(v);
-    case OP_SIN: return std::sin(v);
-    case OP_TAN: return std::tan(v);
-    case OP_LN: return std::log(v);
-    case OP_LOG: return std::log10(v);
-    default: return std::fabs(v);
-  }
+// The operation a function's operator character stands for.
+FormulaOp function_op(char c)
+{
+    switch (c) {
+    case '&':
+        return OP_COS;
+    case '#':
+        return OP_STEP;
+    case '!':
+        return OP_EXP;
+    case '@':
+        return OP_SIN;
+    case '$':
+        return OP_TAN;
+    case '?':
+        return OP_LN;
+    case ':':
+        return OP_LOG;
+    default:
+        return OP_ABS;
+    }
+}
+
+double apply_unary(FormulaOp op, double v)
+{
+    switch (op) {
+    case OP_NEG:
+        return -v;
+    case OP_COS:
+        return std::cos(v);
+    case OP_STEP:
+        return unit_step(v);
+    case OP_EXP:
+        return std::exp(v);
+    case OP_SIN:
+        return std::sin(v);
+    case OP_TAN:
+        return std::tan(v);
+    case OP_LN:
+        return std::log(v);
+    case OP_LOG:
+        return std::log10(v);
+    default:
+        return std::fabs(v);
+    }
 }
 
 // 0 for '+', 1 '-', 2 '*', 3 '/', 4 '^': the order of each operand form's
 // five instructions.
-int binary_index(char o) {
-  switch (o) {
-    case '+': return 0;
-    case '-': return 1;
-    case '*': return 2;
-    case '/': return 3;
-    default: return 4;
-  }
+int binary_index(char o)
+{
+    switch (o) {
+    case '+':
+        return 0;
+    case '-':
+        return 1;
+    case '*':
+        return 2;
+    case '/':
+        return 3;
+    default:
+        return 4;
+    }
 }
 
-double apply_binary(int index, double r, double h) {
-  switch (index) {
-    case 0: return formula_add(r, h);
-    case 1: return r - h;
-    case 2: return formula_mul(r, h);
-    case 3: return r / h;
-    default: return std::pow(r, h);
-  }
+double apply_binary(int index, double r, double h)
+{
+    switch (index) {
+    case 0:
+        return formula_add(r, h);
+    case 1:
+        return r - h;
+    case 2:
+        return formula_mul(r, h);
+    case 3:
+        return r / h;
+    default:
+        return std::pow(r, h);
+    }
 }
 
 // One entry of the postfix list.
 enum ItemKind { ITEM_CONST, ITEM_VAR, ITEM_BINARY, ITEM_UNARY, ITEM_RAISE };
 struct Item {
-  ItemKind kind;
-  int op;  // binary_index, or a FormulaOp for a unary item, or the error
-  double k;
-  std::uint8_t base;
-  std::uint32_t offset;
-  bool negated;  // a variable whose value is negated
+    ItemKind kind;
+    int op; // binary_index, or a FormulaOp for a unary item, or the error
+    double k;
+    std::uint8_t base;
+    std::uint32_t offset;
+    bool negated; // a variable whose value is negated
 };
 
 // The reader's grammar, writing postfix items instead of computing. Each
 // function returns false once an error has been written (the reader stops
 // there too).
 class Compiler {
- public:
-  Compiler(const char* text, const FormulaContext& c) : prog(text ? text : ""), context(c) {
-    token[0] = 0;
-  }
-
-  std::vector<Item> items;
-  std::string word;
-
-  // expression: level2, and at least one token must be there.
-  void get_exp() {
-    if (!get_token()) return;
-    if (!*token) {
-      raise(ERROR_NO_EXPRESSION);
-      return;
+public:
+    Compiler(const char* text, const FormulaContext& c) : prog(text ? text : ""), context(c)
+    {
+        token[0] = 0;
     }
-    level2();
-  }
 
- private:
-  bool raise(int error) {
-    items.push_back({ITEM_RAISE, error, 0, 0, 0, false});
-    return false;
-  }
+    std::vector<Item> items;
+    std::string word;
 
-  // level2: level3 { ('+' | '-') level3 }
-  bool level2() { return binary_level(&Compiler::level3, '+', '-'); }
-
-  // level3: level4 { ('*' | '/') level4 }
-  bool level3() { return binary_level(&Compiler::level4, '*', '/'); }
-
-  bool binary_level(bool (Compiler::*operand)(), char a, char b) {
-    if (!(this->*operand)()) return false;
-    while (*token == a || *token == b) {
-      char op = *token;
-      if (!get_token() || !(this->*operand)()) return false;
-      binary(op);
+    // expression: level2, and at least one token must be there.
+    void get_exp()
+    {
+        if (!get_token())
+            return;
+        if (!*token) {
+            raise(ERROR_NO_EXPRESSION);
+            return;
+        }
+        level2();
     }
-    return true;
-  }
 
-  // level4: level5 [ '^' level5 ]   (one power only)
-  bool level4() {
-    if (!level5()) return false;
-    if (*token != '^') return true;
-    if (!get_token() || !level5()) return false;
-    binary('^');
-    return true;
-  }
-
-  // level5: [ '-' ] level6
-  bool level5() { return prefix_level('-', &Compiler::level6, OP_NEG); }
-
-  // level6 ... level13: [ function operator ] next level; level13 is
-  // followed by level14.
-  bool function_level(int level) {
-    static const char OPERATORS[] = "&#!@$?:|";
-    char op = OPERATORS[level - 6];
-    bool apply = token_type == DELIMITER && *token == op;
-    if (apply && !get_token()) return false;
-    if (!(level == 13 ? level14() : function_level(level + 1))) return false;
-    if (apply) unary(function_op(op));
-    return true;
-  }
-
-  bool level6() { return function_level(6); }
-
-  bool prefix_level(char op, bool (Compiler::*operand)(), FormulaOp fn) {
-    bool apply = token_type == DELIMITER && *token == op;
-    if (apply && !get_token()) return false;
-    if (!(this->*operand)()) return false;
-    if (apply) unary(fn);
-    return true;
-  }
-
-  // level14: '(' level2 ')' | primitive
-  bool level14() {
-    if (token_type != DELIMITER || *token != '(') return primitive();
-    if (nesting == MAX_FORMULA_NESTING) return raise(ERROR_SYNTAX);
-    ++nesting;
-    bool inner = get_token() && level2();
-    --nesting;
-    if (!inner) return false;
-    if (*token != ')') return raise(ERROR_PARENTHESES);
-    return get_token();
-  }
-
-  // primitive: variable | number
-  bool primitive() {
-    if (token_type == VARIABLE) {
-      if (!variable()) return false;
-    } else if (token_type == NUMBER) {
-      items.push_back({ITEM_CONST, 0, decimal_value(token), 0, 0, false});
-    } else {
-      return raise(ERROR_SYNTAX);
+private:
+    bool raise(int error)
+    {
+        items.push_back({ITEM_RAISE, error, 0, 0, 0, false});
+        return false;
     }
-    return get_token();
-  }
 
-  void binary(char o) {
-    int index = binary_index(o);
-    std::size_t n = items.size();
-    if (n >= 2 && items[n - 1].kind == ITEM_CONST && items[n - 2].kind == ITEM_CONST &&
-        !(index == 3 && items[n - 1].k == 0)) {
-      items[n - 2].k = apply_binary(index, items[n - 2].k, items[n - 1].k);
-      items.pop_back();
-      return;
+    // level2: level3 { ('+' | '-') level3 }
+    bool level2() { return binary_level(&Compiler::level3, '+', '-'); }
+
+    // level3: level4 { ('*' | '/') level4 }
+    bool level3() { return binary_level(&Compiler::level4, '*', '/'); }
+
+    bool binary_level(bool (Compiler::*operand)(), char a, char b)
+    {
+        if (!(this->*operand)())
+            return false;
+        while (*token == a || *token == b) {
+            char op = *token;
+            if (!get_token() || !(this->*operand)())
+                return false;
+            binary(op);
+        }
+        return true;
     }
-    items.push_back({ITEM_BINARY, index, 0, 0, 0, false});
-  }
 
-  void unary(FormulaOp op) {
-    if (!items.empty() && items.back().kind == ITEM_CONST) {
-      items.back().k = apply_unary(op, items.back().k);
-      return;
+    // level4: level5 [ '^' level5 ]   (one power only)
+    bool level4()
+    {
+        if (!level5())
+            return false;
+        if (*token != '^')
+            return true;
+        if (!get_token() || !level5())
+            return false;
+        binary('^');
+        return true;
     }
-    if (op == OP_NEG && !items.empty() && items.back().kind == ITEM_VAR &&
-        !items.back().negated) {
-      items.back().negated = true;
-      return;
+
+    // level5: [ '-' ] level6
+    bool level5() { return prefix_level('-', &Compiler::level6, OP_NEG); }
+
+    // level6 ... level13: [ function operator ] next level; level13 is
+    // followed by level14.
+    bool function_level(int level)
+    {
+        static const char OPERATORS[] = "&#!@$?:|";
+        char op = OPERATORS[level - 6];
+        bool apply = token_type == DELIMITER && *token == op;
+        if (apply && !get_token())
+            return false;
+        if (!(level == 13 ? level14() : function_level(level + 1)))
+            return false;
+        if (apply)
+            unary(function_op(op));
+        return true;
     }
-    items.push_back({ITEM_UNARY, op, 0, 0, 0, false});
-  }
 
-  void load(FormulaBase base, std::size_t offset) {
-    items.push_back({ITEM_VAR, 0, 0, static_cast<std::uint8_t>(base),
-                     static_cast<std::uint32_t>(offset), false});
-  }
+    bool level6() { return function_level(6); }
 
-  // find_var, resolved once: the first name of the context that matches.
-  bool variable() {
-    if (same_name(token, "t")) return load(BASE_TIME, 0), true;
-    if (context.pair) return pair_variable();
-    if (same_name(token, "dt")) return load(BASE_STEP, 0), true;
-    for (const ParticleVariable& v : SINGLE_VARIABLES)
-      if (same_name(token, v.name)) return load(BASE_PARTICLE1, v.offset), true;
-    if (same_name(token, context.quantity1)) return load(BASE_QUANTITY1, 0), true;
-    if (same_name(token, "mass")) return load(BASE_PARTICLE1, offsetof(Particle, m)), true;
-    return unknown();
-  }
-
-  bool pair_variable() {
-    for (int digit = 1; digit <= 2; ++digit)
-      for (const ParticleVariable& v : PAIR_VARIABLES)
-        if (is_formed(v.name, digit))
-          return load(digit == 1 ? BASE_PARTICLE1 : BASE_PARTICLE2, v.offset), true;
-    for (int digit = 1; digit <= 2; ++digit) {
-      const char* q = digit == 1 ? context.quantity1 : context.quantity2;
-      if (!q) continue;
-      if (std::strlen(q) > static_cast<std::size_t>(MAX_PAIR_QUANTITY_LENGTH))
-        return raise(ERROR_QUANTITY_NAME_TOO_LONG);
-      if (is_formed(q, digit))
-        return load(digit == 1 ? BASE_QUANTITY1 : BASE_QUANTITY2, 0), true;
+    bool prefix_level(char op, bool (Compiler::*operand)(), FormulaOp fn)
+    {
+        bool apply = token_type == DELIMITER && *token == op;
+        if (apply && !get_token())
+            return false;
+        if (!(this->*operand)())
+            return false;
+        if (apply)
+            unary(fn);
+        return true;
     }
-    return unknown();
-  }
 
-  // Whether the token is `name` followed by the digit.
-  bool is_formed(const char* name, int digit) {
-    std::size_t n = std::strlen(name);
-    return std::strncmp(token, name, n) == 0 && token[n] == '0' + digit && token[n + 1] == 0;
-  }
+    // level14: '(' level2 ')' | primitive
+    bool level14()
+    {
+        if (token_type != DELIMITER || *token != '(')
+            return primitive();
+        if (nesting == MAX_FORMULA_NESTING)
+            return raise(ERROR_SYNTAX);
+        ++nesting;
+        bool inner = get_token() && level2();
+        --nesting;
+        if (!inner)
+            return false;
+        if (*token != ')')
+            return raise(ERROR_PARENTHESES);
+        return get_token();
+    }
 
-  bool unknown() {
-    word = token;
-    return raise(ERROR_UNKNOWN_VARIABLE);
-  }
+    // primitive: variable | number
+    bool primitive()
+    {
+        if (token_type == VARIABLE) {
+            if (!variable())
+                return false;
+        } else if (token_type == NUMBER) {
+            items.push_back({ITEM_CONST, 0, decimal_value(token), 0, 0, false});
+        } else {
+            return raise(ERROR_SYNTAX);
+        }
+        return get_token();
+    }
 
-  // The reader's get_token; false after an overlong word.
-  bool get_token() {
-    if (!read_token(prog, token, token_type)) return raise(ERROR_WORD_TOO_LONG);
-    return true;
-  }
+    void binary(char o)
+    {
+        int index = binary_index(o);
+        std::size_t n = items.size();
+        if (n >= 2 && items[n - 1].kind == ITEM_CONST && items[n - 2].kind == ITEM_CONST &&
+            !(index == 3 && items[n - 1].k == 0)) {
+            items[n - 2].k = apply_binary(index, items[n - 2].k, items[n - 1].k);
+            items.pop_back();
+            return;
+        }
+        items.push_back({ITEM_BINARY, index, 0, 0, 0, false});
+    }
 
-  const char* prog;
-  const FormulaContext& context;
-  char token[TOKEN_SIZE];
-  char token_type = TOKEN_NONE;
-  int nesting = 0;  // parentheses the compiler is inside
+    void unary(FormulaOp op)
+    {
+        if (!items.empty() && items.back().kind == ITEM_CONST) {
+            items.back().k = apply_unary(op, items.back().k);
+            return;
+        }
+        if (op == OP_NEG && !items.empty() && items.back().kind == ITEM_VAR &&
+            !items.back().negated) {
+            items.back().negated = true;
+            return;
+        }
+        items.push_back({ITEM_UNARY, op, 0, 0, 0, false});
+    }
+
+    void load(FormulaBase base, std::size_t offset)
+    {
+        items.push_back({ITEM_VAR, 0, 0, static_cast<std::uint8_t>(base),
+                         static_cast<std::uint32_t>(offset), false});
+    }
+
+    // find_var, resolved once: the first name of the context that matches.
+    bool variable()
+    {
+        if (same_name(token, "t"))
+            return load(BASE_TIME, 0), true;
+        if (context.pair)
+            return pair_variable();
+        if (same_name(token, "dt"))
+            return load(BASE_STEP, 0), true;
+        for (const ParticleVariable& v : SINGLE_VARIABLES)
+            if (same_name(token, v.name))
+                return load(BASE_PARTICLE1, v.offset), true;
+        if (same_name(token, context.quantity1))
+            return load(BASE_QUANTITY1, 0), true;
+        if (same_name(token, "mass"))
+            return load(BASE_PARTICLE1, offsetof(Particle, m)), true;
+        return unknown();
+    }
+
+    bool pair_variable()
+    {
+        for (int digit = 1; digit <= 2; ++digit)
+            for (const ParticleVariable& v : PAIR_VARIABLES)
+                if (is_formed(v.name, digit))
+                    return load(digit == 1 ? BASE_PARTICLE1 : BASE_PARTICLE2, v.offset), true;
+        for (int digit = 1; digit <= 2; ++digit) {
+            const char* q = digit == 1 ? context.quantity1 : context.quantity2;
+            if (!q)
+                continue;
+            if (std::strlen(q) > static_cast<std::size_t>(MAX_PAIR_QUANTITY_LENGTH))
+                return raise(ERROR_QUANTITY_NAME_TOO_LONG);
+            if (is_formed(q, digit))
+                return load(digit == 1 ? BASE_QUANTITY1 : BASE_QUANTITY2, 0), true;
+        }
+        return unknown();
+    }
+
+    // Whether the token is `name` followed by the digit.
+    bool is_formed(const char* name, int digit)
+    {
+        std::size_t n = std::strlen(name);
+        return std::strncmp(token, name, n) == 0 && token[n] == '0' + digit && token[n + 1] == 0;
+    }
+
+    bool unknown()
+    {
+        word = token;
+        return raise(ERROR_UNKNOWN_VARIABLE);
+    }
+
+    // The reader's get_token; false after an overlong word.
+    bool get_token()
+    {
+        if (!read_token(prog, token, token_type))
+            return raise(ERROR_WORD_TOO_LONG);
+        return true;
+    }
+
+    const char* prog;
+    const FormulaContext& context;
+    char token[TOKEN_SIZE];
+    char token_type = TOKEN_NONE;
+    int nesting = 0; // parentheses the compiler is inside
 };
 
 // A program that ends in an error of the text but divides nowhere before
 // it can only raise that error: its arithmetic has no other effect.
-void drop_dead_arithmetic(std::vector<Item>& items) {
-  if (items.empty() || items.back().kind != ITEM_RAISE) return;
-  for (const Item& it : items)
-    if (it.kind == ITEM_BINARY && it.op == 3) return;
-  items.erase(items.begin(), items.end() - 1);
+void drop_dead_arithmetic(std::vector<Item>& items)
+{
+    if (items.empty() || items.back().kind != ITEM_RAISE)
+        return;
+    for (const Item& it : items)
+        if (it.kind == ITEM_BINARY && it.op == 3)
+            return;
+    items.erase(items.begin(), items.end() - 1);
 }
 
-FormulaInstr make(FormulaOp op) {
-  FormulaInstr in;
-  std::memset(&in, 0, sizeof in);
-  in.op = op;
-  return in;
+FormulaInstr make(FormulaOp op)
+{
+    FormulaInstr in;
+    std::memset(&in, 0, sizeof in);
+    in.op = op;
+    return in;
 }
 
-FormulaInstr make_operand(FormulaOp op, const Item& leaf) {
-  FormulaInstr in = make(op);
-  in.base = leaf.base;
-  in.offset = leaf.offset;
-  if (leaf.kind == ITEM_CONST) in.k = leaf.k;
-  return in;
+FormulaInstr make_operand(FormulaOp op, const Item& leaf)
+{
+    FormulaInstr in = make(op);
+    in.base = leaf.base;
+    in.offset = leaf.offset;
+    if (leaf.kind == ITEM_CONST)
+        in.k = leaf.k;
+    return in;
 }
 
 // The accumulator form of the postfix list. `depth` counts the values the
 // program holds at each point (the accumulator and the stack).
 class Lowering {
- public:
-  explicit Lowering(const std::vector<Item>& list) : items(list) {}
+public:
+    explicit Lowering(const std::vector<Item>& list) : items(list) {}
 
-  void run(std::vector<FormulaInstr>& code, int& stack_depth) {
-    for (i = 0; i < items.size(); ++i) {
-      const Item& it = items[i];
-      if (it.kind == ITEM_CONST || it.kind == ITEM_VAR) leaf(code, it);
-      else if (it.kind == ITEM_BINARY) {
-        code.push_back(make(static_cast<FormulaOp>(OP_ADD_S + it.op)));
-        --depth;
-      } else if (it.kind == ITEM_UNARY) {
-        code.push_back(make(static_cast<FormulaOp>(it.op)));
-      } else {
-        FormulaInstr in = make(OP_RAISE);
-        in.error = it.op;
-        code.push_back(in);
+    void run(std::vector<FormulaInstr>& code, int& stack_depth)
+    {
+        for (i = 0; i < items.size(); ++i) {
+            const Item& it = items[i];
+            if (it.kind == ITEM_CONST || it.kind == ITEM_VAR)
+                leaf(code, it);
+            else if (it.kind == ITEM_BINARY) {
+                code.push_back(make(static_cast<FormulaOp>(OP_ADD_S + it.op)));
+                --depth;
+            } else if (it.kind == ITEM_UNARY) {
+                code.push_back(make(static_cast<FormulaOp>(it.op)));
+            } else {
+                FormulaInstr in = make(OP_RAISE);
+                in.error = it.op;
+                code.push_back(in);
+                stack_depth = most > 0 ? most : 0;
+                return;
+            }
+        }
+        code.push_back(make(OP_END));
         stack_depth = most > 0 ? most : 0;
-        return;
-      }
     }
-    code.push_back(make(OP_END));
-    stack_depth = most > 0 ? most : 0;
-  }
 
- private:
-  bool next_is_binary(std::size_t at) const {
-    return at < items.size() && items[at].kind == ITEM_BINARY;
-  }
-
-  bool plain_leaf(std::size_t at) const {
-    return at < items.size() && (items[at].kind == ITEM_CONST || items[at].kind == ITEM_VAR) &&
-           !items[at].negated;
-  }
-
-  // A leaf that is the right operand of the next operator joins it; two
-  // leaves followed by their operator become one instruction; any other
-  // leaf is loaded, pushing what the accumulator held.
-  void leaf(std::vector<FormulaInstr>& code, const Item& it) {
-    bool is_var = it.kind == ITEM_VAR;
-    if (!it.negated && depth > 0 && next_is_binary(i + 1)) {
-      int first = is_var ? OP_ADD_V : OP_ADD_K;
-      code.push_back(make_operand(static_cast<FormulaOp>(first + items[i + 1].op), it));
-      ++i;
-      return;
+private:
+    bool next_is_binary(std::size_t at) const
+    {
+        return at < items.size() && items[at].kind == ITEM_BINARY;
     }
-    if (plain_leaf(i) && plain_leaf(i + 1) && next_is_binary(i + 2) &&
-        (is_var || items[i + 1].kind == ITEM_VAR)) {
-      pair_of_leaves(code, it, items[i + 1], items[i + 2].op);
-      i += 2;
-      raise_to_constant(code);
-      grow();
-      return;
+
+    bool plain_leaf(std::size_t at) const
+    {
+        return at < items.size() && (items[at].kind == ITEM_CONST || items[at].kind == ITEM_VAR) &&
+               !items[at].negated;
     }
-    FormulaOp op;
-    if (depth > 0)
-      op = !is_var ? OP_PUSH_K : it.negated ? OP_PUSH_NV : OP_PUSH_V;
-    else
-      op = !is_var ? OP_LOAD_K : it.negated ? OP_LOAD_NV : OP_LOAD_V;
-    code.push_back(make_operand(op, it));
-    grow();
-  }
 
-  // A sum or difference of two variables just written, followed by ^ and a
-  // number, becomes one instruction.
-  void raise_to_constant(std::vector<FormulaInstr>& code) {
-    FormulaInstr& in = code.back();
-    int vv = depth > 0 ? OP_PUSH_ADD_VV : OP_LOAD_ADD_VV;
-    if (in.op != vv && in.op != vv + 1) return;
-    if (!plain_leaf(i + 1) || items[i + 1].kind != ITEM_CONST || !next_is_binary(i + 2) ||
-        items[i + 2].op != 4)
-      return;
-    int fused = depth > 0 ? OP_PUSH_ADD_VV_POW : OP_LOAD_ADD_VV_POW;
-    in.op = static_cast<std::uint8_t>(fused + (in.op - vv));
-    in.k = items[i + 1].k;
-    i += 2;
-  }
-
-  // a op b for two leaves, at least one of them a variable.
-  void pair_of_leaves(std::vector<FormulaInstr>& code, const Item& a, const Item& b, int index) {
-    int form;
-    FormulaInstr in;
-    if (a.kind == ITEM_VAR && b.kind == ITEM_VAR) {
-      form = depth > 0 ? OP_PUSH_ADD_VV : OP_LOAD_ADD_VV;
-      in = make_operand(OP_END, a);
-      in.base2 = b.base;
-      in.offset2 = b.offset;
-    } else if (a.kind == ITEM_VAR) {
-      form = depth > 0 ? OP_PUSH_ADD_VK : OP_LOAD_ADD_VK;
-      in = make_operand(OP_END, a);
-      in.k = b.k;
-    } else {
-      form = depth > 0 ? OP_PUSH_ADD_KV : OP_LOAD_ADD_KV;
-      in = make_operand(OP_END, b);
-      in.k = a.k;
+    // A leaf that is the right operand of the next operator joins it; two
+    // leaves followed by their operator become one instruction; any other
+    // leaf is loaded, pushing what the accumulator held.
+    void leaf(std::vector<FormulaInstr>& code, const Item& it)
+    {
+        bool is_var = it.kind == ITEM_VAR;
+        if (!it.negated && depth > 0 && next_is_binary(i + 1)) {
+            int first = is_var ? OP_ADD_V : OP_ADD_K;
+            code.push_back(make_operand(static_cast<FormulaOp>(first + items[i + 1].op), it));
+            ++i;
+            return;
+        }
+        if (plain_leaf(i) && plain_leaf(i + 1) && next_is_binary(i + 2) &&
+            (is_var || items[i + 1].kind == ITEM_VAR)) {
+            pair_of_leaves(code, it, items[i + 1], items[i + 2].op);
+            i += 2;
+            raise_to_constant(code);
+            grow();
+            return;
+        }
+        FormulaOp op;
+        if (depth > 0)
+            op = !is_var ? OP_PUSH_K : it.negated ? OP_PUSH_NV : OP_PUSH_V;
+        else
+            op = !is_var ? OP_LOAD_K : it.negated ? OP_LOAD_NV : OP_LOAD_V;
+        code.push_back(make_operand(op, it));
+        grow();
     }
-    in.op = static_cast<std::uint8_t>(form + index);
-    code.push_back(in);
-  }
 
-  void grow() {
-    ++depth;
-    if (depth - 1 > most) most = depth - 1;
-  }
+    // A sum or difference of two variables just written, followed by ^ and a
+    // number, becomes one instruction.
+    void raise_to_constant(std::vector<FormulaInstr>& code)
+    {
+        FormulaInstr& in = code.back();
+        int vv = depth > 0 ? OP_PUSH_ADD_VV : OP_LOAD_ADD_VV;
+        if (in.op != vv && in.op != vv + 1)
+            return;
+        if (!plain_leaf(i + 1) || items[i + 1].kind != ITEM_CONST || !next_is_binary(i + 2) ||
+            items[i + 2].op != 4)
+            return;
+        int fused = depth > 0 ? OP_PUSH_ADD_VV_POW : OP_LOAD_ADD_VV_POW;
+        in.op = static_cast<std::uint8_t>(fused + (in.op - vv));
+        in.k = items[i + 1].k;
+        i += 2;
+    }
 
-  const std::vector<Item>& items;
-  std::size_t i = 0;
-  int depth = 0;
-  int most = 0;
+    // a op b for two leaves, at least one of them a variable.
+    void pair_of_leaves(std::vector<FormulaInstr>& code, const Item& a, const Item& b, int index)
+    {
+        int form;
+        FormulaInstr in;
+        if (a.kind == ITEM_VAR && b.kind == ITEM_VAR) {
+            form = depth > 0 ? OP_PUSH_ADD_VV : OP_LOAD_ADD_VV;
+            in = make_operand(OP_END, a);
+            in.base2 = b.base;
+            in.offset2 = b.offset;
+        } else if (a.kind == ITEM_VAR) {
+            form = depth > 0 ? OP_PUSH_ADD_VK : OP_LOAD_ADD_VK;
+            in = make_operand(OP_END, a);
+            in.k = b.k;
+        } else {
+            form = depth > 0 ? OP_PUSH_ADD_KV : OP_LOAD_ADD_KV;
+            in = make_operand(OP_END, b);
+            in.k = a.k;
+        }
+        in.op = static_cast<std::uint8_t>(form + index);
+        code.push_back(in);
+    }
+
+    void grow()
+    {
+        ++depth;
+        if (depth - 1 > most)
+            most = depth - 1;
+    }
+
+    const std::vector<Item>& items;
+    std::size_t i = 0;
+    int depth = 0;
+    int most = 0;
 };
 
-inline double var(const FormulaFrame& frame, std::uint8_t base, std::uint32_t offset) {
-  return *reinterpret_cast<const double*>(frame.base[base] + offset);
+inline double var(const FormulaFrame& frame, std::uint8_t base, std::uint32_t offset)
+{
+    return *reinterpret_cast<const double*>(frame.base[base] + offset);
 }
 
 // The machine, threaded: every instruction jumps straight to the next one's
@@ -472,19 +577,29 @@ inline double var(const FormulaFrame& frame, std::uint8_t base, std::uint32_t of
 // The five operators of one operand form, with L and R its operands and
 // PUSH what it does first. A division tests its right operand before it
 // takes the left one off the stack.
-#define KX_NEXT goto *labels[(++ip)->op]
-#define KX_FORM(name, PUSH, L, R)                        \
-  name##_add : PUSH; acc = formula_add(L, R); KX_NEXT;   \
-  name##_sub : PUSH; acc = (L) - (R); KX_NEXT;           \
-  name##_mul : PUSH; acc = formula_mul(L, R); KX_NEXT;   \
-  name##_div : {                                         \
-    PUSH;                                                \
-    double h = (R);                                      \
-    if (h == 0) return ERROR_DIVIDE_BY_ZERO;             \
-    acc = (L) / h;                                       \
-  }                                                      \
-  KX_NEXT;                                               \
-  name##_pow : PUSH; acc = std::pow(L, R); KX_NEXT;
+#define KX_NEXT goto* labels[(++ip)->op]
+#define KX_FORM(name, PUSH, L, R)                                                                  \
+    name##_add : PUSH;                                                                             \
+    acc = formula_add(L, R);                                                                       \
+    KX_NEXT;                                                                                       \
+    name##_sub : PUSH;                                                                             \
+    acc = (L) - (R);                                                                               \
+    KX_NEXT;                                                                                       \
+    name##_mul : PUSH;                                                                             \
+    acc = formula_mul(L, R);                                                                       \
+    KX_NEXT;                                                                                       \
+    name##_div:                                                                                    \
+    {                                                                                              \
+        PUSH;                                                                                      \
+        double h = (R);                                                                            \
+        if (h == 0)                                                                                \
+            return ERROR_DIVIDE_BY_ZERO;                                                           \
+        acc = (L) / h;                                                                             \
+    }                                                                                              \
+    KX_NEXT;                                                                                       \
+    name##_pow : PUSH;                                                                             \
+    acc = std::pow(L, R);                                                                          \
+    KX_NEXT;
 #define KX_LABELS(name) &&name##_add, &&name##_sub, &&name##_mul, &&name##_div, &&name##_pow
 #define KX_V1 var(frame, ip->base, ip->offset)
 #define KX_V2 var(frame, ip->base2, ip->offset2)
@@ -494,104 +609,195 @@ inline double var(const FormulaFrame& frame, std::uint8_t base, std::uint32_t of
 
 // The instructions that FormulaCode::evaluate computes on their own when a
 // program holds nothing else.
-bool is_single(int op) {
-  if (op == OP_LOAD_K || op == OP_LOAD_V || op == OP_LOAD_NV) return true;
-  for (int form : {OP_LOAD_ADD_VV, OP_LOAD_ADD_VK, OP_LOAD_ADD_KV})
-    if (op >= form && op <= form + 2) return true;
-  return false;
+bool is_single(int op)
+{
+    if (op == OP_LOAD_K || op == OP_LOAD_V || op == OP_LOAD_NV)
+        return true;
+    for (int form : {OP_LOAD_ADD_VV, OP_LOAD_ADD_VK, OP_LOAD_ADD_KV})
+        if (op >= form && op <= form + 2)
+            return true;
+    return false;
 }
 
-}  // namespace
+} // namespace
 
-FormulaCode::FormulaCode() : stack_depth(0), stack(1, 0.0), single(false) {
-  code.push_back(make(OP_END));
+FormulaCode::FormulaCode() : stack_depth(0), stack(1, 0.0), single(false)
+{
+    code.push_back(make(OP_END));
 }
 
-void FormulaCode::compile(const char* text, const FormulaContext& context) {
-  Compiler compiler(text, context);
-  compiler.get_exp();
-  drop_dead_arithmetic(compiler.items);
-  word = compiler.word;
-  code.clear();
-  stack_depth = 0;
-  Lowering(compiler.items).run(code, stack_depth);
-  stack.assign(static_cast<std::size_t>(stack_depth) + 1, 0.0);
-  single = code.size() == 2 && is_single(code[0].op);
+void FormulaCode::compile(const char* text, const FormulaContext& context)
+{
+    Compiler compiler(text, context);
+    compiler.get_exp();
+    drop_dead_arithmetic(compiler.items);
+    word = compiler.word;
+    code.clear();
+    stack_depth = 0;
+    Lowering(compiler.items).run(code, stack_depth);
+    stack.assign(static_cast<std::size_t>(stack_depth) + 1, 0.0);
+    single = code.size() == 2 && is_single(code[0].op);
 }
 
 // A program of one plain instruction (a number, a variable, a sum,
 // difference or product of two leaves: "0", "-9.81*mass") is computed
 // without setting up the machine; anything else goes on to the machine.
-int FormulaCode::evaluate(const FormulaFrame& frame, double* result) const {
-  if (single) {
-    const FormulaInstr& in = code[0];
-    if (in.op == OP_LOAD_K) {
-      *result = in.k;
-      return FORMULA_OK;
+int FormulaCode::evaluate(const FormulaFrame& frame, double* result) const
+{
+    if (single) {
+        const FormulaInstr& in = code[0];
+        if (in.op == OP_LOAD_K) {
+            *result = in.k;
+            return FORMULA_OK;
+        }
+        double v1 = var(frame, in.base, in.offset);
+        switch (in.op) {
+        case OP_LOAD_V:
+            *result = v1;
+            return FORMULA_OK;
+        case OP_LOAD_NV:
+            *result = -v1;
+            return FORMULA_OK;
+        case OP_LOAD_ADD_VV + 0:
+            *result = formula_add(v1, var(frame, in.base2, in.offset2));
+            return FORMULA_OK;
+        case OP_LOAD_ADD_VV + 1:
+            *result = v1 - var(frame, in.base2, in.offset2);
+            return FORMULA_OK;
+        case OP_LOAD_ADD_VV + 2:
+            *result = formula_mul(v1, var(frame, in.base2, in.offset2));
+            return FORMULA_OK;
+        case OP_LOAD_ADD_VK + 0:
+            *result = formula_add(v1, in.k);
+            return FORMULA_OK;
+        case OP_LOAD_ADD_VK + 1:
+            *result = v1 - in.k;
+            return FORMULA_OK;
+        case OP_LOAD_ADD_VK + 2:
+            *result = formula_mul(v1, in.k);
+            return FORMULA_OK;
+        case OP_LOAD_ADD_KV + 0:
+            *result = formula_add(in.k, v1);
+            return FORMULA_OK;
+        case OP_LOAD_ADD_KV + 1:
+            *result = in.k - v1;
+            return FORMULA_OK;
+        default:
+            *result = formula_mul(in.k, v1);
+            return FORMULA_OK;
+        }
     }
-    double v1 = var(frame, in.base, in.offset);
-    switch (in.op) {
-      case OP_LOAD_V: *result = v1; return FORMULA_OK;
-      case OP_LOAD_NV: *result = -v1; return FORMULA_OK;
-      case OP_LOAD_ADD_VV + 0: *result = formula_add(v1, var(frame, in.base2, in.offset2)); return FORMULA_OK;
-      case OP_LOAD_ADD_VV + 1: *result = v1 - var(frame, in.base2, in.offset2); return FORMULA_OK;
-      case OP_LOAD_ADD_VV + 2: *result = formula_mul(v1, var(frame, in.base2, in.offset2)); return FORMULA_OK;
-      case OP_LOAD_ADD_VK + 0: *result = formula_add(v1, in.k); return FORMULA_OK;
-      case OP_LOAD_ADD_VK + 1: *result = v1 - in.k; return FORMULA_OK;
-      case OP_LOAD_ADD_VK + 2: *result = formula_mul(v1, in.k); return FORMULA_OK;
-      case OP_LOAD_ADD_KV + 0: *result = formula_add(in.k, v1); return FORMULA_OK;
-      case OP_LOAD_ADD_KV + 1: *result = in.k - v1; return FORMULA_OK;
-      default: *result = formula_mul(in.k, v1); return FORMULA_OK;
-    }
-  }
-  return run(frame, result);
+    return run(frame, result);
 }
 
-int FormulaCode::run(const FormulaFrame& frame, double* result) const {
-  static const void* const labels[OP_COUNT] = {
-      &&end, &&raise, &&load_k, &&load_v, &&load_nv, &&push_k, &&push_v, &&push_nv,
-      &&neg, &&cos, &&step, &&exp, &&sin, &&tan, &&ln, &&log, &&abs,
-      KX_LABELS(k), KX_LABELS(v), KX_LABELS(s),
-      KX_LABELS(push_vv), KX_LABELS(push_vk), KX_LABELS(push_kv),
-      KX_LABELS(load_vv), KX_LABELS(load_vk), KX_LABELS(load_kv),
-      &&push_add_vv_pow, &&push_sub_vv_pow, &&load_add_vv_pow, &&load_sub_vv_pow};
-  const FormulaInstr* ip = code.data();
-  double acc = 0;
-  double* sp = stack.data();
-  goto *labels[ip->op];
+int FormulaCode::run(const FormulaFrame& frame, double* result) const
+{
+    static const void* const labels[OP_COUNT] = {&&end,
+                                                 &&raise,
+                                                 &&load_k,
+                                                 &&load_v,
+                                                 &&load_nv,
+                                                 &&push_k,
+                                                 &&push_v,
+                                                 &&push_nv,
+                                                 &&neg,
+                                                 &&cos,
+                                                 &&step,
+                                                 &&exp,
+                                                 &&sin,
+                                                 &&tan,
+                                                 &&ln,
+                                                 &&log,
+                                                 &&abs,
+                                                 KX_LABELS(k),
+                                                 KX_LABELS(v),
+                                                 KX_LABELS(s),
+                                                 KX_LABELS(push_vv),
+                                                 KX_LABELS(push_vk),
+                                                 KX_LABELS(push_kv),
+                                                 KX_LABELS(load_vv),
+                                                 KX_LABELS(load_vk),
+                                                 KX_LABELS(load_kv),
+                                                 &&push_add_vv_pow,
+                                                 &&push_sub_vv_pow,
+                                                 &&load_add_vv_pow,
+                                                 &&load_sub_vv_pow};
+    const FormulaInstr* ip = code.data();
+    double acc = 0;
+    double* sp = stack.data();
+    goto* labels[ip->op];
 end:
-  *result = acc;
-  return FORMULA_OK;
+    *result = acc;
+    return FORMULA_OK;
 raise:
-  return ip->error;
-load_k: acc = KX_K; KX_NEXT;
-load_v: acc = KX_V1; KX_NEXT;
-load_nv: acc = -KX_V1; KX_NEXT;
-push_k: KX_PUSH; acc = KX_K; KX_NEXT;
-push_v: KX_PUSH; acc = KX_V1; KX_NEXT;
-push_nv: KX_PUSH; acc = -KX_V1; KX_NEXT;
-neg: acc = -acc; KX_NEXT;
-cos: acc = std::cos(acc); KX_NEXT;
-step: acc = unit_step(acc); KX_NEXT;
-exp: acc = std::exp(acc); KX_NEXT;
-sin: acc = std::sin(acc); KX_NEXT;
-tan: acc = std::tan(acc); KX_NEXT;
-ln: acc = std::log(acc); KX_NEXT;
-log: acc = std::log10(acc); KX_NEXT;
-abs: acc = std::fabs(acc); KX_NEXT;
-  KX_FORM(k, KX_NONE, acc, KX_K)
-  KX_FORM(v, KX_NONE, acc, KX_V1)
-  KX_FORM(s, KX_NONE, *--sp, acc)
-  KX_FORM(push_vv, KX_PUSH, KX_V1, KX_V2)
-  KX_FORM(push_vk, KX_PUSH, KX_V1, KX_K)
-  KX_FORM(push_kv, KX_PUSH, KX_K, KX_V1)
-  KX_FORM(load_vv, KX_NONE, KX_V1, KX_V2)
-  KX_FORM(load_vk, KX_NONE, KX_V1, KX_K)
-  KX_FORM(load_kv, KX_NONE, KX_K, KX_V1)
-push_add_vv_pow: KX_PUSH;
-load_add_vv_pow: acc = std::pow(formula_add(KX_V1, KX_V2), KX_K); KX_NEXT;
-push_sub_vv_pow: KX_PUSH;
-load_sub_vv_pow: acc = std::pow(KX_V1 - KX_V2, KX_K); KX_NEXT;
+    return ip->error;
+load_k:
+    acc = KX_K;
+    KX_NEXT;
+load_v:
+    acc = KX_V1;
+    KX_NEXT;
+load_nv:
+    acc = -KX_V1;
+    KX_NEXT;
+push_k:
+    KX_PUSH;
+    acc = KX_K;
+    KX_NEXT;
+push_v:
+    KX_PUSH;
+    acc = KX_V1;
+    KX_NEXT;
+push_nv:
+    KX_PUSH;
+    acc = -KX_V1;
+    KX_NEXT;
+neg:
+    acc = -acc;
+    KX_NEXT;
+cos:
+    acc = std::cos(acc);
+    KX_NEXT;
+step:
+    acc = unit_step(acc);
+    KX_NEXT;
+exp:
+    acc = std::exp(acc);
+    KX_NEXT;
+sin:
+    acc = std::sin(acc);
+    KX_NEXT;
+tan:
+    acc = std::tan(acc);
+    KX_NEXT;
+ln:
+    acc = std::log(acc);
+    KX_NEXT;
+log:
+    acc = std::log10(acc);
+    KX_NEXT;
+abs:
+    acc = std::fabs(acc);
+    KX_NEXT;
+    KX_FORM(k, KX_NONE, acc, KX_K)
+    KX_FORM(v, KX_NONE, acc, KX_V1)
+    KX_FORM(s, KX_NONE, *--sp, acc)
+    KX_FORM(push_vv, KX_PUSH, KX_V1, KX_V2)
+    KX_FORM(push_vk, KX_PUSH, KX_V1, KX_K)
+    KX_FORM(push_kv, KX_PUSH, KX_K, KX_V1)
+    KX_FORM(load_vv, KX_NONE, KX_V1, KX_V2)
+    KX_FORM(load_vk, KX_NONE, KX_V1, KX_K)
+    KX_FORM(load_kv, KX_NONE, KX_K, KX_V1)
+push_add_vv_pow:
+    KX_PUSH;
+load_add_vv_pow:
+    acc = std::pow(formula_add(KX_V1, KX_V2), KX_K);
+    KX_NEXT;
+push_sub_vv_pow:
+    KX_PUSH;
+load_sub_vv_pow:
+    acc = std::pow(KX_V1 - KX_V2, KX_K);
+    KX_NEXT;
 }
 
 #undef KX_NEXT
@@ -602,4 +808,3 @@ load_sub_vv_pow: acc = std::pow(KX_V1 - KX_V2, KX_K); KX_NEXT;
 #undef KX_K
 #undef KX_PUSH
 #undef KX_NONE
-

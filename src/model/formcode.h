@@ -14,29 +14,31 @@
 // to swap the operands of + and *, which would give the other NaN. Code that
 // must give the same bits whichever engine computed its inputs (the
 // accumulation of the forces) uses them too.
-inline double formula_add(double l, double r) {
+inline double formula_add(double l, double r)
+{
 #if defined(__x86_64__) && defined(__AVX__)
-  double out;
-  asm("vaddsd %2, %1, %0" : "=x"(out) : "x"(l), "x"(r));
-  return out;
+    double out;
+    asm("vaddsd %2, %1, %0" : "=x"(out) : "x"(l), "x"(r));
+    return out;
 #elif defined(__x86_64__)
-  asm("addsd %1, %0" : "+x"(l) : "x"(r));
-  return l;
+    asm("addsd %1, %0" : "+x"(l) : "x"(r));
+    return l;
 #else
-  return l + r;
+    return l + r;
 #endif
 }
 
-inline double formula_mul(double l, double r) {
+inline double formula_mul(double l, double r)
+{
 #if defined(__x86_64__) && defined(__AVX__)
-  double out;
-  asm("vmulsd %2, %1, %0" : "=x"(out) : "x"(l), "x"(r));
-  return out;
+    double out;
+    asm("vmulsd %2, %1, %0" : "=x"(out) : "x"(l), "x"(r));
+    return out;
 #elif defined(__x86_64__)
-  asm("mulsd %1, %0" : "+x"(l) : "x"(r));
-  return l;
+    asm("mulsd %1, %0" : "+x"(l) : "x"(r));
+    return l;
 #else
-  return l * r;
+    return l * r;
 #endif
 }
 
@@ -46,25 +48,25 @@ inline double formula_mul(double l, double r) {
 // formula reads `quantity1` followed by 1 and `quantity2` followed by 2 (null
 // when the pair has no such quantity).
 struct FormulaContext {
-  int pair;               // 0 single particle, 1 pair of particles
-  const char* quantity1;
-  const char* quantity2;
+    int pair; // 0 single particle, 1 pair of particles
+    const char* quantity1;
+    const char* quantity2;
 };
 
 // The storage a compiled formula reads, given anew for every evaluation:
 // each variable is a fixed byte offset from one of these bases.
 enum FormulaBase {
-  BASE_TIME,       // the model's timetemp
-  BASE_STEP,       // the model's dt
-  BASE_PARTICLE1,  // the particle, or particle 1 of a pair
-  BASE_PARTICLE2,  // particle 2 of a pair
-  BASE_QUANTITY1,  // the matching quantity's value of particle 1
-  BASE_QUANTITY2,  // the matching quantity's value of particle 2
-  FORMULA_BASES
+    BASE_TIME,      // the model's timetemp
+    BASE_STEP,      // the model's dt
+    BASE_PARTICLE1, // the particle, or particle 1 of a pair
+    BASE_PARTICLE2, // particle 2 of a pair
+    BASE_QUANTITY1, // the matching quantity's value of particle 1
+    BASE_QUANTITY2, // the matching quantity's value of particle 2
+    FORMULA_BASES
 };
 
 struct FormulaFrame {
-  const char* base[FORMULA_BASES];
+    const char* base[FORMULA_BASES];
 };
 
 // The deepest nesting of parentheses either engine reads. Both descend
@@ -81,45 +83,45 @@ const int FORMULA_OK = -1;
 // One instruction: the accumulator machine keeps the value being computed in
 // a register and the pending left operands on a small stack.
 struct FormulaInstr {
-  std::uint8_t op;      // FormulaOp (formcode.cpp)
-  std::uint8_t base;    // FormulaBase of a variable operand
-  std::uint8_t base2;   // FormulaBase of a second variable operand
-  std::uint8_t spare;
-  std::uint32_t offset;  // byte offset of a variable operand
-  std::uint32_t offset2; // byte offset of a second variable operand
-  int error;             // error number of a raise
-  double k;              // constant operand, or the exponent of a power
+    std::uint8_t op;    // FormulaOp (formcode.cpp)
+    std::uint8_t base;  // FormulaBase of a variable operand
+    std::uint8_t base2; // FormulaBase of a second variable operand
+    std::uint8_t spare;
+    std::uint32_t offset;  // byte offset of a variable operand
+    std::uint32_t offset2; // byte offset of a second variable operand
+    int error;             // error number of a raise
+    double k;              // constant operand, or the exponent of a power
 };
 
 class FormulaCode {
- public:
-  FormulaCode();
+public:
+    FormulaCode();
 
-  // Compiles `text` (null reads as empty) for `context`. Never fails: a
-  // faulty text becomes a program that raises the reader's error at the
-  // point where the reader would meet it.
-  void compile(const char* text, const FormulaContext& context);
+    // Compiles `text` (null reads as empty) for `context`. Never fails: a
+    // faulty text becomes a program that raises the reader's error at the
+    // point where the reader would meet it.
+    void compile(const char* text, const FormulaContext& context);
 
-  // Runs the program on `frame`. Returns FORMULA_OK with the value in
-  // *result, or the number of the error the reader would have reported.
-  int evaluate(const FormulaFrame& frame, double* result) const;
+    // Runs the program on `frame`. Returns FORMULA_OK with the value in
+    // *result, or the number of the error the reader would have reported.
+    int evaluate(const FormulaFrame& frame, double* result) const;
 
-  // The word the reader held when it raised the error (the unknown name
-  // of an unknown-variable error; empty otherwise).
-  const char* error_word() const { return word.c_str(); }
+    // The word the reader held when it raised the error (the unknown name
+    // of an unknown-variable error; empty otherwise).
+    const char* error_word() const { return word.c_str(); }
 
-  // The program length and stack depth, for tests and the benchmark.
-  std::size_t size() const { return code.size(); }
-  int depth() const { return stack_depth; }
+    // The program length and stack depth, for tests and the benchmark.
+    std::size_t size() const { return code.size(); }
+    int depth() const { return stack_depth; }
 
- private:
-  int run(const FormulaFrame& frame, double* result) const;
+private:
+    int run(const FormulaFrame& frame, double* result) const;
 
-  std::vector<FormulaInstr> code;  // ends with an end or a raise
-  int stack_depth;                 // the most pending left operands
-  // The machine's stack. Evaluation never nests (no formula evaluates
-  // another), so one stack per program serves.
-  mutable std::vector<double> stack;
-  bool single;  // one instruction that evaluate computes directly
-  std::string word;
+    std::vector<FormulaInstr> code; // ends with an end or a raise
+    int stack_depth;                // the most pending left operands
+    // The machine's stack. Evaluation never nests (no formula evaluates
+    // another), so one stack per program serves.
+    mutable std::vector<double> stack;
+    bool single; // one instruction that evaluate computes directly
+    std::string word;
 };

@@ -14,12 +14,12 @@ const char DELIMITER = 1;
 const char VARIABLE = 2;
 const char NUMBER = 3;
 
-bool same_name(const char* a, const char* b);  // exact; false when either is null
+bool same_name(const char* a, const char* b); // exact; false when either is null
 bool is_digit(char c);
 bool is_letter(char c);
-bool is_operator(char c);  // + - * ^ / ( ) & # !
-bool is_delim(char c);     // an operator, the blank or the end of the text
-bool is_white(char c);     // blank or tab, skipped between tokens
+bool is_operator(char c); // + - * ^ / ( ) & # !
+bool is_delim(char c);    // an operator, the blank or the end of the text
+bool is_white(char c);    // blank or tab, skipped between tokens
 
 // The value of a number token: the longest prefix that is a decimal number
 // (digits, an optional point and digits, an optional exponent with digits),

@@ -8,54 +8,54 @@
 // system's monitor window implements it; the model never owns one, and
 // several graphs may share one.
 class GraphDisplay {
- public:
-  virtual ~GraphDisplay() {}
-  // Adds one plotted point in the given colour.
-  virtual void setMonitorPoint(float x, float y, int color) = 0;
-  // Non-zero when the window wants the latest values shown as text.
-  virtual int sendText() = 0;
-  // The name of the window's monitor, also the window's title.
-  virtual const char* getName() = 0;
+public:
+    virtual ~GraphDisplay() {}
+    // Adds one plotted point in the given colour.
+    virtual void setMonitorPoint(float x, float y, int color) = 0;
+    // Non-zero when the window wants the latest values shown as text.
+    virtual int sendText() = 0;
+    // The name of the window's monitor, also the window's title.
+    virtual const char* getName() = 0;
 };
 
 class Graph {
- public:
-  // Keeps its own copy of `name`; the object name and both formulas start
-  // null.
-  explicit Graph(const char* name);
-  // Releases the texts; leaves `display` alone.
-  ~Graph();
-  Graph(const Graph&) = delete;
-  Graph& operator=(const Graph&) = delete;
+public:
+    // Keeps its own copy of `name`; the object name and both formulas start
+    // null.
+    explicit Graph(const char* name);
+    // Releases the texts; leaves `display` alone.
+    ~Graph();
+    Graph(const Graph&) = delete;
+    Graph& operator=(const Graph&) = delete;
 
-  // Each releases the old text (null is allowed) and stores a copy. The
-  // formulas change only here, so anything derived from them can be rebuilt.
-  void set_graph_name(const char* text);
-  void set_object_name(const char* text);
-  void set_graph_form_y(const char* text);
-  void set_graph_form_x(const char* text);
+    // Each releases the old text (null is allowed) and stores a copy. The
+    // formulas change only here, so anything derived from them can be rebuilt.
+    void set_graph_name(const char* text);
+    void set_object_name(const char* text);
+    void set_graph_form_y(const char* text);
+    void set_graph_form_x(const char* text);
 
-  // The stored texts (not copies), null until set.
-  char* get_graph_name() const { return graph_name; }
-  char* get_object_name() const { return object_name; }
-  char* get_graph_form_y() const { return graph_form_y; }
-  char* get_graph_form_x() const { return graph_form_x; }
+    // The stored texts (not copies), null until set.
+    char* get_graph_name() const { return graph_name; }
+    char* get_object_name() const { return object_name; }
+    char* get_graph_form_y() const { return graph_form_y; }
+    char* get_graph_form_x() const { return graph_form_x; }
 
-  // The compiled forms of the y and x formulas, for the single-particle
-  // context with no field; compiled at the first use after a text changed.
-  const FormulaCode& code_y();
-  const FormulaCode& code_x();
+    // The compiled forms of the y and x formulas, for the single-particle
+    // context with no field; compiled at the first use after a text changed.
+    const FormulaCode& code_y();
+    const FormulaCode& code_x();
 
-  double y;               // last value of the y formula
-  double x;               // last value of the x formula
-  GraphDisplay* display;  // the window that shows the plot; not owned
-  Graph* next_graph;      // next graph; null at the end
+    double y;              // last value of the y formula
+    double x;              // last value of the x formula
+    GraphDisplay* display; // the window that shows the plot; not owned
+    Graph* next_graph;     // next graph; null at the end
 
- private:
-  char* graph_name;
-  char* object_name;   // the particle whose variables the formulas read
-  char* graph_form_y;
-  char* graph_form_x;
-  FormulaCode y_code, x_code;
-  bool y_stale, x_stale;  // the text changed since the code was compiled
+private:
+    char* graph_name;
+    char* object_name; // the particle whose variables the formulas read
+    char* graph_form_y;
+    char* graph_form_x;
+    FormulaCode y_code, x_code;
+    bool y_stale, x_stale; // the text changed since the code was compiled
 };

@@ -9,52 +9,68 @@ namespace {
 
 unsigned long lists_generation = 0;
 
-}  // namespace
+} // namespace
 
-void model_lists_changed() { ++lists_generation; }
+void model_lists_changed()
+{
+    ++lists_generation;
+}
 
-unsigned long model_lists_generation() { return lists_generation; }
+unsigned long model_lists_generation()
+{
+    return lists_generation;
+}
 
-void MatchTable::update(Particle* particles, Force* field_list, Force* force_list) {
-  outline(particles, field_list, force_list, scratch);
-  if (built && generation == lists_generation && scratch == shape) return;
-  rebuild(particles, field_list, force_list);
-  shape.swap(scratch);
-  built = true;
-  generation = lists_generation;
+void MatchTable::update(Particle* particles, Force* field_list, Force* force_list)
+{
+    outline(particles, field_list, force_list, scratch);
+    if (built && generation == lists_generation && scratch == shape)
+        return;
+    rebuild(particles, field_list, force_list);
+    shape.swap(scratch);
+    built = true;
+    generation = lists_generation;
 }
 
 void MatchTable::outline(Particle* particles, Force* field_list, Force* force_list,
-                         std::vector<const void*>& out) {
-  out.clear();
-  for (Particle* p = particles; p; p = p->nextParticle) {
-    out.push_back(p);
-    for (Quantity* q = p->qp; q; q = q->nextQuantity) out.push_back(q);
+                         std::vector<const void*>& out)
+{
+    out.clear();
+    for (Particle* p = particles; p; p = p->nextParticle) {
+        out.push_back(p);
+        for (Quantity* q = p->qp; q; q = q->nextQuantity)
+            out.push_back(q);
+        out.push_back(nullptr);
+    }
     out.push_back(nullptr);
-  }
-  out.push_back(nullptr);
-  for (Force* f = field_list; f; f = f->next_force) out.push_back(f);
-  out.push_back(nullptr);
-  for (Force* f = force_list; f; f = f->next_force) out.push_back(f);
+    for (Force* f = field_list; f; f = f->next_force)
+        out.push_back(f);
+    out.push_back(nullptr);
+    for (Force* f = force_list; f; f = f->next_force)
+        out.push_back(f);
 }
 
 // The loops of the reference force_scan, recording instead of evaluating:
 // every field, on every particle, once for every quantity of the field's
 // name; then every unordered pair, and for each quantity of particle 1 that
 // particle 2 has too (its first of that name), every force of that name.
-void MatchTable::rebuild(Particle* particles, Force* field_list, Force* force_list) {
-  fields.clear();
-  pairs.clear();
-  for (Force* f = field_list; f; f = f->next_force)
-    for (Particle* p = particles; p; p = p->nextParticle)
-      for (Quantity* q = p->qp; q; q = q->nextQuantity)
-        if (same_name(q->name, f->get_quantity())) fields.push_back({f, p, q});
-  for (Particle* p1 = particles; p1; p1 = p1->nextParticle)
-    for (Particle* p2 = p1->nextParticle; p2; p2 = p2->nextParticle)
-      for (Quantity* q1 = p1->qp; q1; q1 = q1->nextQuantity) {
-        Quantity* q2 = p2->find_quantity(q1->name);
-        if (!q2) continue;
-        for (Force* f = force_list; f; f = f->next_force)
-          if (same_name(f->get_quantity(), q1->name)) pairs.push_back({p1, p2, q1, q2, f});
-      }
+void MatchTable::rebuild(Particle* particles, Force* field_list, Force* force_list)
+{
+    fields.clear();
+    pairs.clear();
+    for (Force* f = field_list; f; f = f->next_force)
+        for (Particle* p = particles; p; p = p->nextParticle)
+            for (Quantity* q = p->qp; q; q = q->nextQuantity)
+                if (same_name(q->name, f->get_quantity()))
+                    fields.push_back({f, p, q});
+    for (Particle* p1 = particles; p1; p1 = p1->nextParticle)
+        for (Particle* p2 = p1->nextParticle; p2; p2 = p2->nextParticle)
+            for (Quantity* q1 = p1->qp; q1; q1 = q1->nextQuantity) {
+                Quantity* q2 = p2->find_quantity(q1->name);
+                if (!q2)
+                    continue;
+                for (Force* f = force_list; f; f = f->next_force)
+                    if (same_name(f->get_quantity(), q1->name))
+                        pairs.push_back({p1, p2, q1, q2, f});
+            }
 }

@@ -22,38 +22,38 @@ void model_lists_changed();
 unsigned long model_lists_generation();
 
 class MatchTable {
- public:
-  // One field on one particle, through one of its quantities.
-  struct FieldMatch {
-    Force* field;
-    Particle* p;
-    Quantity* q;
-  };
-  // One force on one pair; p1 is nearer the head of the particle list.
-  struct PairMatch {
-    Particle* p1;
-    Particle* p2;
-    Quantity* q1;
-    Quantity* q2;
-    Force* force;
-  };
+public:
+    // One field on one particle, through one of its quantities.
+    struct FieldMatch {
+        Force* field;
+        Particle* p;
+        Quantity* q;
+    };
+    // One force on one pair; p1 is nearer the head of the particle list.
+    struct PairMatch {
+        Particle* p1;
+        Particle* p2;
+        Quantity* q1;
+        Quantity* q2;
+        Force* force;
+    };
 
-  // Brings the table up to date with the lists from these heads.
-  void update(Particle* particles, Force* fields, Force* forces);
+    // Brings the table up to date with the lists from these heads.
+    void update(Particle* particles, Force* fields, Force* forces);
 
-  // The matches in evaluation order. The table does not own what they
-  // point to.
-  std::vector<FieldMatch> fields;
-  std::vector<PairMatch> pairs;
+    // The matches in evaluation order. The table does not own what they
+    // point to.
+    std::vector<FieldMatch> fields;
+    std::vector<PairMatch> pairs;
 
- private:
-  void rebuild(Particle* particles, Force* fields, Force* forces);
-  // The elements of the lists in order, each list ended by a null.
-  static void outline(Particle* particles, Force* fields, Force* forces,
-                      std::vector<const void*>& out);
+private:
+    void rebuild(Particle* particles, Force* fields, Force* forces);
+    // The elements of the lists in order, each list ended by a null.
+    static void outline(Particle* particles, Force* fields, Force* forces,
+                        std::vector<const void*>& out);
 
-  std::vector<const void*> shape;    // the outline the table was built for
-  std::vector<const void*> scratch;  // the current outline, for comparing
-  bool built = false;
-  unsigned long generation = 0;
+    std::vector<const void*> shape;   // the outline the table was built for
+    std::vector<const void*> scratch; // the current outline, for comparing
+    bool built = false;
+    unsigned long generation = 0;
 };

@@ -14,8 +14,8 @@ namespace {
 // The particle variables of a formula, in the order in which names are
 // looked up (the first match wins).
 struct ParticleVariable {
-  const char* name;
-  double Particle::*field;
+    const char* name;
+    double Particle::*field;
 };
 const ParticleVariable SINGLE_PARTICLE_VARIABLES[] = {
     {"x", &Particle::xtemp},   {"y", &Particle::ytemp},   {"z", &Particle::ztemp},
@@ -47,238 +47,303 @@ const char* const ERROR_MESSAGES[] = {
 
 ModelReporter default_reporter;
 
-double unit_step(double v) { return v > 0 ? 1.0 : 0.0; }
-double cosine(double v) { return std::cos(v); }
-double exponential(double v) { return std::exp(v); }
-double sine(double v) { return std::sin(v); }
-double tangent(double v) { return std::tan(v); }
-double natural_log(double v) { return std::log(v); }
-double decimal_log(double v) { return std::log10(v); }
-double absolute(double v) { return std::fabs(v); }
+double unit_step(double v)
+{
+    return v > 0 ? 1.0 : 0.0;
+}
+double cosine(double v)
+{
+    return std::cos(v);
+}
+double exponential(double v)
+{
+    return std::exp(v);
+}
+double sine(double v)
+{
+    return std::sin(v);
+}
+double tangent(double v)
+{
+    return std::tan(v);
+}
+double natural_log(double v)
+{
+    return std::log(v);
+}
+double decimal_log(double v)
+{
+    return std::log10(v);
+}
+double absolute(double v)
+{
+    return std::fabs(v);
+}
 
 // Runs `fn` on every axis of every particle, particles in list order, axes
 // x, y, z.
 template <class Fn>
-void each_axis(Particle* head, Fn fn) {
-  for (Particle* p = head; p; p = p->nextParticle)
-    for (int i = 0; i < 3; ++i) {
-      ParticleAxis a = p->axis(i);
-      fn(a);
-    }
+void each_axis(Particle* head, Fn fn)
+{
+    for (Particle* p = head; p; p = p->nextParticle)
+        for (int i = 0; i < 3; ++i) {
+            ParticleAxis a = p->axis(i);
+            fn(a);
+        }
 }
 
 // A Runge-Kutta stage: the evaluation state half a step from the state
 // along the derivatives (kP, kV); its velocity is the next stage's kP.
-void half_stage(ParticleAxis& a, double kP, double kV, double& next_kP, double dt) {
-  a.Ptemp = (kP * 0.5) * dt + a.P;
-  a.Vtemp = (kV * 0.5) * dt + a.V;
-  next_kP = a.Vtemp;
+void half_stage(ParticleAxis& a, double kP, double kV, double& next_kP, double dt)
+{
+    a.Ptemp = (kP * 0.5) * dt + a.P;
+    a.Vtemp = (kV * 0.5) * dt + a.V;
+    next_kP = a.Vtemp;
 }
 
-}  // namespace
+} // namespace
 
-void ModelReporter::bell() {
-  std::putchar(7);
-  std::fflush(stdout);
+void ModelReporter::bell()
+{
+    std::putchar(7);
+    std::fflush(stdout);
 }
 
-void ModelReporter::report(const char* title, const char* message) {
-  std::printf("%s: %s\n", title, message);
-  std::fflush(stdout);
+void ModelReporter::report(const char* title, const char* message)
+{
+    std::printf("%s: %s\n", title, message);
+    std::fflush(stdout);
 }
 
 // ---------------------------------------------------------------------------
 // Construction, hooks and lists
 
 PhysicsModel::PhysicsModel()
-    : headParticle(nullptr), headForce(nullptr), headField(nullptr),
-      headGraph(nullptr), simulation_stage(STAGE_STOPPED),
-      integration_method(METHOD_EULER), strobeflag(0), strobeinterval(1.0),
-      strobetime(0), time_counter(0), dt(0.01), resetdt(0.01), dt_max(0.1),
-      e(0.001), start_flag(1), force_flag(0), timetemp(0), econ(0.0006),
-      safety(0.9), emax(0), emaxvx(0), emaxvy(0), emaxvz(0), p1(nullptr),
-      p2(nullptr), q1(nullptr), q2(nullptr), f(nullptr), gp(nullptr),
-      reference_reader(0), prog(""), token_type(TOKEN_NONE), eval_error(0),
-      nesting(0), reporter(&default_reporter), lx(nullptr), ly(nullptr),
-      signal_source(nullptr) {
-  token[0] = 0;
+    : headParticle(nullptr), headForce(nullptr), headField(nullptr), headGraph(nullptr),
+      simulation_stage(STAGE_STOPPED), integration_method(METHOD_EULER), strobeflag(0),
+      strobeinterval(1.0), strobetime(0), time_counter(0), dt(0.01), resetdt(0.01), dt_max(0.1),
+      e(0.001), start_flag(1), force_flag(0), timetemp(0), econ(0.0006), safety(0.9), emax(0),
+      emaxvx(0), emaxvy(0), emaxvz(0), p1(nullptr), p2(nullptr), q1(nullptr), q2(nullptr),
+      f(nullptr), gp(nullptr), reference_reader(0), prog(""), token_type(TOKEN_NONE), eval_error(0),
+      nesting(0), reporter(&default_reporter), lx(nullptr), ly(nullptr), signal_source(nullptr)
+{
+    token[0] = 0;
 }
 
-PhysicsModel::~PhysicsModel() {
-  clear_particles();
-  clear_forces();
-  clear_fields();
-  list_destroy<Graph, &Graph::next_graph>(headGraph);
+PhysicsModel::~PhysicsModel()
+{
+    clear_particles();
+    clear_forces();
+    clear_fields();
+    list_destroy<Graph, &Graph::next_graph>(headGraph);
 }
 
-void PhysicsModel::set_reporter(ModelReporter* r) {
-  reporter = r ? r : &default_reporter;
+void PhysicsModel::set_reporter(ModelReporter* r)
+{
+    reporter = r ? r : &default_reporter;
 }
 
-void PhysicsModel::set_readouts(ModelReadout* x, ModelReadout* y) {
-  lx = x;
-  ly = y;
+void PhysicsModel::set_readouts(ModelReadout* x, ModelReadout* y)
+{
+    lx = x;
+    ly = y;
 }
 
-void PhysicsModel::set_signal_source(SignalReader reader) { signal_source = reader; }
+void PhysicsModel::set_signal_source(SignalReader reader)
+{
+    signal_source = reader;
+}
 
 namespace {
-const char* particle_name(const Particle* p) { return p->name; }
-const char* force_name(const Force* f) { return f->get_name(); }
-const char* graph_name(const Graph* g) { return g->get_graph_name(); }
-}  // namespace
+const char* particle_name(const Particle* p)
+{
+    return p->name;
+}
+const char* force_name(const Force* f)
+{
+    return f->get_name();
+}
+const char* graph_name(const Graph* g)
+{
+    return g->get_graph_name();
+}
+} // namespace
 
-void PhysicsModel::add_particle(Particle* p) {
-  list_push_front<Particle, &Particle::nextParticle>(headParticle, p);
-  model_lists_changed();
+void PhysicsModel::add_particle(Particle* p)
+{
+    list_push_front<Particle, &Particle::nextParticle>(headParticle, p);
+    model_lists_changed();
 }
 
-Particle* PhysicsModel::find_particle(const char* name) {
-  return list_find<Particle, &Particle::nextParticle>(headParticle, name, particle_name);
+Particle* PhysicsModel::find_particle(const char* name)
+{
+    return list_find<Particle, &Particle::nextParticle>(headParticle, name, particle_name);
 }
 
-int PhysicsModel::remove_particle(const char* name) {
-  Particle* p = list_take<Particle, &Particle::nextParticle>(headParticle, name, particle_name);
-  model_lists_changed();
-  delete p;
-  return p != nullptr;
+int PhysicsModel::remove_particle(const char* name)
+{
+    Particle* p = list_take<Particle, &Particle::nextParticle>(headParticle, name, particle_name);
+    model_lists_changed();
+    delete p;
+    return p != nullptr;
 }
 
-void PhysicsModel::add_force(Force* force) {
-  list_push_front<Force, &Force::next_force>(headForce, force);
-  model_lists_changed();
+void PhysicsModel::add_force(Force* force)
+{
+    list_push_front<Force, &Force::next_force>(headForce, force);
+    model_lists_changed();
 }
 
-Force* PhysicsModel::find_force(const char* name) {
-  return list_find<Force, &Force::next_force>(headForce, name, force_name);
+Force* PhysicsModel::find_force(const char* name)
+{
+    return list_find<Force, &Force::next_force>(headForce, name, force_name);
 }
 
-int PhysicsModel::remove_force(const char* name) {
-  Force* force = list_take<Force, &Force::next_force>(headForce, name, force_name);
-  model_lists_changed();
-  delete force;
-  return force != nullptr;
+int PhysicsModel::remove_force(const char* name)
+{
+    Force* force = list_take<Force, &Force::next_force>(headForce, name, force_name);
+    model_lists_changed();
+    delete force;
+    return force != nullptr;
 }
 
-void PhysicsModel::add_field(Force* field) {
-  list_push_front<Force, &Force::next_force>(headField, field);
-  model_lists_changed();
+void PhysicsModel::add_field(Force* field)
+{
+    list_push_front<Force, &Force::next_force>(headField, field);
+    model_lists_changed();
 }
 
-Force* PhysicsModel::find_field(const char* name) {
-  return list_find<Force, &Force::next_force>(headField, name, force_name);
+Force* PhysicsModel::find_field(const char* name)
+{
+    return list_find<Force, &Force::next_force>(headField, name, force_name);
 }
 
-int PhysicsModel::remove_field(const char* name) {
-  Force* field = list_take<Force, &Force::next_force>(headField, name, force_name);
-  model_lists_changed();
-  delete field;
-  return field != nullptr;
+int PhysicsModel::remove_field(const char* name)
+{
+    Force* field = list_take<Force, &Force::next_force>(headField, name, force_name);
+    model_lists_changed();
+    delete field;
+    return field != nullptr;
 }
 
-void PhysicsModel::add_graph(Graph* g) {
-  list_push_front<Graph, &Graph::next_graph>(headGraph, g);
+void PhysicsModel::add_graph(Graph* g)
+{
+    list_push_front<Graph, &Graph::next_graph>(headGraph, g);
 }
 
-Graph* PhysicsModel::find_graph(const char* name) {
-  return list_find<Graph, &Graph::next_graph>(headGraph, name, graph_name);
+Graph* PhysicsModel::find_graph(const char* name)
+{
+    return list_find<Graph, &Graph::next_graph>(headGraph, name, graph_name);
 }
 
-Graph* PhysicsModel::take_graph(const char* name) {
-  return list_take<Graph, &Graph::next_graph>(headGraph, name, graph_name);
+Graph* PhysicsModel::take_graph(const char* name)
+{
+    return list_take<Graph, &Graph::next_graph>(headGraph, name, graph_name);
 }
 
-void PhysicsModel::clear_particles() {
-  list_destroy<Particle, &Particle::nextParticle>(headParticle);
-  model_lists_changed();
+void PhysicsModel::clear_particles()
+{
+    list_destroy<Particle, &Particle::nextParticle>(headParticle);
+    model_lists_changed();
 }
 
-void PhysicsModel::clear_forces() {
-  list_destroy<Force, &Force::next_force>(headForce);
-  model_lists_changed();
+void PhysicsModel::clear_forces()
+{
+    list_destroy<Force, &Force::next_force>(headForce);
+    model_lists_changed();
 }
 
-void PhysicsModel::clear_fields() {
-  list_destroy<Force, &Force::next_force>(headField);
-  model_lists_changed();
+void PhysicsModel::clear_fields()
+{
+    list_destroy<Force, &Force::next_force>(headField);
+    model_lists_changed();
 }
 
 // ---------------------------------------------------------------------------
 // Formula evaluation: entry points
 
-int PhysicsModel::evaluate_single(Particle* p, Quantity* q, Force* field,
-                                  const char* text, double* result) {
-  force_flag = 0;
-  p1 = p;
-  q1 = q;
-  f = field;
-  return evaluate(text, result);
+int PhysicsModel::evaluate_single(Particle* p, Quantity* q, Force* field, const char* text,
+                                  double* result)
+{
+    force_flag = 0;
+    p1 = p;
+    q1 = q;
+    f = field;
+    return evaluate(text, result);
 }
 
-int PhysicsModel::evaluate_pair(Particle* a, Quantity* qa, Particle* b,
-                                Quantity* qb, Force* force, const char* text,
-                                double* result) {
-  force_flag = 1;
-  p1 = a;
-  q1 = qa;
-  p2 = b;
-  q2 = qb;
-  f = force;
-  return evaluate(text, result);
+int PhysicsModel::evaluate_pair(Particle* a, Quantity* qa, Particle* b, Quantity* qb, Force* force,
+                                const char* text, double* result)
+{
+    force_flag = 1;
+    p1 = a;
+    q1 = qa;
+    p2 = b;
+    q2 = qb;
+    f = force;
+    return evaluate(text, result);
 }
 
 // The one place where a formula text is read; the context fields must be
 // set. A missing text reads as an empty one.
-int PhysicsModel::evaluate(const char* text, double* result) {
-  eval_error = 0;
-  nesting = 0;
-  prog = text ? text : "";
-  *result = 0;
-  get_exp(result);
-  return !eval_error;
+int PhysicsModel::evaluate(const char* text, double* result)
+{
+    eval_error = 0;
+    nesting = 0;
+    prog = text ? text : "";
+    *result = 0;
+    get_exp(result);
+    return !eval_error;
 }
 
-int PhysicsModel::evaluate_graph_y(Particle* p, Graph* g, double* result) {
-  gp = g;
-  if (reference_reader) return evaluate_single(p, nullptr, nullptr, g->get_graph_form_y(), result);
-  force_flag = 0;
-  p1 = p;
-  q1 = nullptr;
-  f = nullptr;
-  return run_code(g->code_y(), make_frame(p, nullptr, nullptr, nullptr), result);
+int PhysicsModel::evaluate_graph_y(Particle* p, Graph* g, double* result)
+{
+    gp = g;
+    if (reference_reader)
+        return evaluate_single(p, nullptr, nullptr, g->get_graph_form_y(), result);
+    force_flag = 0;
+    p1 = p;
+    q1 = nullptr;
+    f = nullptr;
+    return run_code(g->code_y(), make_frame(p, nullptr, nullptr, nullptr), result);
 }
 
-int PhysicsModel::evaluate_graph_x(Particle* p, Graph* g, double* result) {
-  gp = g;
-  if (reference_reader) return evaluate_single(p, nullptr, nullptr, g->get_graph_form_x(), result);
-  force_flag = 0;
-  p1 = p;
-  q1 = nullptr;
-  f = nullptr;
-  return run_code(g->code_x(), make_frame(p, nullptr, nullptr, nullptr), result);
+int PhysicsModel::evaluate_graph_x(Particle* p, Graph* g, double* result)
+{
+    gp = g;
+    if (reference_reader)
+        return evaluate_single(p, nullptr, nullptr, g->get_graph_form_x(), result);
+    force_flag = 0;
+    p1 = p;
+    q1 = nullptr;
+    f = nullptr;
+    return run_code(g->code_x(), make_frame(p, nullptr, nullptr, nullptr), result);
 }
 
 // The storage the compiled forms read for this context.
-FormulaFrame PhysicsModel::make_frame(Particle* a, Particle* b, Quantity* qa, Quantity* qb) {
-  FormulaFrame frame;
-  frame.base[BASE_TIME] = reinterpret_cast<const char*>(&timetemp);
-  frame.base[BASE_STEP] = reinterpret_cast<const char*>(&dt);
-  frame.base[BASE_PARTICLE1] = reinterpret_cast<const char*>(a);
-  frame.base[BASE_PARTICLE2] = reinterpret_cast<const char*>(b);
-  frame.base[BASE_QUANTITY1] = reinterpret_cast<const char*>(qa ? &qa->value : nullptr);
-  frame.base[BASE_QUANTITY2] = reinterpret_cast<const char*>(qb ? &qb->value : nullptr);
-  return frame;
+FormulaFrame PhysicsModel::make_frame(Particle* a, Particle* b, Quantity* qa, Quantity* qb)
+{
+    FormulaFrame frame;
+    frame.base[BASE_TIME] = reinterpret_cast<const char*>(&timetemp);
+    frame.base[BASE_STEP] = reinterpret_cast<const char*>(&dt);
+    frame.base[BASE_PARTICLE1] = reinterpret_cast<const char*>(a);
+    frame.base[BASE_PARTICLE2] = reinterpret_cast<const char*>(b);
+    frame.base[BASE_QUANTITY1] = reinterpret_cast<const char*>(qa ? &qa->value : nullptr);
+    frame.base[BASE_QUANTITY2] = reinterpret_cast<const char*>(qb ? &qb->value : nullptr);
+    return frame;
 }
 
 // Runs a compiled form. Its error is reported exactly as the reader would
 // report it, with the word the reader would hold.
-int PhysicsModel::run_code(const FormulaCode& code, const FormulaFrame& frame, double* result) {
-  eval_error = 0;
-  int error = code.evaluate(frame, result);
-  if (error == FORMULA_OK) return 1;
-  std::snprintf(token, sizeof token, "%s", code.error_word());
-  serror(error);
-  return 0;
+int PhysicsModel::run_code(const FormulaCode& code, const FormulaFrame& frame, double* result)
+{
+    eval_error = 0;
+    int error = code.evaluate(frame, result);
+    if (error == FORMULA_OK)
+        return 1;
+    std::snprintf(token, sizeof token, "%s", code.error_word());
+    serror(error);
+    return 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -286,256 +351,326 @@ int PhysicsModel::run_code(const FormulaCode& code, const FormulaFrame& frame, d
 // (eval_error set) every level returns at once without reading further.
 
 // expression: level2, and at least one token must be there.
-void PhysicsModel::get_exp(double* result) {
-  get_token();
-  if (eval_error) return;
-  if (!*token) {
-    serror(ERROR_NO_EXPRESSION);
-    return;
-  }
-  level2(result);
+void PhysicsModel::get_exp(double* result)
+{
+    get_token();
+    if (eval_error)
+        return;
+    if (!*token) {
+        serror(ERROR_NO_EXPRESSION);
+        return;
+    }
+    level2(result);
 }
 
 // level2: level3 { ('+' | '-') level3 }
-void PhysicsModel::level2(double* result) {
-  level3(result);
-  while (!eval_error && (*token == '+' || *token == '-')) {
-    char op = *token;
-    double hold = 0;
-    get_token();
-    if (eval_error) return;
-    level3(&hold);
-    if (eval_error) return;
-    arith(op, result, &hold);
-  }
+void PhysicsModel::level2(double* result)
+{
+    level3(result);
+    while (!eval_error && (*token == '+' || *token == '-')) {
+        char op = *token;
+        double hold = 0;
+        get_token();
+        if (eval_error)
+            return;
+        level3(&hold);
+        if (eval_error)
+            return;
+        arith(op, result, &hold);
+    }
 }
 
 // level3: level4 { ('*' | '/') level4 }
-void PhysicsModel::level3(double* result) {
-  level4(result);
-  while (!eval_error && (*token == '*' || *token == '/')) {
-    char op = *token;
-    double hold = 0;
-    get_token();
-    if (eval_error) return;
-    level4(&hold);
-    if (eval_error) return;
-    arith(op, result, &hold);
-  }
+void PhysicsModel::level3(double* result)
+{
+    level4(result);
+    while (!eval_error && (*token == '*' || *token == '/')) {
+        char op = *token;
+        double hold = 0;
+        get_token();
+        if (eval_error)
+            return;
+        level4(&hold);
+        if (eval_error)
+            return;
+        arith(op, result, &hold);
+    }
 }
 
 // level4: level5 [ '^' level5 ]   (one power only: a^b^c leaves ^c unread)
-void PhysicsModel::level4(double* result) {
-  level5(result);
-  if (eval_error || *token != '^') return;
-  double hold = 0;
-  get_token();
-  if (eval_error) return;
-  level5(&hold);
-  if (eval_error) return;
-  arith('^', result, &hold);
+void PhysicsModel::level4(double* result)
+{
+    level5(result);
+    if (eval_error || *token != '^')
+        return;
+    double hold = 0;
+    get_token();
+    if (eval_error)
+        return;
+    level5(&hold);
+    if (eval_error)
+        return;
+    arith('^', result, &hold);
 }
 
 // level5: [ '-' ] level6
-void PhysicsModel::level5(double* result) {
-  bool negate = token_type == DELIMITER && *token == '-';
-  if (negate) {
-    get_token();
-    if (eval_error) return;
-  }
-  level6(result);
-  if (!eval_error && negate) *result = -*result;
+void PhysicsModel::level5(double* result)
+{
+    bool negate = token_type == DELIMITER && *token == '-';
+    if (negate) {
+        get_token();
+        if (eval_error)
+            return;
+    }
+    level6(result);
+    if (!eval_error && negate)
+        *result = -*result;
 }
 
 // One function level: [ op ] operand, with `fn` applied when op was there.
 void PhysicsModel::function_level(char op, void (PhysicsModel::*operand)(double*),
-                                  double (*fn)(double), double* result) {
-  bool apply = token_type == DELIMITER && *token == op;
-  if (apply) {
-    get_token();
-    if (eval_error) return;
-  }
-  (this->*operand)(result);
-  if (!eval_error && apply) *result = fn(*result);
+                                  double (*fn)(double), double* result)
+{
+    bool apply = token_type == DELIMITER && *token == op;
+    if (apply) {
+        get_token();
+        if (eval_error)
+            return;
+    }
+    (this->*operand)(result);
+    if (!eval_error && apply)
+        *result = fn(*result);
 }
 
 // level6: [ '&' ] level7   (cosine)
-void PhysicsModel::level6(double* result) {
-  function_level('&', &PhysicsModel::level7, cosine, result);
+void PhysicsModel::level6(double* result)
+{
+    function_level('&', &PhysicsModel::level7, cosine, result);
 }
 
 // level7: [ '#' ] level8   (unit step: 1 above 0, else 0)
-void PhysicsModel::level7(double* result) {
-  function_level('#', &PhysicsModel::level8, unit_step, result);
+void PhysicsModel::level7(double* result)
+{
+    function_level('#', &PhysicsModel::level8, unit_step, result);
 }
 
 // level8: [ '!' ] level9   (exp)
-void PhysicsModel::level8(double* result) {
-  function_level('!', &PhysicsModel::level9, exponential, result);
+void PhysicsModel::level8(double* result)
+{
+    function_level('!', &PhysicsModel::level9, exponential, result);
 }
 
 // level9: [ '@' ] level10   (sine)
-void PhysicsModel::level9(double* result) {
-  function_level('@', &PhysicsModel::level10, sine, result);
+void PhysicsModel::level9(double* result)
+{
+    function_level('@', &PhysicsModel::level10, sine, result);
 }
 
 // level10: [ '$' ] level11   (tangent)
-void PhysicsModel::level10(double* result) {
-  function_level('$', &PhysicsModel::level11, tangent, result);
+void PhysicsModel::level10(double* result)
+{
+    function_level('$', &PhysicsModel::level11, tangent, result);
 }
 
 // level11: [ '?' ] level12   (natural logarithm)
-void PhysicsModel::level11(double* result) {
-  function_level('?', &PhysicsModel::level12, natural_log, result);
+void PhysicsModel::level11(double* result)
+{
+    function_level('?', &PhysicsModel::level12, natural_log, result);
 }
 
 // level12: [ ':' ] level13   (base-10 logarithm)
-void PhysicsModel::level12(double* result) {
-  function_level(':', &PhysicsModel::level13, decimal_log, result);
+void PhysicsModel::level12(double* result)
+{
+    function_level(':', &PhysicsModel::level13, decimal_log, result);
 }
 
 // level13: [ '|' ] level14   (absolute value)
-void PhysicsModel::level13(double* result) {
-  function_level('|', &PhysicsModel::level14, absolute, result);
+void PhysicsModel::level13(double* result)
+{
+    function_level('|', &PhysicsModel::level14, absolute, result);
 }
 
 // level14: '(' level2 ')' | primitive
-void PhysicsModel::level14(double* result) {
-  if (token_type != DELIMITER || *token != '(') {
-    primitive(result);
-    return;
-  }
-  if (nesting == MAX_FORMULA_NESTING) {
-    serror(ERROR_SYNTAX);
-    return;
-  }
-  ++nesting;
-  get_token();
-  if (!eval_error) level2(result);
-  --nesting;
-  if (eval_error) return;
-  if (*token != ')') {
-    serror(ERROR_PARENTHESES);
-    return;
-  }
-  get_token();
+void PhysicsModel::level14(double* result)
+{
+    if (token_type != DELIMITER || *token != '(') {
+        primitive(result);
+        return;
+    }
+    if (nesting == MAX_FORMULA_NESTING) {
+        serror(ERROR_SYNTAX);
+        return;
+    }
+    ++nesting;
+    get_token();
+    if (!eval_error)
+        level2(result);
+    --nesting;
+    if (eval_error)
+        return;
+    if (*token != ')') {
+        serror(ERROR_PARENTHESES);
+        return;
+    }
+    get_token();
 }
 
 // primitive: variable | number
-void PhysicsModel::primitive(double* result) {
-  if (token_type == VARIABLE) {
-    *result = find_var();
-  } else if (token_type == NUMBER) {
-    *result = decimal_value(token);
-  } else {
-    serror(ERROR_SYNTAX);
-    return;
-  }
-  if (!eval_error) get_token();
+void PhysicsModel::primitive(double* result)
+{
+    if (token_type == VARIABLE) {
+        *result = find_var();
+    } else if (token_type == NUMBER) {
+        *result = decimal_value(token);
+    } else {
+        serror(ERROR_SYNTAX);
+        return;
+    }
+    if (!eval_error)
+        get_token();
 }
 
-void PhysicsModel::arith(char o, double* r, double* h) {
-  switch (o) {
+void PhysicsModel::arith(char o, double* r, double* h)
+{
+    switch (o) {
     // Left operand first, so that of two NaNs the left one comes out
     // whatever the compiler does (the compiled forms do the same).
-    case '+': *r = formula_add(*r, *h); break;
-    case '-': *r = *r - *h; break;
-    case '*': *r = formula_mul(*r, *h); break;
+    case '+':
+        *r = formula_add(*r, *h);
+        break;
+    case '-':
+        *r = *r - *h;
+        break;
+    case '*':
+        *r = formula_mul(*r, *h);
+        break;
     case '/':
-      if (*h == 0)
-        serror(ERROR_DIVIDE_BY_ZERO);
-      else
-        *r = *r / *h;
-      break;
-    case '^': *r = std::pow(*r, *h); break;
-  }
+        if (*h == 0)
+            serror(ERROR_DIVIDE_BY_ZERO);
+        else
+            *r = *r / *h;
+        break;
+    case '^':
+        *r = std::pow(*r, *h);
+        break;
+    }
 }
 
 // The value of the variable named by `token` in the current context; an
 // unknown name is an error that names the word.
-double PhysicsModel::find_var() {
-  double value = 0;
-  int found = force_flag ? find_pair_var(&value) : find_single_var(&value);
-  if (!found && !eval_error) serror(ERROR_UNKNOWN_VARIABLE);
-  return found ? value : 0;
+double PhysicsModel::find_var()
+{
+    double value = 0;
+    int found = force_flag ? find_pair_var(&value) : find_single_var(&value);
+    if (!found && !eval_error)
+        serror(ERROR_UNKNOWN_VARIABLE);
+    return found ? value : 0;
 }
 
 namespace {
-int found_value(double* out, double v) {
-  *out = v;
-  return 1;
+int found_value(double* out, double v)
+{
+    *out = v;
+    return 1;
 }
-}  // namespace
+} // namespace
 
 // t, dt, the particle's variables, the field's quantity, mass: in that order.
-int PhysicsModel::find_single_var(double* value) {
-  if (same_name(token, "t")) return found_value(value, timetemp);
-  if (same_name(token, "dt")) return found_value(value, dt);
-  if (!p1) return 0;
-  for (const ParticleVariable& v : SINGLE_PARTICLE_VARIABLES)
-    if (same_name(token, v.name)) return found_value(value, p1->*v.field);
-  if (f && q1 && same_name(token, f->get_quantity())) return found_value(value, q1->value);
-  if (same_name(token, "mass")) return found_value(value, p1->m);
-  return 0;
+int PhysicsModel::find_single_var(double* value)
+{
+    if (same_name(token, "t"))
+        return found_value(value, timetemp);
+    if (same_name(token, "dt"))
+        return found_value(value, dt);
+    if (!p1)
+        return 0;
+    for (const ParticleVariable& v : SINGLE_PARTICLE_VARIABLES)
+        if (same_name(token, v.name))
+            return found_value(value, p1->*v.field);
+    if (f && q1 && same_name(token, f->get_quantity()))
+        return found_value(value, q1->value);
+    if (same_name(token, "mass"))
+        return found_value(value, p1->m);
+    return 0;
 }
 
 // t, both particles' variables, then the quantity names with their digit.
-int PhysicsModel::find_pair_var(double* value) {
-  if (same_name(token, "t")) return found_value(value, timetemp);
-  if (!p1 || !p2) return 0;
-  for (const ParticleVariable& v : PAIR_FIRST_VARIABLES)
-    if (same_name(token, v.name)) return found_value(value, p1->*v.field);
-  for (const ParticleVariable& v : PAIR_SECOND_VARIABLES)
-    if (same_name(token, v.name)) return found_value(value, p2->*v.field);
-  int found = 0;
-  if (!find_formed_name(q1, '1', &found)) return 0;
-  if (found) return found_value(value, q1->value);
-  if (!find_formed_name(q2, '2', &found)) return 0;
-  if (found) return found_value(value, q2->value);
-  return 0;
+int PhysicsModel::find_pair_var(double* value)
+{
+    if (same_name(token, "t"))
+        return found_value(value, timetemp);
+    if (!p1 || !p2)
+        return 0;
+    for (const ParticleVariable& v : PAIR_FIRST_VARIABLES)
+        if (same_name(token, v.name))
+            return found_value(value, p1->*v.field);
+    for (const ParticleVariable& v : PAIR_SECOND_VARIABLES)
+        if (same_name(token, v.name))
+            return found_value(value, p2->*v.field);
+    int found = 0;
+    if (!find_formed_name(q1, '1', &found))
+        return 0;
+    if (found)
+        return found_value(value, q1->value);
+    if (!find_formed_name(q2, '2', &found))
+        return 0;
+    if (found)
+        return found_value(value, q2->value);
+    return 0;
 }
 
 // Compares `token` with a quantity's name followed by `digit`, formed in a
 // buffer of FORMED_NAME_SIZE. A name too long for it is refused as an error
 // (returns 0) rather than cut short.
-int PhysicsModel::find_formed_name(const Quantity* q, char digit, int* found) {
-  *found = 0;
-  if (!q || !q->name) return 1;
-  std::size_t n = std::strlen(q->name);
-  if (n > static_cast<std::size_t>(MAX_PAIR_QUANTITY_LENGTH)) {
-    serror(ERROR_QUANTITY_NAME_TOO_LONG);
-    return 0;
-  }
-  char formed[FORMED_NAME_SIZE];
-  std::memcpy(formed, q->name, n);
-  formed[n] = digit;
-  formed[n + 1] = 0;
-  *found = same_name(token, formed);
-  return 1;
+int PhysicsModel::find_formed_name(const Quantity* q, char digit, int* found)
+{
+    *found = 0;
+    if (!q || !q->name)
+        return 1;
+    std::size_t n = std::strlen(q->name);
+    if (n > static_cast<std::size_t>(MAX_PAIR_QUANTITY_LENGTH)) {
+        serror(ERROR_QUANTITY_NAME_TOO_LONG);
+        return 0;
+    }
+    char formed[FORMED_NAME_SIZE];
+    std::memcpy(formed, q->name, n);
+    formed[n] = digit;
+    formed[n + 1] = 0;
+    *found = same_name(token, formed);
+    return 1;
 }
 
 // Reads the next token at `prog`. At the end of the text the token is an
 // empty delimiter and `prog` stays on the terminating NUL. A word that does
 // not fit is an error; the token is then left empty.
-void PhysicsModel::get_token() {
-  if (!read_token(prog, token, token_type)) serror(ERROR_WORD_TOO_LONG);
+void PhysicsModel::get_token()
+{
+    if (!read_token(prog, token, token_type))
+        serror(ERROR_WORD_TOO_LONG);
 }
 
-int PhysicsModel::isdelim(char c) { return is_delim(c); }
+int PhysicsModel::isdelim(char c)
+{
+    return is_delim(c);
+}
 
-int PhysicsModel::iswhite(char c) { return is_white(c); }
+int PhysicsModel::iswhite(char c)
+{
+    return is_white(c);
+}
 
 // Stop, reset, bell, message: the model is left stopped in its reset state
 // and the operation that met the error ends without applying anything.
-void PhysicsModel::serror(int error) {
-  eval_error = 1;
-  simulation_stage = STAGE_STOPPED;
-  reset();
-  reporter->bell();
-  char message[TOKEN_SIZE + 100];
-  std::snprintf(message, sizeof message, "%s%s", ERROR_MESSAGES[error],
-                error == ERROR_UNKNOWN_VARIABLE ? token : "");
-  reporter->report("Error", message);
+void PhysicsModel::serror(int error)
+{
+    eval_error = 1;
+    simulation_stage = STAGE_STOPPED;
+    reset();
+    reporter->bell();
+    char message[TOKEN_SIZE + 100];
+    std::snprintf(message, sizeof message, "%s%s", ERROR_MESSAGES[error],
+                  error == ERROR_UNKNOWN_VARIABLE ? token : "");
+    reporter->report("Error", message);
 }
 
 // ---------------------------------------------------------------------------
@@ -546,76 +681,89 @@ void PhysicsModel::serror(int error) {
 // sharing a quantity. The loop variables are the context fields themselves,
 // so the evaluator sees them. The compiled engine walks the match table,
 // which holds the same matches in the same order.
-int PhysicsModel::force_scan() {
-  for (Particle* p = headParticle; p; p = p->nextParticle) p->fx = p->fy = p->fz = 0;
-  if (!reference_reader) return scan_matches();
-  return scan_fields() && scan_pairs();
+int PhysicsModel::force_scan()
+{
+    for (Particle* p = headParticle; p; p = p->nextParticle)
+        p->fx = p->fy = p->fz = 0;
+    if (!reference_reader)
+        return scan_matches();
+    return scan_fields() && scan_pairs();
 }
 
 // Every field, on every particle, once for every quantity of the field's
 // quantity name.
-int PhysicsModel::scan_fields() {
-  for (f = headField; f; f = f->next_force)
-    for (p1 = headParticle; p1; p1 = p1->nextParticle)
-      for (q1 = p1->qp; q1; q1 = q1->nextQuantity)
-        if (same_name(q1->name, f->get_quantity()) && !calculate_force1()) return 0;
-  return 1;
+int PhysicsModel::scan_fields()
+{
+    for (f = headField; f; f = f->next_force)
+        for (p1 = headParticle; p1; p1 = p1->nextParticle)
+            for (q1 = p1->qp; q1; q1 = q1->nextQuantity)
+                if (same_name(q1->name, f->get_quantity()) && !calculate_force1())
+                    return 0;
+    return 1;
 }
 
 // Every unordered pair once, particle 1 nearer the head; for each quantity
 // of particle 1 that particle 2 has too, every force of that name.
-int PhysicsModel::scan_pairs() {
-  for (p1 = headParticle; p1; p1 = p1->nextParticle)
-    for (p2 = p1->nextParticle; p2; p2 = p2->nextParticle)
-      for (q1 = p1->qp; q1; q1 = q1->nextQuantity) {
-        q2 = p2->find_quantity(q1->name);
-        if (!q2) continue;
-        for (f = headForce; f; f = f->next_force)
-          if (same_name(f->get_quantity(), q1->name) && !calculate_force2()) return 0;
-      }
-  return 1;
+int PhysicsModel::scan_pairs()
+{
+    for (p1 = headParticle; p1; p1 = p1->nextParticle)
+        for (p2 = p1->nextParticle; p2; p2 = p2->nextParticle)
+            for (q1 = p1->qp; q1; q1 = q1->nextQuantity) {
+                q2 = p2->find_quantity(q1->name);
+                if (!q2)
+                    continue;
+                for (f = headForce; f; f = f->next_force)
+                    if (same_name(f->get_quantity(), q1->name) && !calculate_force2())
+                        return 0;
+            }
+    return 1;
 }
 
 // The same two scans over the match table, worked out again only after the
 // lists or names have changed.
-int PhysicsModel::scan_matches() {
-  matches.update(headParticle, headField, headForce);
-  for (const MatchTable::FieldMatch& m : matches.fields) {
-    f = m.field;
-    p1 = m.p;
-    q1 = m.q;
-    if (!calculate_force1()) return 0;
-  }
-  for (const MatchTable::PairMatch& m : matches.pairs) {
-    p1 = m.p1;
-    p2 = m.p2;
-    q1 = m.q1;
-    q2 = m.q2;
-    f = m.force;
-    if (!calculate_force2()) return 0;
-  }
-  p1 = p2 = nullptr;
-  q1 = nullptr;
-  f = nullptr;
-  return 1;
+int PhysicsModel::scan_matches()
+{
+    matches.update(headParticle, headField, headForce);
+    for (const MatchTable::FieldMatch& m : matches.fields) {
+        f = m.field;
+        p1 = m.p;
+        q1 = m.q;
+        if (!calculate_force1())
+            return 0;
+    }
+    for (const MatchTable::PairMatch& m : matches.pairs) {
+        p1 = m.p1;
+        p2 = m.p2;
+        q1 = m.q1;
+        q2 = m.q2;
+        f = m.force;
+        if (!calculate_force2())
+            return 0;
+    }
+    p1 = p2 = nullptr;
+    q1 = nullptr;
+    f = nullptr;
+    return 1;
 }
 
 // One field on one particle: A = r / m + A per axis. A particle of mass 0
 // is skipped, with a diagnostic.
-int PhysicsModel::calculate_force1() {
-  force_flag = 0;
-  if (p1->m == 0) {
-    std::fputs("zero mass ", stdout);
+int PhysicsModel::calculate_force1()
+{
+    force_flag = 0;
+    if (p1->m == 0) {
+        std::fputs("zero mass ", stdout);
+        return 1;
+    }
+    FormulaFrame frame = make_frame(p1, nullptr, q1, nullptr);
+    double* const A[3] = {&p1->fx, &p1->fy, &p1->fz};
+    for (int i = 0; i < 3; ++i) {
+        double r;
+        if (!field_component(i, frame, &r))
+            return 0;
+        *A[i] = formula_add(r / p1->m, *A[i]);
+    }
     return 1;
-  }
-  FormulaFrame frame = make_frame(p1, nullptr, q1, nullptr);
-  double* const A[3] = {&p1->fx, &p1->fy, &p1->fz};
-  for (int i = 0; i < 3; ++i) {
-    double r;
-    if (!field_component(i, frame, &r)) return 0;
-    *A[i] = formula_add(r / p1->m, *A[i]);
-  }
-  return 1;
 }
 
 // One force on one pair: the formula is the force of particle 1 on
@@ -623,40 +771,44 @@ int PhysicsModel::calculate_force1() {
 // mass 0 is skipped like a field skips such a particle, so nothing is ever
 // divided by a zero mass. The compiled forms are bound to the force's
 // quantity name: q1 and q2 must bear that name, as force_scan pairs them.
-int PhysicsModel::calculate_force2() {
-  force_flag = 1;
-  if (p1->m == 0 || p2->m == 0) {
-    std::fputs("zero mass ", stdout);
+int PhysicsModel::calculate_force2()
+{
+    force_flag = 1;
+    if (p1->m == 0 || p2->m == 0) {
+        std::fputs("zero mass ", stdout);
+        return 1;
+    }
+    FormulaFrame frame = make_frame(p1, p2, q1, q2);
+    double* const A1[3] = {&p1->fx, &p1->fy, &p1->fz};
+    double* const A2[3] = {&p2->fx, &p2->fy, &p2->fz};
+    bool compiled = !reference_reader && q1 && q2;
+    for (int i = 0; i < 3; ++i) {
+        double r;
+        if (!(compiled ? run_code(f->code(i, 1), frame, &r) : pair_component(i, &r)))
+            return 0;
+        *A2[i] = formula_add(r / p2->m, *A2[i]);
+        *A1[i] = *A1[i] - r / p1->m;
+    }
     return 1;
-  }
-  FormulaFrame frame = make_frame(p1, p2, q1, q2);
-  double* const A1[3] = {&p1->fx, &p1->fy, &p1->fz};
-  double* const A2[3] = {&p2->fx, &p2->fy, &p2->fz};
-  bool compiled = !reference_reader && q1 && q2;
-  for (int i = 0; i < 3; ++i) {
-    double r;
-    if (!(compiled ? run_code(f->code(i, 1), frame, &r) : pair_component(i, &r))) return 0;
-    *A2[i] = formula_add(r / p2->m, *A2[i]);
-    *A1[i] = *A1[i] - r / p1->m;
-  }
-  return 1;
 }
 
 // One component of the field `f`. The compiled form is bound to the field's
 // quantity name and reads q1's value under it, as the reader does; without
 // a quantity the reader is asked, which then knows no such variable.
-int PhysicsModel::field_component(int axis, const FormulaFrame& frame, double* result) {
-  if (reference_reader || !q1) {
-    const char* forms[3] = {f->get_x_form(), f->get_y_form(), f->get_z_form()};
-    return evaluate(forms[axis], result);
-  }
-  return run_code(f->code(axis, 0), frame, result);
+int PhysicsModel::field_component(int axis, const FormulaFrame& frame, double* result)
+{
+    if (reference_reader || !q1) {
+        const char* forms[3] = {f->get_x_form(), f->get_y_form(), f->get_z_form()};
+        return evaluate(forms[axis], result);
+    }
+    return run_code(f->code(axis, 0), frame, result);
 }
 
 // One component of the force `f` read by the reference reader.
-int PhysicsModel::pair_component(int axis, double* result) {
-  const char* forms[3] = {f->get_x_form(), f->get_y_form(), f->get_z_form()};
-  return evaluate(forms[axis], result);
+int PhysicsModel::pair_component(int axis, double* result)
+{
+    const char* forms[3] = {f->get_x_form(), f->get_y_form(), f->get_z_form()};
+    return evaluate(forms[axis], result);
 }
 
 // ---------------------------------------------------------------------------
@@ -665,108 +817,123 @@ int PhysicsModel::pair_component(int axis, double* result) {
 
 // The first call after a reset: establish that invariant and gather the
 // accelerations; nothing moves.
-void PhysicsModel::prepare_fixed_step() {
-  settle_state();
-  timetemp = time_counter;
-  if (force_scan()) start_flag = 0;
+void PhysicsModel::prepare_fixed_step()
+{
+    settle_state();
+    timetemp = time_counter;
+    if (force_scan())
+        start_flag = 0;
 }
 
-void PhysicsModel::settle_state() {
-  each_axis(headParticle, [](ParticleAxis& a) {
-    a.Ptemp = a.P;
-    a.Vtemp = a.V;
-    a.k1P = a.V;
-  });
+void PhysicsModel::settle_state()
+{
+    each_axis(headParticle, [](ParticleAxis& a) {
+        a.Ptemp = a.P;
+        a.Vtemp = a.V;
+        a.k1P = a.V;
+    });
 }
 
 // Explicit Euler: the position moves with the start-of-step velocity.
-int PhysicsModel::euler() {
-  if (start_flag) {
-    prepare_fixed_step();
-    return !start_flag;
-  }
-  if (!force_scan()) return 0;
-  each_axis(headParticle, [this](ParticleAxis& a) {
-    a.k1V = a.A;
-    a.P = a.k1P * dt + a.P;
-    a.V = a.k1V * dt + a.V;
-  });
-  settle_state();
-  time_counter = dt + time_counter;
-  timetemp = time_counter;
-  return 1;
+int PhysicsModel::euler()
+{
+    if (start_flag) {
+        prepare_fixed_step();
+        return !start_flag;
+    }
+    if (!force_scan())
+        return 0;
+    each_axis(headParticle, [this](ParticleAxis& a) {
+        a.k1V = a.A;
+        a.P = a.k1P * dt + a.P;
+        a.V = a.k1V * dt + a.V;
+    });
+    settle_state();
+    time_counter = dt + time_counter;
+    timetemp = time_counter;
+    return 1;
 }
 
 // The midpoint method: the derivatives at the start lead to the midpoint,
 // whose derivatives make the step.
-int PhysicsModel::modifiedeuler() {
-  if (start_flag) {
-    prepare_fixed_step();
-    return !start_flag;
-  }
-  if (!force_scan()) return 0;
-  each_axis(headParticle, [this](ParticleAxis& a) {
-    a.k1V = a.A;
-    half_stage(a, a.k1P, a.k1V, a.k2P, dt);
-  });
-  timetemp = time_counter + dt * 0.5;
-  if (!force_scan()) return 0;
-  each_axis(headParticle, [this](ParticleAxis& a) {
-    a.k2V = a.A;
-    a.P = a.k2P * dt + a.P;
-    a.V = a.k2V * dt + a.V;
-  });
-  settle_state();
-  time_counter = dt + time_counter;
-  timetemp = time_counter;
-  return 1;
+int PhysicsModel::modifiedeuler()
+{
+    if (start_flag) {
+        prepare_fixed_step();
+        return !start_flag;
+    }
+    if (!force_scan())
+        return 0;
+    each_axis(headParticle, [this](ParticleAxis& a) {
+        a.k1V = a.A;
+        half_stage(a, a.k1P, a.k1V, a.k2P, dt);
+    });
+    timetemp = time_counter + dt * 0.5;
+    if (!force_scan())
+        return 0;
+    each_axis(headParticle, [this](ParticleAxis& a) {
+        a.k2V = a.A;
+        a.P = a.k2P * dt + a.P;
+        a.V = a.k2V * dt + a.V;
+    });
+    settle_state();
+    time_counter = dt + time_counter;
+    timetemp = time_counter;
+    return 1;
 }
 
 // Classical fourth-order Runge-Kutta from the evaluation state (which equals
 // the state): forces at t, t + dt/2 twice and t + dt, then the weighted sum
 // (k1 + 2 k2 + 2 k3 + k4) / 6. Changes the state, the k fields and the
 // evaluation state, not the time.
-int PhysicsModel::runge_kutta_stages() {
-  const double sixth = 0.16666666666666666;
-  if (!force_scan()) return 0;
-  each_axis(headParticle, [this](ParticleAxis& a) {
-    a.k1V = a.A;
-    half_stage(a, a.k1P, a.k1V, a.k2P, dt);
-  });
-  timetemp = time_counter + dt * 0.5;
-  if (!force_scan()) return 0;
-  each_axis(headParticle, [this](ParticleAxis& a) {
-    a.k2V = a.A;
-    half_stage(a, a.k2P, a.k2V, a.k3P, dt);
-  });
-  timetemp = time_counter + dt * 0.5;
-  if (!force_scan()) return 0;
-  each_axis(headParticle, [this](ParticleAxis& a) {
-    a.k3V = a.A;
-    a.Ptemp = a.k3P * dt + a.P;
-    a.Vtemp = a.k3V * dt + a.V;
-    a.k4P = a.Vtemp;
-  });
-  timetemp = time_counter + dt;
-  if (!force_scan()) return 0;
-  each_axis(headParticle, [this, sixth](ParticleAxis& a) {
-    a.k4V = a.A;
-    a.P = (((a.k1P + a.k2P * 2) + a.k3P * 2) + a.k4P) * sixth * dt + a.P;
-    a.V = (((a.k1V + a.k2V * 2) + a.k3V * 2) + a.k4V) * sixth * dt + a.V;
-  });
-  return 1;
+int PhysicsModel::runge_kutta_stages()
+{
+    const double sixth = 0.16666666666666666;
+    if (!force_scan())
+        return 0;
+    each_axis(headParticle, [this](ParticleAxis& a) {
+        a.k1V = a.A;
+        half_stage(a, a.k1P, a.k1V, a.k2P, dt);
+    });
+    timetemp = time_counter + dt * 0.5;
+    if (!force_scan())
+        return 0;
+    each_axis(headParticle, [this](ParticleAxis& a) {
+        a.k2V = a.A;
+        half_stage(a, a.k2P, a.k2V, a.k3P, dt);
+    });
+    timetemp = time_counter + dt * 0.5;
+    if (!force_scan())
+        return 0;
+    each_axis(headParticle, [this](ParticleAxis& a) {
+        a.k3V = a.A;
+        a.Ptemp = a.k3P * dt + a.P;
+        a.Vtemp = a.k3V * dt + a.V;
+        a.k4P = a.Vtemp;
+    });
+    timetemp = time_counter + dt;
+    if (!force_scan())
+        return 0;
+    each_axis(headParticle, [this, sixth](ParticleAxis& a) {
+        a.k4V = a.A;
+        a.P = (((a.k1P + a.k2P * 2) + a.k3P * 2) + a.k4P) * sixth * dt + a.P;
+        a.V = (((a.k1V + a.k2V * 2) + a.k3V * 2) + a.k4V) * sixth * dt + a.V;
+    });
+    return 1;
 }
 
-int PhysicsModel::runge_kutta() {
-  if (start_flag) {
-    prepare_fixed_step();
-    return !start_flag;
-  }
-  if (!runge_kutta_stages()) return 0;
-  settle_state();
-  time_counter = dt + time_counter;
-  timetemp = time_counter;
-  return 1;
+int PhysicsModel::runge_kutta()
+{
+    if (start_flag) {
+        prepare_fixed_step();
+        return !start_flag;
+    }
+    if (!runge_kutta_stages())
+        return 0;
+    settle_state();
+    time_counter = dt + time_counter;
+    timetemp = time_counter;
+    return 1;
 }
 
 // ---------------------------------------------------------------------------
@@ -779,161 +946,194 @@ int PhysicsModel::runge_kutta() {
 // the error is below econ, never beyond dt_max.
 
 // One Runge-Kutta step of size dt from the state, at time time_counter.
-int PhysicsModel::step_for_adaptive() {
-  settle_state();
-  timetemp = time_counter;
-  return runge_kutta_stages();
+int PhysicsModel::step_for_adaptive()
+{
+    settle_state();
+    timetemp = time_counter;
+    return runge_kutta_stages();
 }
 
-int PhysicsModel::adaptive_runge_kutta() {
-  if (start_flag) return adaptive_prepare();
-  if (!(e > 0)) {
-    serror(ERROR_TOLERANCE);
-    return 0;
-  }
-  if (!force_scan()) return 0;
-  // The error scales use the dt of the start and hold for every try.
-  each_axis(headParticle, [this](ParticleAxis& a) {
-    a.Vscale = std::fabs(a.V) + std::fabs(a.A * dt);
-  });
-  if (!adaptive_search()) return 0;
-  adaptive_accept();
-  return 1;
+int PhysicsModel::adaptive_runge_kutta()
+{
+    if (start_flag)
+        return adaptive_prepare();
+    if (!(e > 0)) {
+        serror(ERROR_TOLERANCE);
+        return 0;
+    }
+    if (!force_scan())
+        return 0;
+    // The error scales use the dt of the start and hold for every try.
+    each_axis(headParticle,
+              [this](ParticleAxis& a) { a.Vscale = std::fabs(a.V) + std::fabs(a.A * dt); });
+    if (!adaptive_search())
+        return 0;
+    adaptive_accept();
+    return 1;
 }
 
 // The preparation: the evaluation state and the accelerations; the k fields
 // are left alone.
-int PhysicsModel::adaptive_prepare() {
-  timetemp = time_counter;
-  each_axis(headParticle, [](ParticleAxis& a) {
-    a.Ptemp = a.P;
-    a.Vtemp = a.V;
-  });
-  if (!force_scan()) return 0;
-  start_flag = 0;
-  return 1;
+int PhysicsModel::adaptive_prepare()
+{
+    timetemp = time_counter;
+    each_axis(headParticle, [](ParticleAxis& a) {
+        a.Ptemp = a.P;
+        a.Vtemp = a.V;
+    });
+    if (!force_scan())
+        return 0;
+    start_flag = 0;
+    return 1;
 }
 
 // Tries smaller and smaller steps until the error fits. The first shrink
 // gives back the dt of the start, so the first try uses that step.
-int PhysicsModel::adaptive_search() {
-  emax = 1.1;
-  dt = dt / (std::pow(emax, -0.25) * safety);
-  for (int tries = 1; emax > 1; ++tries) {
-    dt = std::pow(emax, -0.25) * dt * safety;
-    if (adaptive_step_too_small(tries)) {
-      serror(ERROR_STEP_TOO_SMALL);
-      return 0;
+int PhysicsModel::adaptive_search()
+{
+    emax = 1.1;
+    dt = dt / (std::pow(emax, -0.25) * safety);
+    for (int tries = 1; emax > 1; ++tries) {
+        dt = std::pow(emax, -0.25) * dt * safety;
+        if (adaptive_step_too_small(tries)) {
+            serror(ERROR_STEP_TOO_SMALL);
+            return 0;
+        }
+        if (!adaptive_try())
+            return 0;
     }
-    if (!adaptive_try()) return 0;
-  }
-  return 1;
+    return 1;
 }
 
 // The loop must end whatever the formulas and the tolerance: a step below
 // its lower limit (or not a number) or too many tries give up the step.
-int PhysicsModel::adaptive_step_too_small(int tries) {
-  return tries > ADAPTIVE_MAX_TRIES ||
-         !(std::fabs(dt) >= ADAPTIVE_MIN_STEP_FRACTION * std::fabs(resetdt));
+int PhysicsModel::adaptive_step_too_small(int tries)
+{
+    return tries > ADAPTIVE_MAX_TRIES ||
+           !(std::fabs(dt) >= ADAPTIVE_MIN_STEP_FRACTION * std::fabs(resetdt));
 }
 
 // One try with the current dt: two half steps into (Ph, Vh), one full step,
 // the scaled error into emax; the state is left at the start of the step.
 // A NaN error never counts as larger, so non-numbers cannot keep the loop
 // going.
-int PhysicsModel::adaptive_try() {
-  each_axis(headParticle, [](ParticleAxis& a) {
-    a.Pt = a.P;
-    a.Vt = a.V;
-  });
-  dt = dt * 0.5;
-  if (!step_for_adaptive()) return 0;
-  time_counter = dt + time_counter;
-  if (!step_for_adaptive()) return 0;
-  time_counter = time_counter - dt;
-  each_axis(headParticle, [](ParticleAxis& a) {
-    a.Ph = a.P;
-    a.Vh = a.V;
-    a.P = a.Pt;
-    a.V = a.Vt;
-  });
-  dt = dt * 2;
-  if (!step_for_adaptive()) return 0;
-  emax = 0;
-  double* const axis_error[3] = {&emaxvx, &emaxvy, &emaxvz};
-  for (Particle* p = headParticle; p; p = p->nextParticle)
-    for (int i = 0; i < 3; ++i) {
-      ParticleAxis a = p->axis(i);
-      a.DP = a.Ph - a.P;
-      a.DV = a.Vh - a.V;
-      if (a.Vscale == 0) continue;
-      *axis_error[i] = std::fabs(a.DV / (a.Vscale * e));
-      if (*axis_error[i] > emax) emax = *axis_error[i];
-    }
-  each_axis(headParticle, [](ParticleAxis& a) {
-    a.P = a.Pt;
-    a.V = a.Vt;
-  });
-  return 1;
+int PhysicsModel::adaptive_try()
+{
+    each_axis(headParticle, [](ParticleAxis& a) {
+        a.Pt = a.P;
+        a.Vt = a.V;
+    });
+    dt = dt * 0.5;
+    if (!step_for_adaptive())
+        return 0;
+    time_counter = dt + time_counter;
+    if (!step_for_adaptive())
+        return 0;
+    time_counter = time_counter - dt;
+    each_axis(headParticle, [](ParticleAxis& a) {
+        a.Ph = a.P;
+        a.Vh = a.V;
+        a.P = a.Pt;
+        a.V = a.Vt;
+    });
+    dt = dt * 2;
+    if (!step_for_adaptive())
+        return 0;
+    emax = 0;
+    double* const axis_error[3] = {&emaxvx, &emaxvy, &emaxvz};
+    for (Particle* p = headParticle; p; p = p->nextParticle)
+        for (int i = 0; i < 3; ++i) {
+            ParticleAxis a = p->axis(i);
+            a.DP = a.Ph - a.P;
+            a.DV = a.Vh - a.V;
+            if (a.Vscale == 0)
+                continue;
+            *axis_error[i] = std::fabs(a.DV / (a.Vscale * e));
+            if (*axis_error[i] > emax)
+                emax = *axis_error[i];
+        }
+    each_axis(headParticle, [](ParticleAxis& a) {
+        a.P = a.Pt;
+        a.V = a.Vt;
+    });
+    return 1;
 }
 
-void PhysicsModel::adaptive_accept() {
-  time_counter = dt + time_counter;
-  timetemp = time_counter;
-  each_axis(headParticle, [](ParticleAxis& a) {
-    a.P = a.Ph + a.DP / 15;
-    a.Ptemp = a.P;
-    a.V = a.Vh + a.DV / 15;
-    a.Vtemp = a.V;
-  });
-  if (emax > econ)
-    dt = std::pow(emax, -0.2) * dt * safety;
-  else
-    dt = dt * 4;
-  if (dt > dt_max) dt = dt_max;
+void PhysicsModel::adaptive_accept()
+{
+    time_counter = dt + time_counter;
+    timetemp = time_counter;
+    each_axis(headParticle, [](ParticleAxis& a) {
+        a.P = a.Ph + a.DP / 15;
+        a.Ptemp = a.P;
+        a.V = a.Vh + a.DV / 15;
+        a.Vtemp = a.V;
+    });
+    if (emax > econ)
+        dt = std::pow(emax, -0.2) * dt * safety;
+    else
+        dt = dt * 4;
+    if (dt > dt_max)
+        dt = dt_max;
 }
 
 // ---------------------------------------------------------------------------
 // Run control
 
-int PhysicsModel::oneMoreStep() {
-  switch (integration_method) {
-    case METHOD_EULER: return euler();
-    case METHOD_MODIFIED_EULER: return modifiedeuler();
-    case METHOD_RUNGE_KUTTA: return runge_kutta();
-    case METHOD_ADAPTIVE: return adaptive_runge_kutta();
-  }
-  return 1;
+int PhysicsModel::oneMoreStep()
+{
+    switch (integration_method) {
+    case METHOD_EULER:
+        return euler();
+    case METHOD_MODIFIED_EULER:
+        return modifiedeuler();
+    case METHOD_RUNGE_KUTTA:
+        return runge_kutta();
+    case METHOD_ADAPTIVE:
+        return adaptive_runge_kutta();
+    }
+    return 1;
 }
 
 // Back to the initial conditions; the run state and the lists stay.
-void PhysicsModel::reset() {
-  time_counter = 0;
-  strobetime = 0;
-  dt = resetdt;
-  for (Particle* p = headParticle; p; p = p->nextParticle)
-    for (int i = 0; i < 3; ++i) {
-      ParticleAxis a = p->axis(i);
-      a.P = a.Preset;
-      a.V = a.Vreset;
-    }
-  if (lx) lx->setShowString(" ");
-  if (ly) ly->setShowString(" ");
-  start_flag = 1;
+void PhysicsModel::reset()
+{
+    time_counter = 0;
+    strobetime = 0;
+    dt = resetdt;
+    for (Particle* p = headParticle; p; p = p->nextParticle)
+        for (int i = 0; i < 3; ++i) {
+            ParticleAxis a = p->axis(i);
+            a.P = a.Preset;
+            a.V = a.Vreset;
+        }
+    if (lx)
+        lx->setShowString(" ");
+    if (ly)
+        ly->setShowString(" ");
+    start_flag = 1;
 }
 
-void PhysicsModel::start_run() {
-  if (simulation_stage == STAGE_STOPPED) reset();
-  simulation_stage = STAGE_RUNNING;
+void PhysicsModel::start_run()
+{
+    if (simulation_stage == STAGE_STOPPED)
+        reset();
+    simulation_stage = STAGE_RUNNING;
 }
 
-void PhysicsModel::pause_run() {
-  if (simulation_stage == STAGE_RUNNING) simulation_stage = STAGE_PAUSED;
+void PhysicsModel::pause_run()
+{
+    if (simulation_stage == STAGE_RUNNING)
+        simulation_stage = STAGE_PAUSED;
 }
 
-void PhysicsModel::restart_run() {
-  reset();
-  simulation_stage = STAGE_RUNNING;
+void PhysicsModel::restart_run()
+{
+    reset();
+    simulation_stage = STAGE_RUNNING;
 }
 
-int PhysicsModel::poll() { return signal_source ? signal_source() : 0; }
+int PhysicsModel::poll()
+{
+    return signal_source ? signal_source() : 0;
+}

@@ -25,50 +25,41 @@
 // the bell on standard output; the default writes both to standard output.
 // When `report` is called the model is already stopped and reset.
 class ModelReporter {
- public:
-  virtual ~ModelReporter() {}
-  // Writes the BEL character (7) to standard output.
-  virtual void bell();
-  virtual void report(const char* title, const char* message);
+public:
+    virtual ~ModelReporter() {}
+    // Writes the BEL character (7) to standard output.
+    virtual void bell();
+    virtual void report(const char* title, const char* message);
 };
 
 // One read-out label of the main window (the x and the y of a graph).
 class ModelReadout {
- public:
-  virtual ~ModelReadout() {}
-  virtual void setShowString(const char* text) = 0;
-  virtual void setShow(double value) = 0;
+public:
+    virtual ~ModelReadout() {}
+    virtual void setShowString(const char* text) = 0;
+    virtual void setShow(double value) = 0;
 };
 
 // One reading of the A/D converter, 0 ... 4095 (the driver's fetch_maxim).
 typedef int (*SignalReader)(void);
 
 // The run states of `simulation_stage`.
-enum {
-  STAGE_STOPPED = 0,
-  STAGE_PAUSED = 1,
-  STAGE_RUNNING = 2
-};
+enum { STAGE_STOPPED = 0, STAGE_PAUSED = 1, STAGE_RUNNING = 2 };
 
 // The values of `integration_method`.
-enum {
-  METHOD_EULER = 1,
-  METHOD_MODIFIED_EULER = 2,
-  METHOD_RUNGE_KUTTA = 3,
-  METHOD_ADAPTIVE = 4
-};
+enum { METHOD_EULER = 1, METHOD_MODIFIED_EULER = 2, METHOD_RUNGE_KUTTA = 3, METHOD_ADAPTIVE = 4 };
 
 // The errors that stop and reset the model; `serror` names them.
 enum {
-  ERROR_SYNTAX = 0,
-  ERROR_PARENTHESES = 1,
-  ERROR_NO_EXPRESSION = 2,
-  ERROR_DIVIDE_BY_ZERO = 3,
-  ERROR_UNKNOWN_VARIABLE = 4,
-  ERROR_WORD_TOO_LONG = 5,
-  ERROR_QUANTITY_NAME_TOO_LONG = 6,
-  ERROR_STEP_TOO_SMALL = 7,
-  ERROR_TOLERANCE = 8
+    ERROR_SYNTAX = 0,
+    ERROR_PARENTHESES = 1,
+    ERROR_NO_EXPRESSION = 2,
+    ERROR_DIVIDE_BY_ZERO = 3,
+    ERROR_UNKNOWN_VARIABLE = 4,
+    ERROR_WORD_TOO_LONG = 5,
+    ERROR_QUANTITY_NAME_TOO_LONG = 6,
+    ERROR_STEP_TOO_SMALL = 7,
+    ERROR_TOLERANCE = 8
 };
 
 // The longest quantity name that a force formula can address with its digit.
@@ -81,179 +72,178 @@ const double ADAPTIVE_MIN_STEP_FRACTION = 1e-12;
 const int ADAPTIVE_MAX_TRIES = 1000;
 
 class PhysicsModel {
- public:
-  PhysicsModel();
-  // Destroys the four lists; the graphs' windows are not the model's.
-  ~PhysicsModel();
-  PhysicsModel(const PhysicsModel&) = delete;
-  PhysicsModel& operator=(const PhysicsModel&) = delete;
+public:
+    PhysicsModel();
+    // Destroys the four lists; the graphs' windows are not the model's.
+    ~PhysicsModel();
+    PhysicsModel(const PhysicsModel&) = delete;
+    PhysicsModel& operator=(const PhysicsModel&) = delete;
 
-  // The hooks (none of them owned). A null reporter restores the default.
-  void set_reporter(ModelReporter* r);
-  void set_readouts(ModelReadout* x, ModelReadout* y);
-  void set_signal_source(SignalReader reader);
+    // The hooks (none of them owned). A null reporter restores the default.
+    void set_reporter(ModelReporter* r);
+    void set_readouts(ModelReadout* x, ModelReadout* y);
+    void set_signal_source(SignalReader reader);
 
-  // The lists. `add_*` puts a new element at the head and takes ownership;
-  // `find_*` returns the first element of that name from the head;
-  // `remove_*` unlinks and destroys the first one and returns 1 if there was
-  // one. `take_graph` unlinks the first graph of that name and hands it to
-  // the caller, because its window may have to be closed first.
-  void add_particle(Particle* p);
-  Particle* find_particle(const char* name);
-  int remove_particle(const char* name);
-  void add_force(Force* force);
-  Force* find_force(const char* name);
-  int remove_force(const char* name);
-  void add_field(Force* field);
-  Force* find_field(const char* name);
-  int remove_field(const char* name);
-  void add_graph(Graph* g);
-  Graph* find_graph(const char* name);
-  Graph* take_graph(const char* name);
-  void clear_particles();
-  void clear_forces();
-  void clear_fields();
+    // The lists. `add_*` puts a new element at the head and takes ownership;
+    // `find_*` returns the first element of that name from the head;
+    // `remove_*` unlinks and destroys the first one and returns 1 if there was
+    // one. `take_graph` unlinks the first graph of that name and hands it to
+    // the caller, because its window may have to be closed first.
+    void add_particle(Particle* p);
+    Particle* find_particle(const char* name);
+    int remove_particle(const char* name);
+    void add_force(Force* force);
+    Force* find_force(const char* name);
+    int remove_force(const char* name);
+    void add_field(Force* field);
+    Force* find_field(const char* name);
+    int remove_field(const char* name);
+    void add_graph(Graph* g);
+    Graph* find_graph(const char* name);
+    Graph* take_graph(const char* name);
+    void clear_particles();
+    void clear_forces();
+    void clear_fields();
 
-  // Formula evaluation, the entry points by context. Each sets the context
-  // fields and evaluates `text` with the reference reader; 1 with the value
-  // in *result, or 0 after an error has stopped and reset the model and been
-  // reported.
-  // Single particle `p`: a field (with its matching quantity `q`) or, with a
-  // null field, a graph.
-  int evaluate_single(Particle* p, Quantity* q, Force* field, const char* text,
-                      double* result);
-  // A pair, `a` nearer the head of the particle list, with their matching
-  // quantities.
-  int evaluate_pair(Particle* a, Quantity* qa, Particle* b, Quantity* qb,
-                    Force* force, const char* text, double* result);
-  // A graph's y or x formula for its particle `p` (single-particle context,
-  // no field), through the graph's compiled form unless the reference
-  // reader is selected; the same results and errors either way.
-  int evaluate_graph_y(Particle* p, Graph* g, double* result);
-  int evaluate_graph_x(Particle* p, Graph* g, double* result);
+    // Formula evaluation, the entry points by context. Each sets the context
+    // fields and evaluates `text` with the reference reader; 1 with the value
+    // in *result, or 0 after an error has stopped and reset the model and been
+    // reported.
+    // Single particle `p`: a field (with its matching quantity `q`) or, with a
+    // null field, a graph.
+    int evaluate_single(Particle* p, Quantity* q, Force* field, const char* text, double* result);
+    // A pair, `a` nearer the head of the particle list, with their matching
+    // quantities.
+    int evaluate_pair(Particle* a, Quantity* qa, Particle* b, Quantity* qb, Force* force,
+                      const char* text, double* result);
+    // A graph's y or x formula for its particle `p` (single-particle context,
+    // no field), through the graph's compiled form unless the reference
+    // reader is selected; the same results and errors either way.
+    int evaluate_graph_y(Particle* p, Graph* g, double* result);
+    int evaluate_graph_x(Particle* p, Graph* g, double* result);
 
-  // Force evaluation and the integrators. Each returns 1, or 0 when an
-  // evaluation error stopped and reset the model; then nothing of the step
-  // was applied.
-  int force_scan();
-  int calculate_force1();
-  int calculate_force2();
-  int euler();
-  int modifiedeuler();
-  int runge_kutta();
-  int step_for_adaptive();
-  int adaptive_runge_kutta();
-  int oneMoreStep();
+    // Force evaluation and the integrators. Each returns 1, or 0 when an
+    // evaluation error stopped and reset the model; then nothing of the step
+    // was applied.
+    int force_scan();
+    int calculate_force1();
+    int calculate_force2();
+    int euler();
+    int modifiedeuler();
+    int runge_kutta();
+    int step_for_adaptive();
+    int adaptive_runge_kutta();
+    int oneMoreStep();
 
-  // Run control, for the main window's buttons.
-  void reset();
-  // RUN: from stopped, reset first; then running.
-  void start_run();
-  // STOP: running becomes paused; otherwise nothing changes.
-  void pause_run();
-  // RESET: reset, then running whatever the state was.
-  void restart_run();
+    // Run control, for the main window's buttons.
+    void reset();
+    // RUN: from stopped, reset first; then running.
+    void start_run();
+    // STOP: running becomes paused; otherwise nothing changes.
+    void pause_run();
+    // RESET: reset, then running whatever the state was.
+    void restart_run();
 
-  // One reading of the A/D converter through the installed sample source;
-  // 0 when none is installed.
-  int poll();
+    // One reading of the A/D converter through the installed sample source;
+    // 0 when none is installed.
+    int poll();
 
-  Particle* headParticle;  // the owned lists, newest first
-  Force* headForce;        // forces between pairs
-  Force* headField;        // fields on single particles
-  Graph* headGraph;
-  int simulation_stage;    // STAGE_STOPPED, STAGE_PAUSED or STAGE_RUNNING
-  int integration_method;  // METHOD_*; any other value makes a step do nothing
-  int strobeflag;
-  double strobeinterval;
-  double strobetime;
-  double time_counter;     // simulated time
-  double dt;               // current step
-  double resetdt;          // the user's step, copied into dt at every reset
-  double dt_max;           // largest adaptive step
-  double e;                // adaptive error tolerance
-  int start_flag;          // 1: the next step only prepares the integrator
-  int force_flag;          // context: 0 single particle, 1 pair
-  double timetemp;         // the time formulas see as t
-  double econ;             // adaptive: error below which the step is quadrupled
-  double safety;           // adaptive: safety factor of step changes
-  double emax;             // adaptive: largest scaled error of the last try
-  double emaxvx, emaxvy, emaxvz;
-  Particle* p1;            // context: the particle, or the first of a pair
-  Particle* p2;            // context: the second of a pair
-  Quantity* q1;            // context: the matching quantities
-  Quantity* q2;
-  Force* f;                // context: the field or force; null for a graph
-  Graph* gp;               // context: the graph being computed
-  // 0 (the default): fields, forces and graphs evaluate the compiled forms
-  // kept with their formulas, and force_scan follows a match table. 1: every
-  // evaluation reads the formula text afresh with the reference reader and
-  // force_scan compares names at every match. The two give the same bits,
-  // errors and reports.
-  int reference_reader;
+    Particle* headParticle; // the owned lists, newest first
+    Force* headForce;       // forces between pairs
+    Force* headField;       // fields on single particles
+    Graph* headGraph;
+    int simulation_stage;   // STAGE_STOPPED, STAGE_PAUSED or STAGE_RUNNING
+    int integration_method; // METHOD_*; any other value makes a step do nothing
+    int strobeflag;
+    double strobeinterval;
+    double strobetime;
+    double time_counter; // simulated time
+    double dt;           // current step
+    double resetdt;      // the user's step, copied into dt at every reset
+    double dt_max;       // largest adaptive step
+    double e;            // adaptive error tolerance
+    int start_flag;      // 1: the next step only prepares the integrator
+    int force_flag;      // context: 0 single particle, 1 pair
+    double timetemp;     // the time formulas see as t
+    double econ;         // adaptive: error below which the step is quadrupled
+    double safety;       // adaptive: safety factor of step changes
+    double emax;         // adaptive: largest scaled error of the last try
+    double emaxvx, emaxvy, emaxvz;
+    Particle* p1; // context: the particle, or the first of a pair
+    Particle* p2; // context: the second of a pair
+    Quantity* q1; // context: the matching quantities
+    Quantity* q2;
+    Force* f;  // context: the field or force; null for a graph
+    Graph* gp; // context: the graph being computed
+    // 0 (the default): fields, forces and graphs evaluate the compiled forms
+    // kept with their formulas, and force_scan follows a match table. 1: every
+    // evaluation reads the formula text afresh with the reference reader and
+    // force_scan compares names at every match. The two give the same bits,
+    // errors and reports.
+    int reference_reader;
 
- private:
-  // The reference reader: recursive descent straight over the text at
-  // `prog`, one function per level of the grammar, evaluating as it reads.
-  // Every reading of a formula text goes through `evaluate`. The compiled
-  // forms (FormulaCode) kept by Force and Graph are rebuilt by their setters
-  // and run through `run_code`, which reports their errors the same way.
-  int evaluate(const char* text, double* result);
-  void get_exp(double* result);
-  void level2(double* result);
-  void level3(double* result);
-  void level4(double* result);
-  void level5(double* result);
-  void level6(double* result);
-  void level7(double* result);
-  void level8(double* result);
-  void level9(double* result);
-  void level10(double* result);
-  void level11(double* result);
-  void level12(double* result);
-  void level13(double* result);
-  void level14(double* result);
-  void function_level(char op, void (PhysicsModel::*operand)(double*),
-                      double (*fn)(double), double* result);
-  void primitive(double* result);
-  void arith(char o, double* r, double* h);
-  double find_var();
-  int find_single_var(double* value);
-  int find_pair_var(double* value);
-  int find_formed_name(const Quantity* q, char digit, int* found);
-  void get_token();
-  int isdelim(char c);
-  int iswhite(char c);
+private:
+    // The reference reader: recursive descent straight over the text at
+    // `prog`, one function per level of the grammar, evaluating as it reads.
+    // Every reading of a formula text goes through `evaluate`. The compiled
+    // forms (FormulaCode) kept by Force and Graph are rebuilt by their setters
+    // and run through `run_code`, which reports their errors the same way.
+    int evaluate(const char* text, double* result);
+    void get_exp(double* result);
+    void level2(double* result);
+    void level3(double* result);
+    void level4(double* result);
+    void level5(double* result);
+    void level6(double* result);
+    void level7(double* result);
+    void level8(double* result);
+    void level9(double* result);
+    void level10(double* result);
+    void level11(double* result);
+    void level12(double* result);
+    void level13(double* result);
+    void level14(double* result);
+    void function_level(char op, void (PhysicsModel::*operand)(double*), double (*fn)(double),
+                        double* result);
+    void primitive(double* result);
+    void arith(char o, double* r, double* h);
+    double find_var();
+    int find_single_var(double* value);
+    int find_pair_var(double* value);
+    int find_formed_name(const Quantity* q, char digit, int* found);
+    void get_token();
+    int isdelim(char c);
+    int iswhite(char c);
 
-  // Stops and resets the model, sounds the bell and reports `error`.
-  void serror(int error);
+    // Stops and resets the model, sounds the bell and reports `error`.
+    void serror(int error);
 
-  // Integrator pieces shared by the methods.
-  void prepare_fixed_step();
-  void settle_state();
-  int scan_fields();
-  int scan_pairs();
-  int scan_matches();
-  int field_component(int axis, const FormulaFrame& frame, double* result);
-  int pair_component(int axis, double* result);
-  int run_code(const FormulaCode& code, const FormulaFrame& frame, double* result);
-  FormulaFrame make_frame(Particle* a, Particle* b, Quantity* qa, Quantity* qb);
-  int runge_kutta_stages();
-  int adaptive_prepare();
-  int adaptive_search();
-  int adaptive_try();
-  void adaptive_accept();
-  int adaptive_step_too_small(int tries);
+    // Integrator pieces shared by the methods.
+    void prepare_fixed_step();
+    void settle_state();
+    int scan_fields();
+    int scan_pairs();
+    int scan_matches();
+    int field_component(int axis, const FormulaFrame& frame, double* result);
+    int pair_component(int axis, double* result);
+    int run_code(const FormulaCode& code, const FormulaFrame& frame, double* result);
+    FormulaFrame make_frame(Particle* a, Particle* b, Quantity* qa, Quantity* qb);
+    int runge_kutta_stages();
+    int adaptive_prepare();
+    int adaptive_search();
+    int adaptive_try();
+    void adaptive_accept();
+    int adaptive_step_too_small(int tries);
 
-  const char* prog;        // next unread character of the formula
-  char token[TOKEN_SIZE];  // the current token
-  char token_type;         // 0 none, 1 delimiter, 2 variable, 3 number
-  int eval_error;          // set by serror: the current operation has failed
-  int nesting;             // parentheses the reader is inside
+    const char* prog;       // next unread character of the formula
+    char token[TOKEN_SIZE]; // the current token
+    char token_type;        // 0 none, 1 delimiter, 2 variable, 3 number
+    int eval_error;         // set by serror: the current operation has failed
+    int nesting;            // parentheses the reader is inside
 
-  ModelReporter* reporter;
-  ModelReadout* lx;
-  ModelReadout* ly;
-  SignalReader signal_source;
-  MatchTable matches;      // force_scan's order, for the compiled forms
+    ModelReporter* reporter;
+    ModelReadout* lx;
+    ModelReadout* ly;
+    SignalReader signal_source;
+    MatchTable matches; // force_scan's order, for the compiled forms
 };

@@ -3,6 +3,10 @@
 #include "model/modelutil.h"
 
 Quantity::Quantity(const char* name, double value)
-    : name(copy_text(name)), value(value), nextQuantity(nullptr) {}
+    : name(copy_text(name)), value(value), nextQuantity(nullptr)
+{}
 
-Quantity::~Quantity() { delete[] name; }
+Quantity::~Quantity()
+{
+    delete[] name;
+}

@@ -14,14 +14,15 @@ const int CAPACITY = 256;
 struct KeyBuffer {
     unsigned short entries[CAPACITY]; // high byte scan code, low byte ascii
     int head, count;
-    int secondHalf;  // -1, or the scan code still to be read after a 0
+    int secondHalf; // -1, or the scan code still to be read after a 0
 };
 
 KeyBuffer kb = {{0}, 0, 0, -1};
 
 } // namespace
 
-int console_push_key(int ascii, int scancode) {
+int console_push_key(int ascii, int scancode)
+{
     if (kb.count == CAPACITY)
         return 0;
     kb.entries[(kb.head + kb.count) % CAPACITY] =
@@ -30,16 +31,19 @@ int console_push_key(int ascii, int scancode) {
     return 1;
 }
 
-int console_keys_waiting(void) {
+int console_keys_waiting(void)
+{
     return kb.count + (kb.secondHalf >= 0 ? 1 : 0);
 }
 
-void console_clear_keys(void) {
+void console_clear_keys(void)
+{
     kb.head = kb.count = 0;
     kb.secondHalf = -1;
 }
 
-int kbhit(void) {
+int kbhit(void)
+{
     if (console_keys_waiting() > 0)
         return 1;
     host::keyPolled();
@@ -48,7 +52,8 @@ int kbhit(void) {
 
 // Blocks while nothing is waiting, as the console read does; when no input
 // can ever come again it answers with the escape key, which ends the program.
-int getch(void) {
+int getch(void)
+{
     if (kb.secondHalf >= 0) {
         int c = kb.secondHalf;
         kb.secondHalf = -1;
@@ -68,7 +73,8 @@ int getch(void) {
 
 // In script mode the clock is derived from the pass count, so that runs
 // repeat exactly: it starts at 12:00:00.00 and advances 1/200 s per pass.
-void gettime(clocktime* t) {
+void gettime(clocktime* t)
+{
     if (!t)
         return;
     if (host::scripted()) {

@@ -100,10 +100,14 @@ std::string dir_current(void)
 std::string dir_drive_path(int drive)
 {
     switch (drive) {
-    case 1: return homeDirectory();
-    case 2: return "/";
-    case 3: return startDirectory;
-    default: return std::string();
+    case 1:
+        return homeDirectory();
+    case 2:
+        return "/";
+    case 3:
+        return startDirectory;
+    default:
+        return std::string();
     }
 }
 

@@ -24,17 +24,18 @@ unsigned char pixels[WIDTH * HEIGHT];
 
 struct GraphState {
     unsigned palette[16];
-    int paletteSet;         // 0 until the palette holds the defaults
+    int paletteSet; // 0 until the palette holds the defaults
     viewporttype view;
     int result;
     int color, bkcolor, fillPattern, fillColor;
-    int curX, curY;         // current position, viewport-relative
+    int curX, curY; // current position, viewport-relative
     unsigned long generation;
 };
 
 GraphState g = {{0}, 0, {0, 0, WIDTH - 1, HEIGHT - 1, 1}, grOk, 15, 0, SOLID_FILL, 15, 0, 0, 1};
 
-void ensurePalette() {
+void ensurePalette()
+{
     if (!g.paletteSet) {
         std::memcpy(g.palette, DEFAULT_PALETTE, sizeof g.palette);
         g.paletteSet = 1;
@@ -47,18 +48,21 @@ struct Clip {
     int x0, y0, x1, y1;
 };
 
-Clip clipArea() {
+Clip clipArea()
+{
     if (g.view.clip)
         return {g.view.left, g.view.top, g.view.right, g.view.bottom};
     return {0, 0, WIDTH - 1, HEIGHT - 1};
 }
 
-int onScreen(long long x, long long y) {
+int onScreen(long long x, long long y)
+{
     return x >= 0 && x < WIDTH && y >= 0 && y < HEIGHT;
 }
 
 // Sets one pixel given in screen coordinates, already clipped.
-void setScreenPixel(int x, int y, int color) {
+void setScreenPixel(int x, int y, int color)
+{
     unsigned char c = static_cast<unsigned char>(color & 15);
     unsigned char& p = pixels[y * WIDTH + x];
     if (p != c) {
@@ -68,7 +72,8 @@ void setScreenPixel(int x, int y, int color) {
 }
 
 // Sets a pixel given relative to the viewport, if it lies inside the clip.
-void plot(long long x, long long y, int color) {
+void plot(long long x, long long y, int color)
+{
     Clip c = clipArea();
     long long sx = x + g.view.left, sy = y + g.view.top;
     if (sx < c.x0 || sx > c.x1 || sy < c.y0 || sy > c.y1)
@@ -76,12 +81,14 @@ void plot(long long x, long long y, int color) {
     setScreenPixel(static_cast<int>(sx), static_cast<int>(sy), color);
 }
 
-long long floorDiv(long long a, long long b) {
+long long floorDiv(long long a, long long b)
+{
     long long q = a / b;
     return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
 }
 
-long long ceilDiv(long long a, long long b) {
+long long ceilDiv(long long a, long long b)
+{
     return -floorDiv(-a, b);
 }
 
@@ -90,8 +97,9 @@ long long ceilDiv(long long a, long long b) {
 // halves rounded away from b0. Only steps whose major coordinate falls in
 // [lo, hi] are visited, so far-away end points cost nothing.
 template <typename Put>
-void majorLine(long long a0, long long b0, long long len, long long db, long long lo,
-               long long hi, Put put) {
+void majorLine(long long a0, long long b0, long long len, long long db, long long lo, long long hi,
+               Put put)
+{
     long long first = lo - a0 > 0 ? lo - a0 : 0;
     long long last = hi - a0 < len ? hi - a0 : len;
     long long step = db < 0 ? -1 : 1, adb = db < 0 ? -db : db;
@@ -103,10 +111,14 @@ void majorLine(long long a0, long long b0, long long len, long long db, long lon
 
 // A line in viewport coordinates. The end points are put in a fixed order
 // first, so both directions give the same pixels.
-void drawLine(long long x1, long long y1, long long x2, long long y2, int color) {
+void drawLine(long long x1, long long y1, long long x2, long long y2, int color)
+{
     if (x2 < x1 || (x2 == x1 && y2 < y1)) {
         long long tx = x1, ty = y1;
-        x1 = x2; y1 = y2; x2 = tx; y2 = ty;
+        x1 = x2;
+        y1 = y2;
+        x2 = tx;
+        y2 = ty;
     }
     Clip c = clipArea();
     long long dx = x2 - x1, dy = y2 - y1, ady = dy < 0 ? -dy : dy;
@@ -124,7 +136,8 @@ void drawLine(long long x1, long long y1, long long x2, long long y2, int color)
 
 // One row of a fill, straight into the framebuffer: fills are most of
 // what painting does.
-void fillSpan(long long y, long long xa, long long xb, int color) {
+void fillSpan(long long y, long long xa, long long xb, int color)
+{
     Clip c = clipArea();
     long long sy = y + g.view.top, lo = xa + g.view.left, hi = xb + g.view.left;
     if (sy < c.y0 || sy > c.y1)
@@ -146,7 +159,8 @@ void fillSpan(long long y, long long xa, long long xb, int color) {
 // with the even-odd rule. Edges count on the half-open range [ymin, ymax),
 // so a vertex shared by two edges is counted once.
 // num and den hold room for n crossings.
-void fillScanLine(int n, const int* p, long long y, int color, long long* num, long long* den) {
+void fillScanLine(int n, const int* p, long long y, int color, long long* num, long long* den)
+{
     int k = 0;
     for (int i = 0; i < n; ++i) {
         long long xa = p[2 * i], ya = p[2 * i + 1];
@@ -155,18 +169,25 @@ void fillScanLine(int n, const int* p, long long y, int color, long long* num, l
             continue;
         // Crossing at x = xa + (y - ya) * (xb - xa) / (yb - ya), kept exact.
         long long d = yb - ya, nm = xa * d + (y - ya) * (xb - xa);
-        if (d < 0) { d = -d; nm = -nm; }
+        if (d < 0) {
+            d = -d;
+            nm = -nm;
+        }
         int j = k++;
         while (j > 0 && num[j - 1] * d > nm * den[j - 1]) {
-            num[j] = num[j - 1]; den[j] = den[j - 1]; --j;
+            num[j] = num[j - 1];
+            den[j] = den[j - 1];
+            --j;
         }
-        num[j] = nm; den[j] = d;
+        num[j] = nm;
+        den[j] = d;
     }
     for (int i = 0; i + 1 < k; i += 2)
         fillSpan(y, ceilDiv(num[i], den[i]), floorDiv(num[i + 1], den[i + 1]), color);
 }
 
-void blitGlyph(int x, int y, unsigned char ch) {
+void blitGlyph(int x, int y, unsigned char ch)
+{
     const unsigned char* rows = textfont_glyph(ch);
     for (int v = 0; v < 8; ++v)
         for (int u = 0; u < 8; ++u)
@@ -176,10 +197,14 @@ void blitGlyph(int x, int y, unsigned char ch) {
 
 } // namespace
 
-int registerbgidriver(void (*)(void)) { return 0; }
+int registerbgidriver(void (*)(void))
+{
+    return 0;
+}
 void EGAVGA_driver(void) {}
 
-void initgraph(int* graphdriver, int* graphmode, const char*) {
+void initgraph(int* graphdriver, int* graphmode, const char*)
+{
     std::memset(pixels, 0, sizeof pixels);
     g.paletteSet = 0;
     ensurePalette();
@@ -192,16 +217,18 @@ void initgraph(int* graphdriver, int* graphmode, const char*) {
     g.curX = g.curY = 0;
     ++g.generation;
     if (graphdriver)
-        *graphdriver = 9;   // the VGA driver's number
+        *graphdriver = 9; // the VGA driver's number
     if (graphmode)
-        *graphmode = 2;     // its 640 x 480 x 16 mode
+        *graphmode = 2; // its 640 x 480 x 16 mode
 }
 
-void graphics_reset(void) {
+void graphics_reset(void)
+{
     initgraph(nullptr, nullptr, "");
 }
 
-int graphresult(void) {
+int graphresult(void)
+{
     int r = g.result;
     g.result = grOk;
     return r;
@@ -210,7 +237,8 @@ int graphresult(void) {
 void restorecrtmode(void) {}
 void closegraph(void) {}
 
-void setrgbpalette(int colornum, int red, int green, int blue) {
+void setrgbpalette(int colornum, int red, int green, int blue)
+{
     if (colornum < 0 || colornum > 15)
         return;
     ensurePalette();
@@ -219,16 +247,27 @@ void setrgbpalette(int colornum, int red, int green, int blue) {
     ++g.generation;
 }
 
-int getmaxx(void) { return WIDTH - 1; }
-int getmaxy(void) { return HEIGHT - 1; }
+int getmaxx(void)
+{
+    return WIDTH - 1;
+}
+int getmaxy(void)
+{
+    return HEIGHT - 1;
+}
 
-int textwidth(const char* text) {
+int textwidth(const char* text)
+{
     return text ? static_cast<int>(8 * std::strlen(text)) : 0;
 }
 
-int textheight(const char*) { return 8; }
+int textheight(const char*)
+{
+    return 8;
+}
 
-void setviewport(int left, int top, int right, int bottom, int clip) {
+void setviewport(int left, int top, int right, int bottom, int clip)
+{
     if (left < 0 || left > right || right > WIDTH - 1 || top < 0 || top > bottom ||
         bottom > HEIGHT - 1) {
         g.result = grError;
@@ -238,40 +277,61 @@ void setviewport(int left, int top, int right, int bottom, int clip) {
     g.curX = g.curY = 0;
 }
 
-void getviewsettings(viewporttype* vp) {
+void getviewsettings(viewporttype* vp)
+{
     if (vp)
         *vp = g.view;
 }
 
-void setcolor(int color) { g.color = color & 15; }
-int getcolor(void) { return g.color; }
-void setbkcolor(int color) { g.bkcolor = color & 15; }
+void setcolor(int color)
+{
+    g.color = color & 15;
+}
+int getcolor(void)
+{
+    return g.color;
+}
+void setbkcolor(int color)
+{
+    g.bkcolor = color & 15;
+}
 
-void setfillstyle(int pattern, int color) {
+void setfillstyle(int pattern, int color)
+{
     g.fillPattern = pattern;
     g.fillColor = color & 15;
 }
 
-void moveto(int x, int y) {
+void moveto(int x, int y)
+{
     g.curX = x;
     g.curY = y;
 }
 
-int getx(void) { return g.curX; }
-int gety(void) { return g.curY; }
+int getx(void)
+{
+    return g.curX;
+}
+int gety(void)
+{
+    return g.curY;
+}
 
-void line(int x1, int y1, int x2, int y2) {
+void line(int x1, int y1, int x2, int y2)
+{
     drawLine(x1, y1, x2, y2, g.color);
 }
 
-void rectangle(int left, int top, int right, int bottom) {
+void rectangle(int left, int top, int right, int bottom)
+{
     drawLine(left, top, right, top, g.color);
     drawLine(right, top, right, bottom, g.color);
     drawLine(right, bottom, left, bottom, g.color);
     drawLine(left, bottom, left, top, g.color);
 }
 
-void fillpoly(int numpoints, const int* polypoints) {
+void fillpoly(int numpoints, const int* polypoints)
+{
     if (numpoints < 1 || !polypoints)
         return;
     int fill = g.fillPattern == EMPTY_FILL ? g.bkcolor : g.fillColor;
@@ -297,22 +357,25 @@ void fillpoly(int numpoints, const int* polypoints) {
         fillScanLine(numpoints, polypoints, y, fill, num, den);
     for (int i = 0; i < numpoints; ++i) {
         int j = (i + 1) % numpoints;
-        drawLine(polypoints[2 * i], polypoints[2 * i + 1], polypoints[2 * j],
-                 polypoints[2 * j + 1], g.color);
+        drawLine(polypoints[2 * i], polypoints[2 * i + 1], polypoints[2 * j], polypoints[2 * j + 1],
+                 g.color);
     }
 }
 
-void putpixel(int x, int y, int color) {
+void putpixel(int x, int y, int color)
+{
     plot(x, y, color);
 }
 
-unsigned getpixel(int x, int y) {
+unsigned getpixel(int x, int y)
+{
     long long sx = static_cast<long long>(x) + g.view.left;
     long long sy = static_cast<long long>(y) + g.view.top;
     return onScreen(sx, sy) ? pixels[sy * WIDTH + sx] : 0;
 }
 
-void outtextxy(int x, int y, const char* text) {
+void outtextxy(int x, int y, const char* text)
+{
     if (!text)
         return;
     for (int i = 0; text[i]; ++i)
@@ -321,7 +384,8 @@ void outtextxy(int x, int y, const char* text) {
 
 // An image is a 4-byte header (width and height, 16 bits each, low byte
 // first) followed by the pixels row by row, one byte each.
-unsigned imagesize(int left, int top, int right, int bottom) {
+unsigned imagesize(int left, int top, int right, int bottom)
+{
     long long w = static_cast<long long>(right) - left, h = static_cast<long long>(bottom) - top;
     w = (w < 0 ? -w : w) + 1;
     h = (h < 0 ? -h : h) + 1;
@@ -330,21 +394,26 @@ unsigned imagesize(int left, int top, int right, int bottom) {
     return static_cast<unsigned>(4 + w * h);
 }
 
-void getimage(int left, int top, int right, int bottom, void* bitmap) {
+void getimage(int left, int top, int right, int bottom, void* bitmap)
+{
     if (!bitmap || imagesize(left, top, right, bottom) == 0)
         return;
     int x0 = left < right ? left : right, x1 = left < right ? right : left;
     int y0 = top < bottom ? top : bottom, y1 = top < bottom ? bottom : top;
     unsigned w = static_cast<unsigned>(x1 - x0 + 1), h = static_cast<unsigned>(y1 - y0 + 1);
     unsigned char* out = static_cast<unsigned char*>(bitmap);
-    out[0] = w & 0xFF; out[1] = w >> 8; out[2] = h & 0xFF; out[3] = h >> 8;
+    out[0] = w & 0xFF;
+    out[1] = w >> 8;
+    out[2] = h & 0xFF;
+    out[3] = h >> 8;
     out += 4;
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x)
             *out++ = static_cast<unsigned char>(getpixel(x, y));
 }
 
-void putimage(int left, int top, const void* bitmap, int op) {
+void putimage(int left, int top, const void* bitmap, int op)
+{
     if (!bitmap || op != COPY_PUT)
         return;
     const unsigned char* in = static_cast<const unsigned char*>(bitmap);
@@ -355,11 +424,18 @@ void putimage(int left, int top, const void* bitmap, int op) {
             plot(static_cast<long long>(left) + x, static_cast<long long>(top) + y, *in++);
 }
 
-const unsigned char* graphics_framebuffer(void) { return pixels; }
+const unsigned char* graphics_framebuffer(void)
+{
+    return pixels;
+}
 
-const unsigned* graphics_palette(void) {
+const unsigned* graphics_palette(void)
+{
     ensurePalette();
     return g.palette;
 }
 
-unsigned long graphics_generation(void) { return g.generation; }
+unsigned long graphics_generation(void)
+{
+    return g.generation;
+}

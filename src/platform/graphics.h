@@ -34,11 +34,11 @@ void getviewsettings(viewporttype* vp);
 
 void setcolor(int color);
 int getcolor(void);
-void setbkcolor(int color);  // the colour EMPTY_FILL fills with
+void setbkcolor(int color); // the colour EMPTY_FILL fills with
 void setfillstyle(int pattern, int color);
 
 void moveto(int x, int y);
-int getx(void);  // the current position, viewport-relative
+int getx(void); // the current position, viewport-relative
 int gety(void);
 void line(int x1, int y1, int x2, int y2);
 void rectangle(int left, int top, int right, int bottom);
@@ -46,7 +46,7 @@ void rectangle(int left, int top, int right, int bottom);
 // the fill colour, then draws the closed outline in the drawing colour.
 void fillpoly(int numpoints, const int* polypoints);
 void putpixel(int x, int y, int color);
-unsigned getpixel(int x, int y);  // not clipped; 0 off the screen
+unsigned getpixel(int x, int y); // not clipped; 0 off the screen
 void outtextxy(int x, int y, const char* text);
 
 // Image buffers hold a small header with the size, then one byte per pixel.

@@ -6,12 +6,12 @@
 // by show but never above 0.
 #pragma once
 
-int mousedrv_reset(void);                       // function 0: nonzero when present
-void mousedrv_show(void);                       // function 1
-void mousedrv_hide(void);                       // function 2
+int mousedrv_reset(void);                         // function 0: nonzero when present
+void mousedrv_show(void);                         // function 1
+void mousedrv_hide(void);                         // function 2
 void mousedrv_read(int* x, int* y, int* buttons); // function 3
-void mousedrv_move(int x, int y);               // function 4
-int mousedrv_visible(void);                     // 1 while the hide count is 0
+void mousedrv_move(int x, int y);                 // function 4
+int mousedrv_visible(void);                       // 1 while the hide count is 0
 
 // The driver's other side: the pointer source (window, script, tests)
 // reports the pointer here, in screen pixels, clamped to the screen.

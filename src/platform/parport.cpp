@@ -42,8 +42,8 @@ private:
 
 // Fills *why with what failed and the system's reason, then gives the
 // device back (FD is -1 when it was never opened); returns null.
-ParPort* refuse(const char* what, const char* device, std::string* why,
-                int fd = -1, int claimed = 0)
+ParPort* refuse(const char* what, const char* device, std::string* why, int fd = -1,
+                int claimed = 0)
 {
     *why = std::string(what) + " " + device + ": " + std::strerror(errno);
     if (claimed)

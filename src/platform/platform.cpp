@@ -53,7 +53,8 @@ struct Host {
     int dataDirSet = 0;
 };
 
-Host& state() {
+Host& state()
+{
     static Host h;
     return h;
 }
@@ -61,16 +62,18 @@ Host& state() {
 struct Options {
     int headless = 0;
     std::string script, record;
-    int passesPerSecond = -1;  // -1: the default for the presenter
+    int passesPerSecond = -1; // -1: the default for the presenter
     int scale = 0;
 };
 
-void fail(const std::string& message) {
+void fail(const std::string& message)
+{
     std::fprintf(stderr, "kinemax: %s\n", message.c_str());
 }
 
 // Takes the value of "--name VALUE" or "--name=VALUE" at argv[*i].
-int optionValue(int argc, char** argv, int* i, const char* name, std::string* value) {
+int optionValue(int argc, char** argv, int* i, const char* name, std::string* value)
+{
     size_t n = std::strlen(name);
     if (std::strncmp(argv[*i], name, n) != 0)
         return 0;
@@ -88,7 +91,8 @@ int optionValue(int argc, char** argv, int* i, const char* name, std::string* va
     return 1;
 }
 
-int number(const std::string& s, int lo, int hi, int* out) {
+int number(const std::string& s, int lo, int hi, int* out)
+{
     char* end = nullptr;
     long v = std::strtol(s.c_str(), &end, 10);
     if (s.empty() || *end || v < lo || v > hi)
@@ -98,21 +102,25 @@ int number(const std::string& s, int lo, int hi, int* out) {
 }
 
 // Removes the platform's options from argv; 0 after printing a bad one.
-int parseOptions(int* argc, char** argv, Options* o) {
+int parseOptions(int* argc, char** argv, Options* o)
+{
     int kept = 1;
     for (int i = 1; i < *argc; ++i) {
         std::string v;
         if (std::strcmp(argv[i], "--headless") == 0) {
             o->headless = 1;
         } else if (optionValue(*argc, argv, &i, "--script", &o->script)) {
-            if (o->script.empty()) return fail("--script needs a file"), 0;
+            if (o->script.empty())
+                return fail("--script needs a file"), 0;
         } else if (optionValue(*argc, argv, &i, "--record", &o->record)) {
-            if (o->record.empty()) return fail("--record needs a file"), 0;
+            if (o->record.empty())
+                return fail("--record needs a file"), 0;
         } else if (optionValue(*argc, argv, &i, "--passes-per-second", &v)) {
             if (!number(v, 0, 1000000, &o->passesPerSecond))
                 return fail("--passes-per-second needs a number from 0 (unlimited) up"), 0;
         } else if (optionValue(*argc, argv, &i, "--scale", &v)) {
-            if (!number(v, 1, 16, &o->scale)) return fail("--scale needs a number from 1 to 16"), 0;
+            if (!number(v, 1, 16, &o->scale))
+                return fail("--scale needs a number from 1 to 16"), 0;
         } else {
             argv[kept++] = argv[i];
         }
@@ -122,7 +130,8 @@ int parseOptions(int* argc, char** argv, Options* o) {
     return 1;
 }
 
-int loadScriptFile(const std::string& path) {
+int loadScriptFile(const std::string& path)
+{
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return fail("cannot read script " + path), 0;
@@ -131,14 +140,16 @@ int loadScriptFile(const std::string& path) {
     return platform_load_script(text.str().c_str(), path.c_str());
 }
 
-void shutdown() {
+void shutdown()
+{
     Host& h = state();
     if (h.recorder)
         h.recorder->close();
     h.window.reset();
 }
 
-int openPresenter(const Options& o) {
+int openPresenter(const Options& o)
+{
     Host& h = state();
     if (o.headless && o.script.empty())
         return fail("--headless needs an input script: kinemax --headless --script FILE"), 0;
@@ -146,15 +157,18 @@ int openPresenter(const Options& o) {
         std::string why;
         h.window.reset(Window::open(o.scale, &why));
         if (!h.window && o.script.empty())
-            return fail("no display (" + why + "); to run without one, give an input script: "
-                        "kinemax --headless --script FILE"), 0;
+            return fail("no display (" + why +
+                        "); to run without one, give an input script: "
+                        "kinemax --headless --script FILE"),
+                   0;
     }
     return 1;
 }
 
 // Waits out the rest of this pass's share of a second; an unpaced window
 // that shows nothing new waits for events briefly instead of spinning.
-void pace() {
+void pace()
+{
     Host& h = state();
     if (h.passesPerSecond == 0) {
         if (h.window && h.quietPasses >= IDLE_PASSES && !h.window->sawInput())
@@ -164,12 +178,13 @@ void pace() {
     Clock::time_point now = Clock::now();
     h.deadline += std::chrono::nanoseconds(1000000000LL / h.passesPerSecond);
     if (h.deadline + std::chrono::milliseconds(50) < now)
-        h.deadline = now;  // fell behind: no burst of passes to catch up
+        h.deadline = now; // fell behind: no burst of passes to catch up
     if (h.deadline > now)
         std::this_thread::sleep_until(h.deadline);
 }
 
-std::string exeDataDir() {
+std::string exeDataDir()
+{
     char buf[4096];
     ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
     if (n <= 0)
@@ -181,7 +196,8 @@ std::string exeDataDir() {
 
 // DOS file names ignore case; a name that is not there exactly may still be
 // there in other letters.
-FILE* openIgnoringCase(const std::string& dir, const char* name, const char* mode) {
+FILE* openIgnoringCase(const std::string& dir, const char* name, const char* mode)
+{
     FILE* f = std::fopen((dir + "/" + name).c_str(), mode);
     if (f)
         return f;
@@ -201,11 +217,18 @@ FILE* openIgnoringCase(const std::string& dir, const char* name, const char* mod
 
 namespace host {
 
-unsigned long passes() { return passCount; }
+unsigned long passes()
+{
+    return passCount;
+}
 
-int scripted() { return scriptActive; }
+int scripted()
+{
+    return scriptActive;
+}
 
-int waitForInput() {
+int waitForInput()
+{
     Host& h = state();
     if (h.script)
         return h.script->force();
@@ -219,7 +242,8 @@ int waitForInput() {
     return 1;
 }
 
-void keyPolled() {
+void keyPolled()
+{
     if (++emptyPolls < SPIN_POLLS || emptyPolls % SPIN_POLLS != 0)
         return;
     Host& h = state();
@@ -231,19 +255,22 @@ void keyPolled() {
     }
 }
 
-void warpPointer(int x, int y) {
+void warpPointer(int x, int y)
+{
     Host& h = state();
     if (h.window && !h.script)
         h.window->warp(x, y);
 }
 
-void recordKey(int ascii, int scancode) {
+void recordKey(int ascii, int scancode)
+{
     Host& h = state();
     if (h.recorder)
         h.recorder->key(ascii, scancode, passCount);
 }
 
-void recordPointer(int x, int y, int buttons) {
+void recordPointer(int x, int y, int buttons)
+{
     Host& h = state();
     if (h.recorder)
         h.recorder->pointer(x, y, buttons, passCount);
@@ -251,7 +278,8 @@ void recordPointer(int x, int y, int buttons) {
 
 } // namespace host
 
-int platform_configure(int* argc, char** argv) {
+int platform_configure(int* argc, char** argv)
+{
     Options o;
     if (!parseOptions(argc, argv, &o))
         return 0;
@@ -268,8 +296,8 @@ int platform_configure(int* argc, char** argv) {
             return fail("cannot write " + o.record), 0;
     }
     int unpaced = !h.window && h.script;
-    h.passesPerSecond = o.passesPerSecond >= 0 ? o.passesPerSecond
-                                               : (unpaced ? 0 : DEFAULT_LIVE_PASSES);
+    h.passesPerSecond =
+        o.passesPerSecond >= 0 ? o.passesPerSecond : (unpaced ? 0 : DEFAULT_LIVE_PASSES);
     h.deadline = Clock::now();
     static int registered = 0;
     if (!registered++)
@@ -277,7 +305,8 @@ int platform_configure(int* argc, char** argv) {
     return 1;
 }
 
-void platform_pass(void) {
+void platform_pass(void)
+{
     Host& h = state();
     ++passCount;
     emptyPolls = 0;
@@ -297,7 +326,8 @@ void platform_pass(void) {
     pace();
 }
 
-int platform_load_script(const char* text, const char* name) {
+int platform_load_script(const char* text, const char* name)
+{
     std::unique_ptr<ScriptPlayer> p(new ScriptPlayer);
     std::string error;
     if (!p->load(text ? text : "", name ? name : "script", &error))
@@ -307,7 +337,8 @@ int platform_load_script(const char* text, const char* name) {
     return 1;
 }
 
-void platform_reset(void) {
+void platform_reset(void)
+{
     Host& h = state();
     if (h.recorder)
         h.recorder->close();
@@ -326,12 +357,14 @@ void platform_reset(void) {
     mousedrv_reset();
 }
 
-const char* platform_data_dir(void) {
+const char* platform_data_dir(void)
+{
     Host& h = state();
     return h.dataDirSet ? h.dataDir.c_str() : KINEMAX_DATA_DIR;
 }
 
-void platform_set_data_dir(const char* dir) {
+void platform_set_data_dir(const char* dir)
+{
     Host& h = state();
     h.dataDirSet = dir != nullptr;
     h.dataDir = dir ? dir : "";
@@ -340,7 +373,8 @@ void platform_set_data_dir(const char* dir) {
 // The current directory first, as the program always did; then the data
 // directory built in, then the one installed beside the program. Only
 // plain names are looked up elsewhere, and only for reading.
-FILE* platform_open_resource(const char* name, const char* mode) {
+FILE* platform_open_resource(const char* name, const char* mode)
+{
     if (!name || !mode || !*name)
         return nullptr;
     FILE* f = std::fopen(name, mode);

@@ -15,7 +15,8 @@ const int WIDTH = 640;
 const int HEIGHT = 480;
 
 // Two pixels per byte, the left one in the high nibble.
-std::vector<unsigned char> packRows() {
+std::vector<unsigned char> packRows()
+{
     const unsigned char* fb = graphics_framebuffer();
     std::vector<unsigned char> rows(WIDTH / 2 * HEIGHT);
     for (int i = 0; i < WIDTH * HEIGHT; i += 2)
@@ -24,14 +25,17 @@ std::vector<unsigned char> packRows() {
 }
 
 // Errors end the call through its setjmp, without messages of libpng's own.
-void quietError(png_structp png, png_const_charp) {
+void quietError(png_structp png, png_const_charp)
+{
     png_longjmp(png, 1);
 }
 
 void quietWarning(png_structp, png_const_charp) {}
 
-bool writePng(std::FILE* f, std::vector<unsigned char>& rows) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quietError, quietWarning);
+bool writePng(std::FILE* f, std::vector<unsigned char>& rows)
+{
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quietError, quietWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
@@ -68,7 +72,8 @@ struct PngReader {
 
 } // namespace
 
-int platform_screenshot(const char* path) {
+int platform_screenshot(const char* path)
+{
     std::FILE* f = std::fopen(path, "wb");
     if (!f)
         return 0;
@@ -77,8 +82,9 @@ int platform_screenshot(const char* path) {
     return std::fclose(f) == 0 && ok;
 }
 
-int platform_read_png(const char* path, unsigned char* pixels, unsigned long capacity,
-                      int* width, int* height, unsigned* palette) {
+int platform_read_png(const char* path, unsigned char* pixels, unsigned long capacity, int* width,
+                      int* height, unsigned* palette)
+{
     std::FILE* f = std::fopen(path, "rb");
     if (!f)
         return 0;
@@ -97,7 +103,7 @@ int platform_read_png(const char* path, unsigned char* pixels, unsigned long cap
         std::fclose(f);
         return 0;
     }
-    png_set_packing(r.png);  // one colour number per byte whatever the depth
+    png_set_packing(r.png); // one colour number per byte whatever the depth
     png_read_update_info(r.png, r.info);
     std::vector<png_bytep> rowPointers(h);
     for (png_uint_32 y = 0; y < h; ++y)

@@ -17,12 +17,12 @@ struct NamedKey {
 };
 
 const NamedKey NAMED_KEYS[] = {
-    {"Escape", 27, 0}, {"Enter", 13, 0}, {"Tab", 9, 0}, {"Backspace", 8, 0},
-    {"Space", 32, 0}, {"Home", 0, 0x47}, {"Up", 0, 0x48}, {"PgUp", 0, 0x49},
-    {"Left", 0, 0x4B}, {"Right", 0, 0x4D}, {"End", 0, 0x4F}, {"Down", 0, 0x50},
+    {"Escape", 27, 0}, {"Enter", 13, 0},    {"Tab", 9, 0},       {"Backspace", 8, 0},
+    {"Space", 32, 0},  {"Home", 0, 0x47},   {"Up", 0, 0x48},     {"PgUp", 0, 0x49},
+    {"Left", 0, 0x4B}, {"Right", 0, 0x4D},  {"End", 0, 0x4F},    {"Down", 0, 0x50},
     {"PgDn", 0, 0x51}, {"Insert", 0, 0x52}, {"Delete", 0, 0x53}, {"F1", 0, 0x3B},
-    {"F2", 0, 0x3C}, {"F3", 0, 0x3D}, {"F4", 0, 0x3E}, {"F5", 0, 0x3F},
-    {"F6", 0, 0x40}, {"F7", 0, 0x41}, {"F8", 0, 0x42}, {"F9", 0, 0x43},
+    {"F2", 0, 0x3C},   {"F3", 0, 0x3D},     {"F4", 0, 0x3E},     {"F5", 0, 0x3F},
+    {"F6", 0, 0x40},   {"F7", 0, 0x41},     {"F8", 0, 0x42},     {"F9", 0, 0x43},
     {"F10", 0, 0x44},
 };
 
@@ -30,17 +30,20 @@ const NamedKey NAMED_KEYS[] = {
 // ever; after this many passes the next command goes ahead anyway.
 const int STALL_LIMIT = 1000;
 
-int sameWord(const std::string& a, const char* b) {
+int sameWord(const std::string& a, const char* b)
+{
     if (a.size() != std::strlen(b))
         return 0;
     for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
             return 0;
     return 1;
 }
 
 // A key given by name, by one character, or by its numbers "A" or "0 S".
-int parseKey(const std::vector<std::string>& w, size_t from, ScriptCommand* c) {
+int parseKey(const std::vector<std::string>& w, size_t from, ScriptCommand* c)
+{
     if (w.size() == from + 1) {
         for (const NamedKey& k : NAMED_KEYS)
             if (sameWord(w[from], k.name)) {
@@ -57,7 +60,8 @@ int parseKey(const std::vector<std::string>& w, size_t from, ScriptCommand* c) {
     return 0;
 }
 
-int parseInt(const std::string& s, int lo, int hi, int* out) {
+int parseInt(const std::string& s, int lo, int hi, int* out)
+{
     char* end = nullptr;
     long v = std::strtol(s.c_str(), &end, 0);
     if (s.empty() || *end || v < lo || v > hi)
@@ -66,7 +70,8 @@ int parseInt(const std::string& s, int lo, int hi, int* out) {
     return 1;
 }
 
-int buttonBit(const std::string& name, int* bit) {
+int buttonBit(const std::string& name, int* bit)
+{
     const char* names[] = {"left", "right", "middle"};
     for (int i = 0; i < 3; ++i)
         if (sameWord(name, names[i])) {
@@ -77,12 +82,14 @@ int buttonBit(const std::string& name, int* bit) {
 }
 
 // An optional button name at w[at], left when there is none.
-int parseButton(const std::vector<std::string>& w, size_t at, int* bit) {
+int parseButton(const std::vector<std::string>& w, size_t at, int* bit)
+{
     *bit = 1;
     return w.size() <= at || (w.size() == at + 1 && buttonBit(w[at], bit));
 }
 
-std::vector<std::string> words(const std::string& line) {
+std::vector<std::string> words(const std::string& line)
+{
     std::istringstream in(line);
     std::vector<std::string> w;
     for (std::string s; in >> s;)
@@ -90,13 +97,15 @@ std::vector<std::string> words(const std::string& line) {
     return w;
 }
 
-int parsePoint(const std::vector<std::string>& w, ScriptCommand* c) {
+int parsePoint(const std::vector<std::string>& w, ScriptCommand* c)
+{
     return w.size() >= 3 && parseInt(w[1], -32768, 32767, &c->a) &&
            parseInt(w[2], -32768, 32767, &c->b);
 }
 
 // The text after the command word and one blank, kept exactly.
-std::string restOfLine(const std::string& line) {
+std::string restOfLine(const std::string& line)
+{
     size_t p = line.find_first_not_of(" \t");
     p = line.find_first_of(" \t", p);
     return p == std::string::npos ? "" : line.substr(p + 1);
@@ -111,31 +120,36 @@ struct Parsed {
 };
 
 // key NAME | key C | key A S
-int parseKeyCommand(const Parsed& p) {
+int parseKeyCommand(const Parsed& p)
+{
     if (p.w.size() == 3)
         return parseInt(p.w[1], 0, 255, &p.c->a) && parseInt(p.w[2], 0, 255, &p.c->b);
     return parseKey(p.w, 1, p.c);
 }
 
 // type TEXT
-int parseType(const Parsed& p) {
+int parseType(const Parsed& p)
+{
     p.c->text = restOfLine(p.line);
     return 1;
 }
 
 // move X Y
-int parseMove(const Parsed& p) {
+int parseMove(const Parsed& p)
+{
     return p.w.size() == 3 && parsePoint(p.w, p.c);
 }
 
 // click X Y [BUTTON]
-int parseClick(const Parsed& p) {
+int parseClick(const Parsed& p)
+{
     return p.w.size() <= 4 && parsePoint(p.w, p.c) && parseButton(p.w, 3, &p.c->c);
 }
 
 // press|release [BUTTON] [X Y]: with a position the pointer moves there in
 // the same pass, as one change of the mouse.
-int parsePressRelease(const Parsed& p) {
+int parsePressRelease(const Parsed& p)
+{
     size_t n = p.w.size(), named = n == 2 || n == 4 ? 1 : 0;
     p.c->placed = n >= 3;
     bool button = !named || buttonBit(p.w[1], &p.c->c);
@@ -145,12 +159,14 @@ int parsePressRelease(const Parsed& p) {
 }
 
 // wait N
-int parseWait(const Parsed& p) {
+int parseWait(const Parsed& p)
+{
     return p.w.size() == 2 && parseInt(p.w[1], 0, 100000000, &p.c->a);
 }
 
 // screenshot FILE
-int parseScreenshot(const Parsed& p) {
+int parseScreenshot(const Parsed& p)
+{
     p.c->text = restOfLine(p.line);
     return !p.c->text.empty();
 }
@@ -163,18 +179,21 @@ struct CommandSyntax {
 };
 
 const CommandSyntax COMMANDS[] = {
-    {"key", ScriptCommand::KEY, parseKeyCommand, "key needs a key name, one character, or two codes"},
+    {"key", ScriptCommand::KEY, parseKeyCommand,
+     "key needs a key name, one character, or two codes"},
     {"type", ScriptCommand::TYPE, parseType, ""},
     {"move", ScriptCommand::MOVE, parseMove, "move needs X Y"},
     {"click", ScriptCommand::CLICK, parseClick, "click needs X Y [left|right|middle]"},
     {"press", ScriptCommand::PRESS, parsePressRelease, "press takes [left|right|middle] [X Y]"},
-    {"release", ScriptCommand::RELEASE, parsePressRelease, "release takes [left|right|middle] [X Y]"},
+    {"release", ScriptCommand::RELEASE, parsePressRelease,
+     "release takes [left|right|middle] [X Y]"},
     {"wait", ScriptCommand::WAIT, parseWait, "wait needs a number of passes"},
     {"screenshot", ScriptCommand::SCREENSHOT, parseScreenshot, "screenshot needs a file name"},
 };
 
 // A line is a command, or a bare key name or character.
-int parseLine(const std::string& line, ScriptCommand* c, std::string* why) {
+int parseLine(const std::string& line, ScriptCommand* c, std::string* why)
+{
     std::vector<std::string> w = words(line);
     *c = ScriptCommand{ScriptCommand::KEY, 0, 0, 1, "", 0};
     for (const CommandSyntax& cs : COMMANDS)
@@ -193,14 +212,16 @@ int parseLine(const std::string& line, ScriptCommand* c, std::string* why) {
 
 } // namespace
 
-std::string script_key_name(int ascii, int scancode) {
+std::string script_key_name(int ascii, int scancode)
+{
     for (const NamedKey& k : NAMED_KEYS)
         if (k.ascii == ascii && k.scancode == scancode)
             return k.name;
     return "";
 }
 
-int ScriptPlayer::load(const std::string& text, const std::string& name, std::string* error) {
+int ScriptPlayer::load(const std::string& text, const std::string& name, std::string* error)
+{
     std::istringstream in(text);
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
@@ -221,7 +242,8 @@ int ScriptPlayer::load(const std::string& text, const std::string& name, std::st
 }
 
 // The program has not yet taken what the last command gave it.
-int ScriptPlayer::programBusy() {
+int ScriptPlayer::programBusy()
+{
     if (console_keys_waiting() == 0 && !mousedrv_unread())
         return 0;
     if (++stalled < STALL_LIMIT)
@@ -230,14 +252,16 @@ int ScriptPlayer::programBusy() {
     return 0;
 }
 
-void ScriptPlayer::step() {
+void ScriptPlayer::step()
+{
     if (programBusy())
         return;
     stalled = 0;
     resume();
 }
 
-int ScriptPlayer::force() {
+int ScriptPlayer::force()
+{
     if (escapeSent)
         return 0;
     waitLeft = 0;
@@ -247,7 +271,8 @@ int ScriptPlayer::force() {
 
 // Continues a command that spans passes, else applies the next ones until
 // one of them takes this pass.
-int ScriptPlayer::resume() {
+int ScriptPlayer::resume()
+{
     if (!typing.empty())
         return typeMore();
     if (clickPhase) {
@@ -271,7 +296,8 @@ int ScriptPlayer::resume() {
     return 1;
 }
 
-int ScriptPlayer::typeMore() {
+int ScriptPlayer::typeMore()
+{
     size_t n = 0;
     while (n < typing.size() && console_push_key(static_cast<unsigned char>(typing[n]), 0))
         ++n;
@@ -279,11 +305,13 @@ int ScriptPlayer::typeMore() {
     return 1;
 }
 
-void ScriptPlayer::pointer(int x, int y, int buttons) {
+void ScriptPlayer::pointer(int x, int y, int buttons)
+{
     mousedrv_input(x, y, buttons);
 }
 
-int ScriptPlayer::apply(const ScriptCommand& c) {
+int ScriptPlayer::apply(const ScriptCommand& c)
+{
     int x, y, b;
     mousedrv_state(&x, &y, &b);
     switch (c.kind) {
@@ -320,7 +348,8 @@ int ScriptPlayer::apply(const ScriptCommand& c) {
     return 0;
 }
 
-int ScriptRecorder::open(const char* path) {
+int ScriptRecorder::open(const char* path)
+{
     out = std::fopen(path, "w");
     if (out)
         std::fprintf(out, "# Recorded input; replay with --script.\n");
@@ -330,7 +359,8 @@ int ScriptRecorder::open(const char* path) {
 // Each command takes one pass when replayed, so a line is preceded by a
 // wait for the passes between the one the replay reaches it in and the
 // one it happened in.
-void ScriptRecorder::line(unsigned long pass, const std::string& text) {
+void ScriptRecorder::line(unsigned long pass, const std::string& text)
+{
     if (!out)
         return;
     if (pass > replayPass)
@@ -339,7 +369,8 @@ void ScriptRecorder::line(unsigned long pass, const std::string& text) {
     replayPass = (pass > replayPass ? pass : replayPass) + 1;
 }
 
-void ScriptRecorder::key(int ascii, int scancode, unsigned long pass) {
+void ScriptRecorder::key(int ascii, int scancode, unsigned long pass)
+{
     std::string name = script_key_name(ascii, scancode);
     if (name.empty() && scancode == 0 && ascii > 32 && ascii < 127)
         name = std::string(1, static_cast<char>(ascii));
@@ -350,7 +381,8 @@ void ScriptRecorder::key(int ascii, int scancode, unsigned long pass) {
 
 // A change of position and buttons together is one line, so that the
 // replay gives it as one change too.
-void ScriptRecorder::pointer(int nx, int ny, int nb, unsigned long pass) {
+void ScriptRecorder::pointer(int nx, int ny, int nb, unsigned long pass)
+{
     const char* names[] = {"left", "right", "middle"};
     bool moved = nx != x || ny != y;
     for (int i = 0; i < 3; ++i) {
@@ -370,7 +402,8 @@ void ScriptRecorder::pointer(int nx, int ny, int nb, unsigned long pass) {
     buttons = nb;
 }
 
-void ScriptRecorder::close() {
+void ScriptRecorder::close()
+{
     if (out)
         std::fclose(out);
     out = nullptr;

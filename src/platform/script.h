@@ -11,9 +11,9 @@
 struct ScriptCommand {
     enum Kind { KEY, TYPE, MOVE, PRESS, RELEASE, CLICK, WAIT, SCREENSHOT };
     Kind kind;
-    int a, b, c;       // key: ascii, scan; move/click: x, y, button; wait: passes
-    std::string text;  // typed text or screenshot file
-    int placed;        // press/release: 1 when a and b give the position
+    int a, b, c;      // key: ascii, scan; move/click: x, y, button; wait: passes
+    std::string text; // typed text or screenshot file
+    int placed;       // press/release: 1 when a and b give the position
 };
 
 // Plays a script. A command is applied only when the program has taken
@@ -42,9 +42,9 @@ private:
     std::vector<ScriptCommand> commands;
     size_t next = 0;
     int waitLeft = 0;
-    int clickPhase = 0;       // 1: press due, 2: release due
+    int clickPhase = 0; // 1: press due, 2: release due
     ScriptCommand click{};
-    std::string typing;       // typed text still to be put into the buffer
+    std::string typing; // typed text still to be put into the buffer
     int stalled = 0;
     int escapeSent = 0;
 };
@@ -62,7 +62,7 @@ private:
     void line(unsigned long pass, const std::string& text);
 
     std::FILE* out = nullptr;
-    unsigned long replayPass = 1;  // the pass a replay applies the next line in
+    unsigned long replayPass = 1; // the pass a replay applies the next line in
     int x = 320, y = 240, buttons = 0;
 };
 

@@ -17,10 +17,9 @@ const int HEIGHT = 480;
 
 // The arrow cursor, hot spot at the top-left corner: 'X' black, '.' white.
 const char* const ARROW[] = {
-    "X",          "XX",         "X.X",        "X..X",       "X...X",
-    "X....X",     "X.....X",    "X......X",   "X.......X",  "X........X",
-    "X.....XXXXX", "X..X..X",   "X.X X..X",   "XX  X..X",   "X    X..X",
-    "     X..X",  "      XX",
+    "X",        "XX",       "X.X",       "X..X",       "X...X",       "X....X",
+    "X.....X",  "X......X", "X.......X", "X........X", "X.....XXXXX", "X..X..X",
+    "X.X X..X", "XX  X..X", "X    X..X", "     X..X",  "      XX",
 };
 
 struct ExtendedKey {
@@ -46,7 +45,8 @@ const ExtendedKey EXTENDED[] = {
 
 // The BIOS pair (character, scan code) of a key-down; 0 for keys that
 // type text, or nothing, instead.
-int biosKey(const SDL_Keysym& k, int* ascii, int* scan) {
+int biosKey(const SDL_Keysym& k, int* ascii, int* scan)
+{
     for (const ExtendedKey& x : EXTENDED)
         if (x.code == k.scancode) {
             *ascii = 0;
@@ -57,10 +57,14 @@ int biosKey(const SDL_Keysym& k, int* ascii, int* scan) {
     if (k.sym == SDLK_TAB && (k.mod & KMOD_SHIFT)) {
         *ascii = 0;
         *scan = 0x0F;
-    } else if (k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER) *ascii = 13;
-    else if (k.sym == SDLK_BACKSPACE) *ascii = 8;
-    else if (k.sym == SDLK_TAB) *ascii = 9;
-    else if (k.sym == SDLK_ESCAPE) *ascii = 27;
+    } else if (k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER)
+        *ascii = 13;
+    else if (k.sym == SDLK_BACKSPACE)
+        *ascii = 8;
+    else if (k.sym == SDLK_TAB)
+        *ascii = 9;
+    else if (k.sym == SDLK_ESCAPE)
+        *ascii = 27;
     else if ((k.mod & KMOD_CTRL) && k.sym >= SDLK_a && k.sym <= SDLK_z)
         *ascii = static_cast<int>(k.sym - SDLK_a) + 1;
     else
@@ -68,18 +72,24 @@ int biosKey(const SDL_Keysym& k, int* ascii, int* scan) {
     return 1;
 }
 
-int buttonBit(Uint8 sdlButton) {
+int buttonBit(Uint8 sdlButton)
+{
     switch (sdlButton) {
-    case SDL_BUTTON_LEFT: return 1;
-    case SDL_BUTTON_RIGHT: return 2;
-    case SDL_BUTTON_MIDDLE: return 4;
-    default: return 0;
+    case SDL_BUTTON_LEFT:
+        return 1;
+    case SDL_BUTTON_RIGHT:
+        return 2;
+    case SDL_BUTTON_MIDDLE:
+        return 4;
+    default:
+        return 0;
     }
 }
 
 // The character code for a typed Unicode character: itself below 128,
 // else its place in code page 437 (the glyph set's layout), else none.
-int characterCode(unsigned cp) {
+int characterCode(unsigned cp)
+{
     if (cp < 128)
         return static_cast<int>(cp);
     for (int c = 128; c < 256; ++c)
@@ -89,7 +99,8 @@ int characterCode(unsigned cp) {
 }
 
 // Decodes one UTF-8 sequence at s, advancing s.
-unsigned nextCodepoint(const unsigned char*& s) {
+unsigned nextCodepoint(const unsigned char*& s)
+{
     unsigned c = *s++;
     int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
     c &= extra == 3 ? 0x07 : extra == 2 ? 0x0F : extra == 1 ? 0x1F : 0x7F;
@@ -98,7 +109,8 @@ unsigned nextCodepoint(const unsigned char*& s) {
     return c;
 }
 
-int initialScale(int requested) {
+int initialScale(int requested)
+{
     if (requested > 0)
         return requested;
     SDL_Rect usable;
@@ -111,7 +123,8 @@ int initialScale(int requested) {
 // SDL falls back to drivers that show nothing (offscreen, dummy) when no
 // display is there; only drivers with a display behind them count. A
 // driver the user names in SDL_VIDEODRIVER is taken as given.
-int initVideo(std::string* why) {
+int initVideo(std::string* why)
+{
     if (!SDL_getenv("SDL_VIDEODRIVER")) {
         std::string list;
         if (SDL_getenv("DISPLAY"))
@@ -136,7 +149,8 @@ int initVideo(std::string* why) {
 
 } // namespace
 
-Window* Window::open(int scale, std::string* why) {
+Window* Window::open(int scale, std::string* why)
+{
     if (!initVideo(why))
         return nullptr;
     Window* w = new Window;
@@ -165,7 +179,8 @@ Window* Window::open(int scale, std::string* why) {
     return w;
 }
 
-Window::~Window() {
+Window::~Window()
+{
     if (texture)
         SDL_DestroyTexture(texture);
     if (renderer)
@@ -176,7 +191,8 @@ Window::~Window() {
     SDL_Quit();
 }
 
-void Window::pump(int live) {
+void Window::pump(int live)
+{
     eventsSeen = 0;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -186,7 +202,8 @@ void Window::pump(int live) {
     commitPendingKey();
 }
 
-void Window::handle(const SDL_Event& e, int live) {
+void Window::handle(const SDL_Event& e, int live)
+{
     switch (e.type) {
     case SDL_QUIT:
         quit();
@@ -197,18 +214,22 @@ void Window::handle(const SDL_Event& e, int live) {
         forceRedraw = 1;
         break;
     case SDL_KEYDOWN:
-        if (live) key(e);
+        if (live)
+            key(e);
         break;
     case SDL_TEXTINPUT:
-        if (live) text(e.text.text);
+        if (live)
+            text(e.text.text);
         break;
     case SDL_MOUSEMOTION:
         mouseInside = 1;
-        if (live) pointerEvent(e.motion.x, e.motion.y, pointerButtons);
+        if (live)
+            pointerEvent(e.motion.x, e.motion.y, pointerButtons);
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-        if (live) button(e);
+        if (live)
+            button(e);
         break;
     default:
         break;
@@ -217,14 +238,16 @@ void Window::handle(const SDL_Event& e, int live) {
 
 // Closing the window types the escape key, which ends the program; a
 // second request ends it at once.
-void Window::quit() {
+void Window::quit()
+{
     if (++quitRequests > 1)
         std::exit(1);
     console_push_key(27, 0);
     host::recordKey(27, 0);
 }
 
-void Window::button(const SDL_Event& e) {
+void Window::button(const SDL_Event& e)
+{
     int bit = buttonBit(e.button.button);
     int b = e.type == SDL_MOUSEBUTTONDOWN ? (pointerButtons | bit) : (pointerButtons & ~bit);
     pointerEvent(e.button.x, e.button.y, b);
@@ -232,7 +255,8 @@ void Window::button(const SDL_Event& e) {
 
 // A key-down is held back until the next event: when that is the text the
 // key typed, the text wins and the key-down is dropped.
-void Window::key(const SDL_Event& e) {
+void Window::key(const SDL_Event& e)
+{
     commitPendingKey();
     int ascii = -1, scan = 0;
     if (biosKey(e.key.keysym, &ascii, &scan)) {
@@ -241,7 +265,8 @@ void Window::key(const SDL_Event& e) {
     }
 }
 
-void Window::text(const char* utf8) {
+void Window::text(const char* utf8)
+{
     pendingAscii = -1;
     const unsigned char* s = reinterpret_cast<const unsigned char*>(utf8);
     while (*s) {
@@ -251,7 +276,8 @@ void Window::text(const char* utf8) {
     }
 }
 
-void Window::commitPendingKey() {
+void Window::commitPendingKey()
+{
     if (pendingAscii >= 0 && console_push_key(pendingAscii, pendingScan))
         host::recordKey(pendingAscii, pendingScan);
     pendingAscii = -1;
@@ -259,7 +285,8 @@ void Window::commitPendingKey() {
 
 // Movements merge into the last queued state while its buttons are the
 // same; a button change starts a new one.
-void Window::pointerEvent(int x, int y, int buttons) {
+void Window::pointerEvent(int x, int y, int buttons)
+{
     x = x < 0 ? 0 : (x > WIDTH - 1 ? WIDTH - 1 : x);
     y = y < 0 ? 0 : (y > HEIGHT - 1 ? HEIGHT - 1 : y);
     pointerX = x;
@@ -271,7 +298,8 @@ void Window::pointerEvent(int x, int y, int buttons) {
         pointerQueue.push_back({x, y, buttons});
 }
 
-void Window::feedPointer() {
+void Window::feedPointer()
+{
     if (pointerQueue.empty() || mousedrv_unread())
         return;
     PointerState s = pointerQueue.front();
@@ -280,7 +308,8 @@ void Window::feedPointer() {
     host::recordPointer(s.x, s.y, s.buttons);
 }
 
-void Window::present() {
+void Window::present()
+{
     int x, y, b;
     mousedrv_state(&x, &y, &b);
     int cursor = mousedrv_visible() && (mouseInside || host::scripted());
@@ -298,7 +327,8 @@ void Window::present() {
     render();
 }
 
-void Window::render() {
+void Window::render()
+{
     void* dst = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture, nullptr, &dst, &pitch) != 0)
@@ -322,7 +352,8 @@ void Window::render() {
     SDL_RenderPresent(renderer);
 }
 
-void Window::drawCursor(unsigned* argb) {
+void Window::drawCursor(unsigned* argb)
+{
     int pitchPixels = WIDTH;
     for (int r = 0; r < static_cast<int>(sizeof ARROW / sizeof ARROW[0]); ++r)
         for (int c = 0; ARROW[r][c]; ++c) {
@@ -336,7 +367,8 @@ void Window::drawCursor(unsigned* argb) {
 
 // The renderer maps the picture onto the window with a scale and an
 // offset; the pointer goes to the centre of the screen pixel's square.
-void Window::warp(int x, int y) {
+void Window::warp(int x, int y)
+{
     SDL_Rect vp;
     float sx = 1, sy = 1;
     SDL_RenderGetViewport(renderer, &vp);
@@ -344,13 +376,16 @@ void Window::warp(int x, int y) {
     int ow = 1, oh = 1, ww = 1, wh = 1;
     SDL_GetRendererOutputSize(renderer, &ow, &oh);
     SDL_GetWindowSize(window, &ww, &wh);
-    float px = (static_cast<float>(vp.x + x) + 0.5f) * sx * static_cast<float>(ww) / static_cast<float>(ow);
-    float py = (static_cast<float>(vp.y + y) + 0.5f) * sy * static_cast<float>(wh) / static_cast<float>(oh);
+    float px = (static_cast<float>(vp.x + x) + 0.5f) * sx * static_cast<float>(ww) /
+               static_cast<float>(ow);
+    float py = (static_cast<float>(vp.y + y) + 0.5f) * sy * static_cast<float>(wh) /
+               static_cast<float>(oh);
     SDL_WarpMouseInWindow(window, static_cast<int>(px), static_cast<int>(py));
     pointerX = x;
     pointerY = y;
 }
 
-void Window::waitEvent(int ms) {
+void Window::waitEvent(int ms)
+{
     SDL_WaitEventTimeout(nullptr, ms);
 }

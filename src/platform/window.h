@@ -55,7 +55,7 @@ private:
     SDL_Texture* texture = nullptr;
     std::deque<PointerState> pointerQueue;
     int pointerX = 320, pointerY = 240, pointerButtons = 0;
-    int pendingAscii = -1, pendingScan = 0;  // key-down awaiting a text event
+    int pendingAscii = -1, pendingScan = 0; // key-down awaiting a text event
     int quitRequests = 0;
     int eventsSeen = 0;
     int mouseInside = 0;

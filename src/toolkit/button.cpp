@@ -16,14 +16,12 @@ Button::Button(View* vp, Handler* next, Point location, int wid, int len, const 
 
 Button::Button(View* vp, Point location, int wid, int len, const char* lexi)
     : Button(vp, nullptr, location, wid, len, lexi)
-{
-}
+{}
 
 Button::Button(const Button&)
     : View(), stage(0), activePressedStyle(BUTTON_PRESSED), labelpointer(nullptr),
       bmppointer(nullptr)
-{
-}
+{}
 
 void Button::build(const char* lexi)
 {

@@ -7,9 +7,7 @@ Client::Client(int prd) : Handler(), cycle(0), period(prd)
     theApplication.storeClient(this);
 }
 
-void Client::handleEvent(const Event&)
-{
-}
+void Client::handleEvent(const Event&) {}
 
 int Client::idleProcess()
 {

@@ -27,13 +27,11 @@ static char* copyText(const char* text)
 
 textBoxCtrEvent::textBoxCtrEvent(View* source, const char* text)
     : ControlEvent(source), str(copyText(text))
-{
-}
+{}
 
 textBoxCtrEvent::textBoxCtrEvent(const textBoxCtrEvent& other)
     : ControlEvent(other), str(copyText(other.str))
-{
-}
+{}
 
 textBoxCtrEvent& textBoxCtrEvent::operator=(const textBoxCtrEvent& other)
 {

@@ -15,12 +15,11 @@ const char RESTORE_SYMBOL[] = {9, 0};
 
 } // namespace
 
-GrphWin::GrphWin(Handler* next, Point loc, int width, int height, const char* title,
-                 int delflag, int minmaxflag, int sizerflag, int shiftflag, int titleflag)
-    : View(), delflag(delflag), minmaxflag(minmaxflag), sizerflag(sizerflag),
-      shiftflag(shiftflag), titleflag(titleflag), cornerSizer_p(nullptr),
-      deleteButton_p(nullptr), left1Button_p(nullptr), left2Button_p(nullptr),
-      sizeState(NORMAL)
+GrphWin::GrphWin(Handler* next, Point loc, int width, int height, const char* title, int delflag,
+                 int minmaxflag, int sizerflag, int shiftflag, int titleflag)
+    : View(), delflag(delflag), minmaxflag(minmaxflag), sizerflag(sizerflag), shiftflag(shiftflag),
+      titleflag(titleflag), cornerSizer_p(nullptr), deleteButton_p(nullptr), left1Button_p(nullptr),
+      left2Button_p(nullptr), sizeState(NORMAL)
 {
     nextHandler = next;
     if (width < GRPHWIN_MINWIDTH)

@@ -22,7 +22,8 @@ constexpr int GRPHWIN_MINHEIGHT = 100;
 class DeleteButton : public Button {
 public:
     DeleteButton(View* parent, Handler* next, Point loc, int width, int height, const char* text)
-        : Button(parent, next, loc, width, height, text) {}
+        : Button(parent, next, loc, width, height, text)
+    {}
     void move(Point) override {}
 };
 
@@ -30,7 +31,8 @@ public:
 class Left1Button : public Button {
 public:
     Left1Button(View* parent, Handler* next, Point loc, int width, int height, const char* text)
-        : Button(parent, next, loc, width, height, text) {}
+        : Button(parent, next, loc, width, height, text)
+    {}
     void move(Point) override {}
     void resize(int w, int) override { Interactor::move(Point(w - 23, 5)); }
 };
@@ -39,7 +41,8 @@ public:
 class Left2Button : public Button {
 public:
     Left2Button(View* parent, Handler* next, Point loc, int width, int height, const char* text)
-        : Button(parent, next, loc, width, height, text) {}
+        : Button(parent, next, loc, width, height, text)
+    {}
     void move(Point) override {}
     void resize(int w, int) override { Interactor::move(Point(w - 42, 5)); }
 };

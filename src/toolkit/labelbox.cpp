@@ -165,8 +165,8 @@ void labelBox::paintaCharString(int color)
     const int cw = theScreen.charWidthInPixels, ch = theScreen.charHeightInPixels;
     for (int k = 0; k < n; k++) {
         Point at = orientation
-            ? Point(area.left + off.x + k * cw, area.top + off.y)
-            : Point(area.left + off.x, area.top + height() - off.y - (k + 1) * ch);
+                       ? Point(area.left + off.x + k * cw, area.top + off.y)
+                       : Point(area.left + off.x, area.top + height() - off.y - (k + 1) * ch);
         paintChar(at, string + k, color, orientation);
     }
 }

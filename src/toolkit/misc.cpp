@@ -161,8 +161,8 @@ void Screen::paintRectangle(Rect A)
 // stay set to color.
 void Screen::paintFill(Rect area, int color)
 {
-    int corners[8] = {area.left, area.top, area.right, area.top,
-                      area.right, area.bottom, area.left, area.bottom};
+    int corners[8] = {area.left,  area.top,    area.right, area.top,
+                      area.right, area.bottom, area.left,  area.bottom};
     setfillstyle(SOLID_FILL, color);
     setcolor(color);
     fillpoly(4, corners);

@@ -53,8 +53,8 @@ Rect Rect::operator-=(Point p)
 
 Rect Rect::operator&(const Rect& r) const
 {
-    return Rect(std::max(left, r.left), std::max(top, r.top),
-                std::min(right, r.right), std::min(bottom, r.bottom));
+    return Rect(std::max(left, r.left), std::max(top, r.top), std::min(right, r.right),
+                std::min(bottom, r.bottom));
 }
 
 Rect Rect::operator&=(const Rect& r)
@@ -64,8 +64,8 @@ Rect Rect::operator&=(const Rect& r)
 
 Rect Rect::operator|(const Rect& r) const
 {
-    return Rect(std::min(left, r.left), std::min(top, r.top),
-                std::max(right, r.right), std::max(bottom, r.bottom));
+    return Rect(std::min(left, r.left), std::min(top, r.top), std::max(right, r.right),
+                std::max(bottom, r.bottom));
 }
 
 Rect Rect::operator|=(const Rect& r)

@@ -29,9 +29,11 @@ public:
 
     Rect() : left(0), top(0), right(0), bottom(0) {}
     Rect(int left, int top, int right, int bottom)
-        : left(left), top(top), right(right), bottom(bottom) {}
+        : left(left), top(top), right(right), bottom(bottom)
+    {}
     Rect(Point topLeft, Point bottomRight)
-        : left(topLeft.x), top(topLeft.y), right(bottomRight.x), bottom(bottomRight.y) {}
+        : left(topLeft.x), top(topLeft.y), right(bottomRight.x), bottom(bottomRight.y)
+    {}
 
     // One less than the number of pixel columns (rows) covered.
     int width() const { return right - left; }

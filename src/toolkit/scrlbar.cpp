@@ -13,10 +13,12 @@ constexpr int DOWN_ARROW_GLYPH = 31;
 ButtonScroll::ButtonScroll(View* vp, Handler* next, Point location, int wid, int len,
                            const char* lexi)
     : Button(vp, next, location, wid, len, lexi), last(), skip(0)
-{
-}
+{}
 
-scrollBar* ButtonScroll::bar() { return static_cast<scrollBar*>(parentView); }
+scrollBar* ButtonScroll::bar()
+{
+    return static_cast<scrollBar*>(parentView);
+}
 
 // The thumb's place along its bar: x for a horizontal bar, y for a vertical one.
 int ButtonScroll::offset() const
@@ -44,7 +46,10 @@ void ButtonScroll::erase()
     skip = 0;
 }
 
-void ButtonScroll::report() { postEvent(nextHandler, new ButtonEvent(this)); }
+void ButtonScroll::report()
+{
+    postEvent(nextHandler, new ButtonEvent(this));
+}
 
 // Offset = f + s + distance * t / scale, in wide integers so that no
 // distance the bar accepts can overflow.
@@ -123,14 +128,12 @@ scrollBar::scrollBar(View* parent, Handler* next, Point loc, int wdth, int hght,
     startJobs(loc, wdth, hght, orien, resiz, rdb, sidebut);
 }
 
-scrollBar::scrollBar(View* parent, Point loc, int wdth, int hght, int orien, int resiz,
-                     int rdb, int sidebut)
+scrollBar::scrollBar(View* parent, Point loc, int wdth, int hght, int orien, int resiz, int rdb,
+                     int sidebut)
     : scrollBar(parent, nullptr, loc, wdth, hght, orien, resiz, rdb, sidebut)
-{
-}
+{}
 
-void scrollBar::startJobs(Point loc, int wdth, int hght, int orien, int resiz, int rdb,
-                          int sidebut)
+void scrollBar::startJobs(Point loc, int wdth, int hght, int orien, int resiz, int rdb, int sidebut)
 {
     distance = 0;
     scale = 100;
@@ -207,9 +210,15 @@ int scrollBar::buttonSize() const
     return thickness - 2 * frameThikness;
 }
 
-int scrollBar::length() const { return orientation ? height() : width(); }
+int scrollBar::length() const
+{
+    return orientation ? height() : width();
+}
 
-int scrollBar::travel() const { return length() - 2 * frameThikness - 3 * buttonSize(); }
+int scrollBar::travel() const
+{
+    return length() - 2 * frameThikness - 3 * buttonSize();
+}
 
 void scrollBar::ScrollTo(long dis)
 {
@@ -255,7 +264,10 @@ void scrollBar::handleEvent(const Event& action)
         generateEvent();
 }
 
-void scrollBar::handleMouse(const MouseEvent& action) { View::handleMouse(action); }
+void scrollBar::handleMouse(const MouseEvent& action)
+{
+    View::handleMouse(action);
+}
 
 // Only a docked bar with arrows follows its parent: it takes its place
 // along the new edge and moves the end arrow; the thumb stays until the next

@@ -37,8 +37,8 @@ public:
     // bottom (horizontal) or right (vertical) edge, following its size;
     // rdb: a docked bar stops one thickness short of the corner; sidebut:
     // the two arrow buttons.
-    scrollBar(View* parent, Handler* next, Point loc, int wdth, int hght, int orien,
-              int resiz, int rdb, int sidebut);
+    scrollBar(View* parent, Handler* next, Point loc, int wdth, int hght, int orien, int resiz,
+              int rdb, int sidebut);
     scrollBar(View* parent, Point loc, int wdth, int hght, int orien, int resiz, int rdb,
               int sidebut);
 
@@ -78,7 +78,7 @@ private:
     long distance;
     long scale;
     long step;
-    Button* first_p;      // named only: the children own the buttons
+    Button* first_p; // named only: the children own the buttons
     Button* second_p;
     ButtonScroll* third_p;
 

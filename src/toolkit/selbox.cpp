@@ -168,7 +168,8 @@ void selectBox::handleEvent(const Event& action)
 void selectBox::scroll(int dis)
 {
     int pitch = clicBoxHeight + clicBoxSpacing;
-    eachEntry([&](labelClicBox* e, int k) { e->Interactor::move(Point(3, pitch * (k - dis) + 3)); });
+    eachEntry(
+        [&](labelClicBox* e, int k) { e->Interactor::move(Point(3, pitch * (k - dis) + 3)); });
     paintAllArea();
 }
 

@@ -12,8 +12,8 @@ class scrollBar;
 
 class labelClicBox : public labelBox {
 public:
-    labelClicBox(View* parent, Handler* next, Point loc, int width, int height,
-                 const char* text, int orien);
+    labelClicBox(View* parent, Handler* next, Point loc, int width, int height, const char* text,
+                 int orien);
 
     int receivesClics() override { return 1; }
     void handleMouse(const MouseEvent& action) override;

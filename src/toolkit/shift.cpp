@@ -89,9 +89,7 @@ void moveOutline(Rect from, Rect to)
     theMouse.show();
 }
 
-Tracker::Tracker(View* parent) : View(parent), stage(0)
-{
-}
+Tracker::Tracker(View* parent) : View(parent), stage(0) {}
 
 void Tracker::handleEvent(const Event& action)
 {

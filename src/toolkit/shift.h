@@ -8,18 +8,18 @@
 
 // Shared tracking state: one drag at a time, since there is one mouse. All
 // positions are screen pixels.
-extern void* poin1; // saved screen under the outline's top strip (malloc)
-extern void* poin2; // ... bottom strip
-extern void* poin3; // ... left strip
-extern void* poin4; // ... right strip
+extern void* poin1;       // saved screen under the outline's top strip (malloc)
+extern void* poin2;       // ... bottom strip
+extern void* poin3;       // ... left strip
+extern void* poin4;       // ... right strip
 extern unsigned int size; // byte size of the strip saved last
-extern Point org;  // the window's top-left corner at the press
-extern Point last; // pointer position at which the outline is drawn
-extern int xl, xr; // move: pointer to the window's left and right edge
-extern int yu, yd; // move: pointer to the window's top and bottom edge
-extern Point p1;   // pointer at the press
-extern Point p2;   // result: new corner (move) or new size (resize)
-extern Point t;    // pointer of the event being handled
+extern Point org;         // the window's top-left corner at the press
+extern Point last;        // pointer position at which the outline is drawn
+extern int xl, xr;        // move: pointer to the window's left and right edge
+extern int yu, yd;        // move: pointer to the window's top and bottom edge
+extern Point p1;          // pointer at the press
+extern Point p2;          // result: new corner (move) or new size (resize)
+extern Point t;           // pointer of the event being handled
 
 // Saves the four one-pixel strips of screen under the outline of r, each
 // one followed, when draw is set, by a line in the current colour over it.

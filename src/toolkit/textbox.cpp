@@ -16,8 +16,8 @@ Event* extendedKey(int value)
 } // namespace
 
 textBox::textBox(View* parent, Handler* next, Point loc, int charlength)
-    : View(parent), display_length(charlength), cursor_position(1),
-      previous_cursor_position(1), string_offset(0), focus_flag(0)
+    : View(parent), display_length(charlength), cursor_position(1), previous_cursor_position(1),
+      string_offset(0), focus_flag(0)
 {
     nextHandler = next;
     active = 1;
@@ -27,8 +27,7 @@ textBox::textBox(View* parent, Handler* next, Point loc, int charlength)
 
 textBox::textBox(View* parent, Point loc, int charlength)
     : textBox(parent, nullptr, loc, charlength)
-{
-}
+{}
 
 void textBox::setContent(const char* lexi)
 {
@@ -58,11 +57,20 @@ void textBox::setContent(int i)
     setContent(buf);
 }
 
-void textBox::setContent(float f) { setContentFormatted("%f", f); }
+void textBox::setContent(float f)
+{
+    setContentFormatted("%f", f);
+}
 
-void textBox::setContent(double f) { setContentFormatted("%E", f); }
+void textBox::setContent(double f)
+{
+    setContentFormatted("%E", f);
+}
 
-void textBox::setContent(float f, int dec) { setContent(static_cast<double>(f), dec); }
+void textBox::setContent(float f, int dec)
+{
+    setContent(static_cast<double>(f), dec);
+}
 
 void textBox::setContent(double f, int dec)
 {
@@ -103,9 +111,14 @@ int textBox::seek(int n)
 void textBox::handleEvent(const Event& action)
 {
     switch (action.getType()) {
-    case KBD_EVENT: handleKey(static_cast<const KbdEvent&>(action)); break;
-    case MOUSE_EVENT: handleMouse(static_cast<const MouseEvent&>(action)); break;
-    default: break;
+    case KBD_EVENT:
+        handleKey(static_cast<const KbdEvent&>(action));
+        break;
+    case MOUSE_EVENT:
+        handleMouse(static_cast<const MouseEvent&>(action));
+        break;
+    default:
+        break;
     }
 }
 
@@ -113,13 +126,26 @@ void textBox::handleKey(const KbdEvent& key)
 {
     focus_flag = 1;
     switch (key.val()) {
-    case BACKSPACE: backspace(); break;
-    case 13: enter(); return;
-    case HOME: focus_flag = 0; break;
-    case LEFTARROW: cursorLeft(); break;
-    case RIGHTARROW: cursorRight(); break;
-    case END: break;
-    default: insert(key.val()); break;
+    case BACKSPACE:
+        backspace();
+        break;
+    case 13:
+        enter();
+        return;
+    case HOME:
+        focus_flag = 0;
+        break;
+    case LEFTARROW:
+        cursorLeft();
+        break;
+    case RIGHTARROW:
+        cursorRight();
+        break;
+    case END:
+        break;
+    default:
+        insert(key.val());
+        break;
     }
     paintAllArea();
 }

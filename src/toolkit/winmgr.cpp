@@ -16,9 +16,7 @@ static View* asView(ListElem* e)
     return static_cast<View*>(e);
 }
 
-WinMgr::WinMgr() : swap(1)
-{
-}
+WinMgr::WinMgr() : swap(1) {}
 
 void WinMgr::handleEvent(const Event& action)
 {
@@ -100,7 +98,8 @@ void WinMgr::deactivateTop()
 
 void WinMgr::sendTranslated(View* w, const MouseEvent& action)
 {
-    MouseEvent relative(action.getPosition() - w->origin(), action.getButton(), action.getButtonState());
+    MouseEvent relative(action.getPosition() - w->origin(), action.getButton(),
+                        action.getButtonState());
     w->handleEvent(relative);
 }
 

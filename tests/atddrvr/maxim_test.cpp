@@ -55,22 +55,22 @@ TEST_F(ConverterProtocol, FirstConversionMakesExactlyTheseAccesses)
     chip.otherStatusBits = 0x87;
     const unsigned char LOW = 0x87, HIGH = 0xC7;
     std::vector<PortAccess> expected = {
-        {'W', 0x08}, {'W', 0x18},                        // supply: D3, then D4
-        {'W', 0x1A}, {'W', 0x18},                        // chip select high, then low
-        {'R', LOW}, {'R', LOW}, {'R', HIGH},             // converting, then done
-        {'W', 0x19}, {'W', 0x18},                        // the pulse before the first bit
-        {'R', HIGH}, {'W', 0x19}, {'W', 0x18},           // bit 11 = 1
-        {'R', LOW}, {'W', 0x19}, {'W', 0x18},            // bit 10 = 0
-        {'R', HIGH}, {'W', 0x19}, {'W', 0x18},           // bit 9
-        {'R', LOW}, {'W', 0x19}, {'W', 0x18},            // bit 8
-        {'R', HIGH}, {'W', 0x19}, {'W', 0x18},           // bit 7
-        {'R', LOW}, {'W', 0x19}, {'W', 0x18},            // bit 6
-        {'R', HIGH}, {'W', 0x19}, {'W', 0x18},           // bit 5
-        {'R', LOW}, {'W', 0x19}, {'W', 0x18},            // bit 4
-        {'R', HIGH}, {'W', 0x19}, {'W', 0x18},           // bit 3
-        {'R', LOW}, {'W', 0x19}, {'W', 0x18},            // bit 2
-        {'R', HIGH}, {'W', 0x19}, {'W', 0x18},           // bit 1
-        {'R', LOW}, {'W', 0x19}, {'W', 0x18},            // bit 0
+        {'W', 0x08}, {'W', 0x18},              // supply: D3, then D4
+        {'W', 0x1A}, {'W', 0x18},              // chip select high, then low
+        {'R', LOW},  {'R', LOW},  {'R', HIGH}, // converting, then done
+        {'W', 0x19}, {'W', 0x18},              // the pulse before the first bit
+        {'R', HIGH}, {'W', 0x19}, {'W', 0x18}, // bit 11 = 1
+        {'R', LOW},  {'W', 0x19}, {'W', 0x18}, // bit 10 = 0
+        {'R', HIGH}, {'W', 0x19}, {'W', 0x18}, // bit 9
+        {'R', LOW},  {'W', 0x19}, {'W', 0x18}, // bit 8
+        {'R', HIGH}, {'W', 0x19}, {'W', 0x18}, // bit 7
+        {'R', LOW},  {'W', 0x19}, {'W', 0x18}, // bit 6
+        {'R', HIGH}, {'W', 0x19}, {'W', 0x18}, // bit 5
+        {'R', LOW},  {'W', 0x19}, {'W', 0x18}, // bit 4
+        {'R', HIGH}, {'W', 0x19}, {'W', 0x18}, // bit 3
+        {'R', LOW},  {'W', 0x19}, {'W', 0x18}, // bit 2
+        {'R', HIGH}, {'W', 0x19}, {'W', 0x18}, // bit 1
+        {'R', LOW},  {'W', 0x19}, {'W', 0x18}, // bit 0
     };
     EXPECT_EQ(fetch_maxim(), 0xAAA);
     ASSERT_EQ(chip.log.size(), expected.size());
@@ -88,9 +88,13 @@ TEST_F(ConverterProtocol, FirstConversionMakesExactlyTheseAccesses)
 // selected and the clock low.
 TEST_F(ConverterProtocol, AssemblesTheChipsValue)
 {
-    struct Case { int sample; int busyReads; unsigned char otherBits; };
+    struct Case {
+        int sample;
+        int busyReads;
+        unsigned char otherBits;
+    };
     const Case cases[] = {
-        {0, 1, 0x87},     {1, 0, 0xBF},    {2048, 3, 0x00}, {4095, 1, 0xFF},
+        {0, 1, 0x87},     {1, 0, 0xBF},     {2048, 3, 0x00}, {4095, 1, 0xFF},
         {0xAAA, 2, 0x3F}, {0x555, 7, 0x80}, {2047, 1, 0x87}, {0x801, 0, 0x00},
     };
     for (const Case& c : cases) {
@@ -198,7 +202,8 @@ TEST(ConverterPortFailure, ReadingsGoOnFromTheReplacementSource)
     EXPECT_EQ(fetch_maxim(), 1234);
     EXPECT_EQ(fetch_maxim(), 1234);
     std::string said = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(said, "A/D converter: the port stopped answering; readings come from the given source\n");
+    EXPECT_EQ(said,
+              "A/D converter: the port stopped answering; readings come from the given source\n");
     EXPECT_EQ(port.log.size(), 10u) << "the failed port is left alone";
     EXPECT_EQ(keyCalls, 6) << "the failure, not a key, ends the wait";
     maxim_connect(nullptr, nullptr);

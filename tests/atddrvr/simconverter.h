@@ -27,8 +27,8 @@ public:
     unsigned char otherStatusBits = 0x87; // status lines the chip does not drive
     int stuckDataLine = -1;               // 0 or 1: the output line is stuck there
     std::vector<PortAccess> log;
-    int clockEdgesDuringConversion = 0;   // rising clock edges before the end of conversion
-    int bitsShifted = 0;                  // falling clock edges of the current cycle
+    int clockEdgesDuringConversion = 0; // rising clock edges before the end of conversion
+    int bitsShifted = 0;                // falling clock edges of the current cycle
 
     void writeData(unsigned char byte) override;
     unsigned char readStatus() override;

@@ -122,7 +122,10 @@ TEST_F(ConverterSettings, PortDeviceSetting)
 
 TEST(PortDevice, RefusalsSayWhy)
 {
-    struct Case { const char* device; const char* why; };
+    struct Case {
+        const char* device;
+        const char* why;
+    };
     const Case cases[] = {
         {"/nonexistent/parport0", "cannot open /nonexistent/parport0: No such file or directory"},
         {"/dev/null", "cannot claim /dev/null: Inappropriate ioctl for device"},
@@ -138,14 +141,17 @@ TEST(PortDevice, RefusalsSayWhy)
 
 TEST(SampleSources, SineValues)
 {
-    struct Case { const char* setting; std::vector<int> samples; };
+    struct Case {
+        const char* setting;
+        std::vector<int> samples;
+    };
     const Case cases[] = {
         {"sine:1000:4", {2048, 3048, 2048, 1048, 2048}},
-        {"sine:1000:4:100", {100, 1100, 100, 0, 100}},   // held at 0
-        {"sine:5000:4", {2048, 4095, 2048, 0, 2048}},    // held at both ends
+        {"sine:1000:4:100", {100, 1100, 100, 0, 100}}, // held at 0
+        {"sine:5000:4", {2048, 4095, 2048, 0, 2048}},  // held at both ends
         {"sine:-1000:4", {2048, 1048, 2048, 3048}},
-        {"sine:0.4:8", {2048, 2048, 2048, 2048}},        // rounded to the nearest count
-        {"sine:100:2.5:0.5", {1, 59, 0, 96, 0}},         // a period of no whole number of readings
+        {"sine:0.4:8", {2048, 2048, 2048, 2048}}, // rounded to the nearest count
+        {"sine:100:2.5:0.5", {1, 59, 0, 96, 0}},  // a period of no whole number of readings
         {"sine:0:10:9999", {4095, 4095}},
         {"sine:1e3:4", {2048, 3048}},
     };
@@ -167,7 +173,10 @@ TEST(SampleSources, FileValuesRoundClampAndRepeat)
 
 TEST(SampleSources, SettingsThatCannotBeUsed)
 {
-    struct Case { const char* setting; const char* reason; };
+    struct Case {
+        const char* setting;
+        const char* reason;
+    };
     const Case cases[] = {
         {"", "names no sample source"},
         {"square:1:2", "names no sample source"},

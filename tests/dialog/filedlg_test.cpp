@@ -317,7 +317,10 @@ TEST_F(FDialogTest, PathLineShowsThePathExactlyAndTheFrameCutsIt)
     mkdir("MixedCase", 0755);
     mkdir(longDir.c_str(), 0755);
     FDialog* d = open(nullptr);
-    struct Case { const char* walk; std::string path; };
+    struct Case {
+        const char* walk;
+        std::string path;
+    };
     const Case cases[] = {
         {"MixedCase", root + "/MixedCase"},
         {"..", root},

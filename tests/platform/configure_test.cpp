@@ -16,7 +16,8 @@ class Configure : public PlatformTest {
 protected:
     // Calls platform_configure on the given arguments; returns its result
     // and leaves what it left of argv in args, its message in said.
-    int configure(std::vector<std::string> in) {
+    int configure(std::vector<std::string> in)
+    {
         in.insert(in.begin(), "kinemax");
         std::vector<char*> argv;
         for (std::string& s : in)
@@ -32,10 +33,11 @@ protected:
 
     // CTest runs the cases of this file at the same time, each in its own
     // process, so every script gets a name of its own.
-    std::string scriptFile(const std::string& text) {
+    std::string scriptFile(const std::string& text)
+    {
         static int made = 0;
-        std::string path = ::testing::TempDir() + "kx_configure_" + std::to_string(getpid()) +
-                           "_" + std::to_string(++made) + ".txt";
+        std::string path = ::testing::TempDir() + "kx_configure_" + std::to_string(getpid()) + "_" +
+                           std::to_string(++made) + ".txt";
         std::ofstream(path) << text;
         return path;
     }
@@ -44,20 +46,25 @@ protected:
     std::string said;
 };
 
-TEST_F(Configure, TakesItsOptionsAndLeavesTheRest) {
+TEST_F(Configure, TakesItsOptionsAndLeavesTheRest)
+{
     std::string s = scriptFile("key x\n");
-    ASSERT_TRUE(configure({"model.kin", "--headless", "--script", s, "-v",
-                           "--passes-per-second=0"}))
+    ASSERT_TRUE(
+        configure({"model.kin", "--headless", "--script", s, "-v", "--passes-per-second=0"}))
         << said;
     EXPECT_EQ(args, (std::vector<std::string>{"model.kin", "-v"}));
     platform_pass();
     EXPECT_EQ(getch(), 'x');
 }
 
-TEST_F(Configure, RefusesWhatCannotWork) {
+TEST_F(Configure, RefusesWhatCannotWork)
+{
     std::string s = scriptFile("key x\n");
     std::string bad = scriptFile("fly away\n");
-    struct Case { std::vector<std::string> args; const char* says; } cases[] = {
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    } cases[] = {
         {{"--headless"}, "--headless needs an input script"},
         {{"--script"}, "--script needs a file"},
         {{"--headless", "--script", "/no/such/file"}, "cannot read script /no/such/file"},
@@ -75,7 +82,8 @@ TEST_F(Configure, RefusesWhatCannotWork) {
     }
 }
 
-TEST_F(Configure, WithoutADisplayOrAScriptSaysHowToRunHeadless) {
+TEST_F(Configure, WithoutADisplayOrAScriptSaysHowToRunHeadless)
+{
     const char* display = std::getenv("DISPLAY");
     std::string saved = display ? display : "";
     unsetenv("DISPLAY");
@@ -89,7 +97,8 @@ TEST_F(Configure, WithoutADisplayOrAScriptSaysHowToRunHeadless) {
     EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
 }
 
-TEST_F(Configure, AScriptWithoutADisplayRunsHeadless) {
+TEST_F(Configure, AScriptWithoutADisplayRunsHeadless)
+{
     const char* display = std::getenv("DISPLAY");
     std::string saved = display ? display : "";
     unsetenv("DISPLAY");

@@ -56,9 +56,12 @@ TEST_F(DirsTest, ListsFilesAndDirectoriesWithTheirKind)
     symlink("Models", "toModels");
     symlink("nowhere", "dangling");
 
-    struct Case { const char* name; int isDirectory; };
+    struct Case {
+        const char* name;
+        int isDirectory;
+    };
     const Case cases[] = {
-        {".", 1}, {"..", 1}, {"Models", 1}, {"toModels", 1},
+        {".", 1},         {"..", 1},     {"Models", 1},   {"toModels", 1},
         {"orbit.mdl", 0}, {"README", 0}, {"dangling", 0},
     };
     std::vector<DirEntry> list = dir_list();
@@ -93,8 +96,8 @@ TEST_F(DirsTest, KeepsTheSystemOrderUnlessNameOrderIsAsked)
     listed.clear();
     for (const DirEntry& e : dir_list())
         listed.push_back(e.name);
-    const std::vector<std::string> sorted = {".", "..", "Alpha", "Gamma", "beta",
-                                             "m10", "m9", "sub", "zeta"};
+    const std::vector<std::string> sorted = {".",   "..", "Alpha", "Gamma", "beta",
+                                             "m10", "m9", "sub",   "zeta"};
     EXPECT_EQ(listed, sorted);
 }
 

@@ -14,14 +14,16 @@
 
 namespace {
 
-void spit(const std::string& path, const std::string& text) {
+void spit(const std::string& path, const std::string& text)
+{
     std::ofstream(path, std::ios::binary) << text;
 }
 
 // Runs each test in a fresh temporary directory.
 class InTempDir : public PlatformTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         PlatformTest::SetUp();
         char here[4096];
         ASSERT_NE(getcwd(here, sizeof here), nullptr);
@@ -31,7 +33,8 @@ protected:
         dir = pattern;
         ASSERT_EQ(chdir(dir.c_str()), 0);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         platform_set_data_dir(nullptr);
         EXPECT_EQ(chdir(home.c_str()), 0);
         std::system(("rm -rf '" + dir + "'").c_str());
@@ -43,7 +46,8 @@ protected:
 using Screenshot = InTempDir;
 using Resource = InTempDir;
 
-void drawScene() {
+void drawScene()
+{
     setrgbpalette(5, 20, 20, 0);
     for (int c = 0; c < 16; ++c) {
         int pts[] = {c * 40, 100, c * 40 + 39, 100, c * 40 + 39, 300, c * 40, 300};
@@ -56,7 +60,8 @@ void drawScene() {
     outtextxy(10, 10, "screenshot");
 }
 
-TEST_F(Screenshot, IsAFourBitIndexedPngOfTheFramebuffer) {
+TEST_F(Screenshot, IsAFourBitIndexedPngOfTheFramebuffer)
+{
     drawScene();
     ASSERT_TRUE(platform_screenshot("shot.png"));
     std::string bytes = slurp("shot.png");
@@ -70,12 +75,14 @@ TEST_F(Screenshot, IsAFourBitIndexedPngOfTheFramebuffer) {
     ASSERT_TRUE(platform_read_png("shot.png", back.data(), back.size(), &w, &h, pal));
     EXPECT_EQ(w, 640);
     EXPECT_EQ(h, 480);
-    EXPECT_EQ(back, std::vector<unsigned char>(graphics_framebuffer(), graphics_framebuffer() + 640 * 480));
+    EXPECT_EQ(back, std::vector<unsigned char>(graphics_framebuffer(),
+                                               graphics_framebuffer() + 640 * 480));
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ(pal[i], graphics_palette()[i]) << i;
 }
 
-TEST_F(Screenshot, ScriptScreenshotsAreByteIdenticalAcrossRuns) {
+TEST_F(Screenshot, ScriptScreenshotsAreByteIdenticalAcrossRuns)
+{
     std::string shots[2];
     for (std::string& shot : shots) {
         graphics_reset();
@@ -94,7 +101,8 @@ TEST_F(Screenshot, ScriptScreenshotsAreByteIdenticalAcrossRuns) {
     EXPECT_EQ(shots[0], shots[1]);
 }
 
-TEST_F(Screenshot, UnwritablePathFailsAndUnreadableFilesAreRefused) {
+TEST_F(Screenshot, UnwritablePathFailsAndUnreadableFilesAreRefused)
+{
     EXPECT_FALSE(platform_screenshot("no/such/dir/x.png"));
     spit("not.png", "plain text");
     unsigned char buf[16];
@@ -106,15 +114,22 @@ TEST_F(Screenshot, UnwritablePathFailsAndUnreadableFilesAreRefused) {
         << "a picture larger than the buffer is refused";
 }
 
-TEST_F(Resource, CurrentDirectoryFirstThenTheDataDirectory) {
+TEST_F(Resource, CurrentDirectoryFirstThenTheDataDirectory)
+{
     ASSERT_EQ(system("mkdir data"), 0);
     spit("data/both.txt", "data");
     spit("data/only.txt", "only");
     spit("data/Mixed.BMP", "mixed");
     spit("both.txt", "here");
     platform_set_data_dir((dir + "/data").c_str());
-    struct Case { const char* name; const char* want; } cases[] = {
-        {"both.txt", "here"}, {"only.txt", "only"}, {"MIXED.bmp", "mixed"}, {"none.txt", nullptr},
+    struct Case {
+        const char* name;
+        const char* want;
+    } cases[] = {
+        {"both.txt", "here"},
+        {"only.txt", "only"},
+        {"MIXED.bmp", "mixed"},
+        {"none.txt", nullptr},
     };
     for (const Case& c : cases) {
         std::FILE* f = platform_open_resource(c.name, "r");
@@ -130,7 +145,8 @@ TEST_F(Resource, CurrentDirectoryFirstThenTheDataDirectory) {
     }
 }
 
-TEST_F(Resource, WritingAndPathsStayWhereTheyAreGiven) {
+TEST_F(Resource, WritingAndPathsStayWhereTheyAreGiven)
+{
     ASSERT_EQ(system("mkdir data"), 0);
     spit("data/kinema.srt", "old");
     platform_set_data_dir((dir + "/data").c_str());
@@ -143,7 +159,8 @@ TEST_F(Resource, WritingAndPathsStayWhereTheyAreGiven) {
     EXPECT_EQ(platform_open_resource("sub/only.txt", "r"), nullptr);
 }
 
-TEST_F(Resource, TheBuiltInDataDirectoryHasTheGlyphSet) {
+TEST_F(Resource, TheBuiltInDataDirectoryHasTheGlyphSet)
+{
     std::FILE* f = platform_open_resource("pix.rsc", "r");
     ASSERT_NE(f, nullptr) << "looked in " << platform_data_dir();
     std::fclose(f);
@@ -155,7 +172,8 @@ struct GlyphSet {
     unsigned char pix[256][8][8];
     int numbers = 0, nonBinary = 0;
 
-    explicit GlyphSet(const std::string& path) {
+    explicit GlyphSet(const std::string& path)
+    {
         std::ifstream in(path);
         for (int v; in >> v; ++numbers) {
             if (numbers < 16384)
@@ -163,21 +181,24 @@ struct GlyphSet {
             nonBinary += v != 0 && v != 1;
         }
     }
-    int ink(int g) const {
+    int ink(int g) const
+    {
         int n = 0;
         for (int u = 0; u < 8; ++u)
             for (int v = 0; v < 8; ++v)
                 n += pix[g][u][v] == 1;
         return n;
     }
-    bool same(int g, const GlyphSet& o, int h) const {
+    bool same(int g, const GlyphSet& o, int h) const
+    {
         return std::memcmp(pix[g], o.pix[h], 64) == 0;
     }
 };
 
 const std::string DATA = std::string(KX_SOURCE_DIR) + "/data/";
 
-TEST(Glyphs, BothSetsHoldExactly16384Ones) {
+TEST(Glyphs, BothSetsHoldExactly16384Ones)
+{
     for (const char* name : {"pix.rsc", "pix-greek.rsc"}) {
         GlyphSet s(DATA + name);
         EXPECT_EQ(s.numbers, 16384) << name;
@@ -185,7 +206,8 @@ TEST(Glyphs, BothSetsHoldExactly16384Ones) {
     }
 }
 
-TEST(Glyphs, LatinSetCarriesTextAndTheWindowSymbols) {
+TEST(Glyphs, LatinSetCarriesTextAndTheWindowSymbols)
+{
     GlyphSet s(DATA + "pix.rsc");
     for (int g = 33; g < 127; ++g)
         EXPECT_GT(s.ink(g), 0) << "code " << g;
@@ -204,7 +226,8 @@ TEST(Glyphs, LatinSetCarriesTextAndTheWindowSymbols) {
     EXPECT_EQ(s.pix[30][3][0] + s.pix[30][4][0] > 0, s.pix[31][3][7] + s.pix[31][4][7] > 0);
 }
 
-TEST(Glyphs, GreekSetChangesOnlyTheMappedCapitals) {
+TEST(Glyphs, GreekSetChangesOnlyTheMappedCapitals)
+{
     GlyphSet latin(DATA + "pix.rsc"), greek(DATA + "pix-greek.rsc");
     const std::string mapped = "ABGDEZHUIKLMNJOPRSTYFXCV";
     for (int g = 0; g < 256; ++g)

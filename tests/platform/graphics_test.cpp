@@ -7,12 +7,16 @@ namespace {
 
 using Graphics = PlatformTest;
 
-std::vector<unsigned char> snapshot() {
+std::vector<unsigned char> snapshot()
+{
     return std::vector<unsigned char>(graphics_framebuffer(), graphics_framebuffer() + 640 * 480);
 }
 
-TEST_F(Graphics, InvalidViewportsAreRefusedAndLeaveTheViewportAlone) {
-    struct Case { int l, t, r, b; } bad[] = {
+TEST_F(Graphics, InvalidViewportsAreRefusedAndLeaveTheViewportAlone)
+{
+    struct Case {
+        int l, t, r, b;
+    } bad[] = {
         {-1, 0, 100, 100}, {0, -1, 100, 100}, {0, 0, 640, 100}, {0, 0, 100, 480},
         {50, 0, 49, 100},  {0, 50, 100, 49},  {640, 0, 640, 0}, {-5, -5, -1, -1},
     };
@@ -31,8 +35,11 @@ TEST_F(Graphics, InvalidViewportsAreRefusedAndLeaveTheViewportAlone) {
     }
 }
 
-TEST_F(Graphics, ValidViewportsIncludeTheScreenAndSinglePixels) {
-    struct Case { int l, t, r, b; } good[] = {{0, 0, 639, 479}, {639, 479, 639, 479}, {5, 7, 5, 7}};
+TEST_F(Graphics, ValidViewportsIncludeTheScreenAndSinglePixels)
+{
+    struct Case {
+        int l, t, r, b;
+    } good[] = {{0, 0, 639, 479}, {639, 479, 639, 479}, {5, 7, 5, 7}};
     for (const Case& c : good) {
         moveto(3, 4);
         setviewport(c.l, c.t, c.r, c.b, 1);
@@ -42,7 +49,8 @@ TEST_F(Graphics, ValidViewportsIncludeTheScreenAndSinglePixels) {
     }
 }
 
-TEST_F(Graphics, PixelsAreViewportRelativeAndClipped) {
+TEST_F(Graphics, PixelsAreViewportRelativeAndClipped)
+{
     setviewport(100, 100, 199, 149, 1);
     putpixel(0, 0, 1);
     putpixel(99, 49, 2);
@@ -58,7 +66,8 @@ TEST_F(Graphics, PixelsAreViewportRelativeAndClipped) {
     EXPECT_EQ(getpixel(5000, 0), 0u) << "off the screen reads as 0";
 }
 
-TEST_F(Graphics, ClippingOffStillStopsAtTheScreenEdge) {
+TEST_F(Graphics, ClippingOffStillStopsAtTheScreenEdge)
+{
     setviewport(100, 100, 199, 149, 0);
     putpixel(-1, -1, 4);
     putpixel(600, 0, 4);
@@ -68,9 +77,12 @@ TEST_F(Graphics, ClippingOffStillStopsAtTheScreenEdge) {
 
 // Clipping must not change which pixels a line is made of: the clipped
 // line is the unclipped one cut to the viewport.
-TEST_F(Graphics, ClippedLinesKeepTheirPixels) {
-    struct Case { int x1, y1, x2, y2; } lines[] = {
-        {-50, -50, 300, 300}, {-1000, 20, 1000, 37}, {33, -400, 60, 900},
+TEST_F(Graphics, ClippedLinesKeepTheirPixels)
+{
+    struct Case {
+        int x1, y1, x2, y2;
+    } lines[] = {
+        {-50, -50, 300, 300}, {-1000, 20, 1000, 37},  {33, -400, 60, 900},
         {150, 10, -20, 90},   {-30000, -1, 30000, 1}, {-100000, 5, 100000, 5},
     };
     for (const Case& c : lines) {
@@ -87,28 +99,32 @@ TEST_F(Graphics, ClippedLinesKeepTheirPixels) {
             for (int x = 0; x < 640; ++x) {
                 bool inside = x >= 200 && x <= 439 && y >= 150 && y <= 329;
                 unsigned want = inside ? whole[y * 640 + x] : 0;
-                ASSERT_EQ(px(x, y), want) << "line " << c.x1 << "," << c.y1 << " - " << c.x2
-                                          << "," << c.y2 << " at " << x << "," << y;
+                ASSERT_EQ(px(x, y), want) << "line " << c.x1 << "," << c.y1 << " - " << c.x2 << ","
+                                          << c.y2 << " at " << x << "," << y;
             }
     }
 }
 
-struct LineCase { int x1, y1, x2, y2; };
+struct LineCase {
+    int x1, y1, x2, y2;
+};
 
 const LineCase LINES[] = {
-    {10, 10, 10, 10}, {10, 10, 50, 10},  {10, 10, 10, 50}, {10, 10, 50, 50},
-    {10, 50, 50, 10}, {0, 0, 639, 479},  {3, 7, 100, 12},  {3, 7, 8, 120},
+    {10, 10, 10, 10}, {10, 10, 50, 10},   {10, 10, 10, 50}, {10, 10, 50, 50},
+    {10, 50, 50, 10}, {0, 0, 639, 479},   {3, 7, 100, 12},  {3, 7, 8, 120},
     {100, 12, 3, 30}, {20, 200, 21, 100}, {0, 479, 639, 0}, {5, 5, 9, 6},
 };
 
-std::vector<unsigned char> drawLine(const LineCase& c) {
+std::vector<unsigned char> drawLine(const LineCase& c)
+{
     graphics_reset();
     setcolor(15);
     line(c.x1, c.y1, c.x2, c.y2);
     return snapshot();
 }
 
-TEST_F(Graphics, LinesAreTheSameEitherWayAndReachBothEnds) {
+TEST_F(Graphics, LinesAreTheSameEitherWayAndReachBothEnds)
+{
     for (const LineCase& c : LINES) {
         std::vector<unsigned char> back = drawLine({c.x2, c.y2, c.x1, c.y1});
         std::vector<unsigned char> fwd = drawLine(c);
@@ -120,7 +136,8 @@ TEST_F(Graphics, LinesAreTheSameEitherWayAndReachBothEnds) {
 
 // One pixel per step of the longer axis, each step moving the shorter
 // coordinate by at most one: no gaps, no doubled pixels.
-TEST_F(Graphics, LinesHaveOnePixelPerStepWithoutGaps) {
+TEST_F(Graphics, LinesHaveOnePixelPerStepWithoutGaps)
+{
     for (const LineCase& c : LINES) {
         drawLine(c);
         int dx = std::abs(c.x2 - c.x1), dy = std::abs(c.y2 - c.y1);
@@ -145,7 +162,8 @@ TEST_F(Graphics, LinesHaveOnePixelPerStepWithoutGaps) {
     }
 }
 
-TEST_F(Graphics, RectangleOutlinesIncludeTheCorners) {
+TEST_F(Graphics, RectangleOutlinesIncludeTheCorners)
+{
     setcolor(9);
     rectangle(10, 20, 15, 23);
     EXPECT_EQ(inkCount(), 2 * 6 + 2 * 2);
@@ -154,15 +172,19 @@ TEST_F(Graphics, RectangleOutlinesIncludeTheCorners) {
     EXPECT_EQ(px(12, 21), 0u);
 }
 
-void fillRect(int l, int t, int r, int b, int color) {
+void fillRect(int l, int t, int r, int b, int color)
+{
     int pts[] = {l, t, r, t, r, b, l, b};
     setfillstyle(SOLID_FILL, color);
     setcolor(color);
     fillpoly(4, pts);
 }
 
-TEST_F(Graphics, FilledRectanglesCoverTheirBorderPixels) {
-    struct Case { int l, t, r, b; } rects[] = {
+TEST_F(Graphics, FilledRectanglesCoverTheirBorderPixels)
+{
+    struct Case {
+        int l, t, r, b;
+    } rects[] = {
         {10, 10, 10, 10}, {10, 10, 20, 15}, {0, 0, 639, 479}, {300, 5, 301, 5}, {7, 100, 7, 140},
     };
     for (const Case& c : rects) {
@@ -174,7 +196,8 @@ TEST_F(Graphics, FilledRectanglesCoverTheirBorderPixels) {
     }
 }
 
-TEST_F(Graphics, FillpolyFillsWithTheFillColourAndOutlinesWithTheDrawingColour) {
+TEST_F(Graphics, FillpolyFillsWithTheFillColourAndOutlinesWithTheDrawingColour)
+{
     int pts[] = {10, 10, 20, 10, 20, 20, 10, 20};
     setfillstyle(SOLID_FILL, 2);
     setcolor(4);
@@ -187,7 +210,8 @@ TEST_F(Graphics, FillpolyFillsWithTheFillColourAndOutlinesWithTheDrawingColour) 
 }
 
 // A concave L: the notch stays empty.
-TEST_F(Graphics, ConcavePolygonsFillOnlyTheirInside) {
+TEST_F(Graphics, ConcavePolygonsFillOnlyTheirInside)
+{
     int pts[] = {0, 0, 10, 0, 10, 4, 4, 4, 4, 10, 0, 10};
     setfillstyle(SOLID_FILL, 3);
     setcolor(3);
@@ -201,7 +225,8 @@ TEST_F(Graphics, ConcavePolygonsFillOnlyTheirInside) {
 
 // Every pixel whose centre lies strictly inside the triangle is filled,
 // and nothing is filled farther than the outline.
-TEST_F(Graphics, TrianglesFillTheirInterior) {
+TEST_F(Graphics, TrianglesFillTheirInterior)
+{
     const int ax = 50, ay = 20, bx = 200, by = 90, cx = 80, cy = 170;
     int pts[] = {ax, ay, bx, by, cx, cy};
     setfillstyle(SOLID_FILL, 12);
@@ -224,7 +249,8 @@ TEST_F(Graphics, TrianglesFillTheirInterior) {
         }
 }
 
-TEST_F(Graphics, FillpolyIsClippedToTheViewport) {
+TEST_F(Graphics, FillpolyIsClippedToTheViewport)
+{
     setviewport(100, 100, 109, 104, 1);
     fillRect(-50, -50, 50, 50, 7);
     EXPECT_EQ(inkCount(), 10 * 5);
@@ -232,7 +258,8 @@ TEST_F(Graphics, FillpolyIsClippedToTheViewport) {
     EXPECT_EQ(px(109, 104), 7u);
 }
 
-void scribble() {
+void scribble()
+{
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x)
             putpixel(x, y, (x * 7 + y * 13 + x * y) % 16);
@@ -240,12 +267,14 @@ void scribble() {
 
 // The move outline: save the four one-pixel strips, draw over them,
 // restore them, and the screen is as before.
-TEST_F(Graphics, StripsSavedAndRestoredLeaveTheScreenExact) {
+TEST_F(Graphics, StripsSavedAndRestoredLeaveTheScreenExact)
+{
     scribble();
     std::vector<unsigned char> before = snapshot();
     const int L = 37, T = 52, R = 411, B = 300;
-    struct Strip { int l, t, r, b; } strips[] = {
-        {L + 1, T, R - 1, T}, {L + 1, B, R - 1, B}, {L, T, L, B}, {R, T, R, B}};
+    struct Strip {
+        int l, t, r, b;
+    } strips[] = {{L + 1, T, R - 1, T}, {L + 1, B, R - 1, B}, {L, T, L, B}, {R, T, R, B}};
     std::vector<std::vector<unsigned char>> saved;
     setcolor(15);
     for (const Strip& s : strips) {
@@ -261,7 +290,8 @@ TEST_F(Graphics, StripsSavedAndRestoredLeaveTheScreenExact) {
     EXPECT_EQ(snapshot(), before);
 }
 
-TEST_F(Graphics, ImagesAreViewportRelativeAndClippedWhenPut) {
+TEST_F(Graphics, ImagesAreViewportRelativeAndClippedWhenPut)
+{
     scribble();
     setviewport(20, 30, 639, 479, 1);
     std::vector<unsigned char> buf(imagesize(0, 0, 9, 4));
@@ -278,7 +308,8 @@ TEST_F(Graphics, ImagesAreViewportRelativeAndClippedWhenPut) {
         }
 }
 
-TEST_F(Graphics, PaletteStartsStandardAndTakesSixBitValues) {
+TEST_F(Graphics, PaletteStartsStandardAndTakesSixBitValues)
+{
     const unsigned* pal = graphics_palette();
     EXPECT_EQ(pal[0], 0x000000u);
     EXPECT_EQ(pal[1], 0x0000AAu);
@@ -291,7 +322,8 @@ TEST_F(Graphics, PaletteStartsStandardAndTakesSixBitValues) {
     EXPECT_EQ(pal[2], 0xFF00AAu);
 }
 
-TEST_F(Graphics, GenerationCountsOnlyRealChanges) {
+TEST_F(Graphics, GenerationCountsOnlyRealChanges)
+{
     unsigned long g0 = graphics_generation();
     putpixel(5, 5, 0);
     EXPECT_EQ(graphics_generation(), g0) << "black on black changes nothing";
@@ -304,7 +336,8 @@ TEST_F(Graphics, GenerationCountsOnlyRealChanges) {
     EXPECT_GT(graphics_generation(), g1);
 }
 
-TEST_F(Graphics, LibraryTextIsEightPixelsPerCharacter) {
+TEST_F(Graphics, LibraryTextIsEightPixelsPerCharacter)
+{
     EXPECT_EQ(textwidth("W"), 8);
     EXPECT_EQ(textheight("W"), 8);
     EXPECT_EQ(textwidth("KINEMAX"), 56);
@@ -325,7 +358,8 @@ namespace {
 
 // A comb with many teeth crosses each scan line more often than small
 // polygons do.
-TEST_F(Graphics, PolygonsWithManyEdgesFillEveryTooth) {
+TEST_F(Graphics, PolygonsWithManyEdgesFillEveryTooth)
+{
     std::vector<int> pts;
     for (int t = 0; t < 40; ++t) {
         int x = 10 + t * 10;

@@ -9,7 +9,8 @@ using Keyboard = PlatformTest;
 using MouseDriver = PlatformTest;
 using Clock = PlatformTest;
 
-TEST_F(Keyboard, ExtendedKeysArriveAsZeroThenTheirCode) {
+TEST_F(Keyboard, ExtendedKeysArriveAsZeroThenTheirCode)
+{
     console_push_key('a', 0);
     console_push_key(0, 0x48);
     console_push_key(13, 0);
@@ -21,7 +22,8 @@ TEST_F(Keyboard, ExtendedKeysArriveAsZeroThenTheirCode) {
     EXPECT_FALSE(kbhit());
 }
 
-TEST_F(Keyboard, HalfReadExtendedKeyStillCountsAsWaiting) {
+TEST_F(Keyboard, HalfReadExtendedKeyStillCountsAsWaiting)
+{
     console_push_key(0, 0x50);
     EXPECT_EQ(getch(), 0);
     EXPECT_TRUE(kbhit());
@@ -30,7 +32,8 @@ TEST_F(Keyboard, HalfReadExtendedKeyStillCountsAsWaiting) {
     EXPECT_EQ(console_keys_waiting(), 0);
 }
 
-TEST_F(Keyboard, FullBufferDropsFurtherKeysAndKeepsTheOrder) {
+TEST_F(Keyboard, FullBufferDropsFurtherKeysAndKeepsTheOrder)
+{
     int stored = 0;
     for (int i = 0; i < 300; ++i)
         stored += console_push_key('0' + i % 10, 0);
@@ -42,12 +45,17 @@ TEST_F(Keyboard, FullBufferDropsFurtherKeysAndKeepsTheOrder) {
 
 // Nothing can ever arrive without a window or a script: a blocking read
 // answers escape instead of hanging.
-TEST_F(Keyboard, BlockingReadWithoutAnySourceGivesEscape) {
+TEST_F(Keyboard, BlockingReadWithoutAnySourceGivesEscape)
+{
     EXPECT_EQ(getch(), 27);
 }
 
-TEST_F(MouseDriver, CursorFollowsTheHideCount) {
-    struct Step { char op; int visible; } steps[] = {
+TEST_F(MouseDriver, CursorFollowsTheHideCount)
+{
+    struct Step {
+        char op;
+        int visible;
+    } steps[] = {
         {'r', 0}, {'s', 1}, {'s', 1}, {'h', 0}, {'h', 0}, {'s', 0}, {'s', 1},
         {'h', 0}, {'s', 1}, {'r', 0}, {'h', 0}, {'s', 0}, {'s', 1},
     };
@@ -56,13 +64,16 @@ TEST_F(MouseDriver, CursorFollowsTheHideCount) {
         if (s.op == 'r') {
             EXPECT_NE(mousedrv_reset(), 0);
         }
-        if (s.op == 's') mousedrv_show();
-        if (s.op == 'h') mousedrv_hide();
+        if (s.op == 's')
+            mousedrv_show();
+        if (s.op == 'h')
+            mousedrv_hide();
         EXPECT_EQ(mousedrv_visible(), s.visible) << "step " << i++;
     }
 }
 
-TEST_F(MouseDriver, ResetCentresThePointerAndMoveClampsToTheScreen) {
+TEST_F(MouseDriver, ResetCentresThePointerAndMoveClampsToTheScreen)
+{
     mousedrv_input(10, 20, 0);
     mousedrv_reset();
     int x, y, b;
@@ -75,7 +86,8 @@ TEST_F(MouseDriver, ResetCentresThePointerAndMoveClampsToTheScreen) {
     EXPECT_EQ(y, 479);
 }
 
-TEST_F(MouseDriver, ChangesStayUnreadUntilTheProgramReads) {
+TEST_F(MouseDriver, ChangesStayUnreadUntilTheProgramReads)
+{
     mousedrv_input(100, 50, 1);
     EXPECT_TRUE(mousedrv_unread());
     int x, y, b;
@@ -90,7 +102,8 @@ TEST_F(MouseDriver, ChangesStayUnreadUntilTheProgramReads) {
     EXPECT_FALSE(mousedrv_unread()) << "the program's own move is no news to it";
 }
 
-TEST_F(Clock, ScriptedClockAdvancesOneSecondPerTwoHundredPasses) {
+TEST_F(Clock, ScriptedClockAdvancesOneSecondPerTwoHundredPasses)
+{
     ASSERT_TRUE(platform_load_script("wait 100000\n", "clock"));
     clocktime t;
     gettime(&t);
@@ -112,7 +125,8 @@ TEST_F(Clock, ScriptedClockAdvancesOneSecondPerTwoHundredPasses) {
     EXPECT_EQ(t.ti_sec, 1);
 }
 
-TEST_F(Clock, LiveClockHasSecondsAndHundredths) {
+TEST_F(Clock, LiveClockHasSecondsAndHundredths)
+{
     clocktime t;
     gettime(&t);
     EXPECT_LT(t.ti_sec, 60);

@@ -12,7 +12,8 @@
 #include "platform/platform.h"
 
 // The whole file as bytes; empty if it cannot be read.
-inline std::string slurp(const std::string& path) {
+inline std::string slurp(const std::string& path)
+{
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
@@ -21,7 +22,8 @@ inline std::string slurp(const std::string& path) {
 
 class PlatformTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         graphics_reset();
         platform_reset();
     }
@@ -30,7 +32,8 @@ protected:
     static unsigned px(int x, int y) { return graphics_framebuffer()[y * 640 + x]; }
 
     // Colour numbers of the whole screen that differ from 0.
-    static int inkCount() {
+    static int inkCount()
+    {
         int n = 0;
         for (int i = 0; i < 640 * 480; ++i)
             n += graphics_framebuffer()[i] != 0;

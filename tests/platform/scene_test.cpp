@@ -12,7 +12,8 @@ namespace {
 
 using Scene = PlatformTest;
 
-void fan() {
+void fan()
+{
     for (int i = 0; i <= 16; ++i) {
         setcolor(1 + i % 15);
         line(100, 120, 20 + i * 10, 20);
@@ -21,12 +22,13 @@ void fan() {
     }
 }
 
-void polygons() {
+void polygons()
+{
     int triangle[] = {220, 30, 310, 90, 240, 200};
     setfillstyle(SOLID_FILL, 4);
     setcolor(14);
     fillpoly(3, triangle);
-    int star[] = {400, 20, 430, 200, 330, 80, 470, 80, 370, 200};  // self-crossing
+    int star[] = {400, 20, 430, 200, 330, 80, 470, 80, 370, 200}; // self-crossing
     setfillstyle(SOLID_FILL, 2);
     setcolor(10);
     fillpoly(5, star);
@@ -36,7 +38,8 @@ void polygons() {
     fillpoly(5, notch);
 }
 
-void clipped() {
+void clipped()
+{
     setviewport(40, 250, 299, 459, 1);
     setcolor(15);
     rectangle(0, 0, 259, 209);
@@ -53,16 +56,18 @@ void clipped() {
     setviewport(0, 0, 639, 479, 1);
 }
 
-void images() {
+void images()
+{
     std::vector<unsigned char> buf(imagesize(20, 20, 180, 220));
     getimage(20, 20, 180, 220, buf.data());
     putimage(340, 250, buf.data(), COPY_PUT);
     setviewport(520, 300, 639, 479, 1);
-    putimage(0, 0, buf.data(), COPY_PUT);  // cut at the screen's right edge
+    putimage(0, 0, buf.data(), COPY_PUT); // cut at the screen's right edge
     setviewport(0, 0, 639, 479, 1);
 }
 
-TEST_F(Scene, MatchesTheReferenceImage) {
+TEST_F(Scene, MatchesTheReferenceImage)
+{
     setrgbpalette(5, 20, 20, 0);
     fan();
     polygons();

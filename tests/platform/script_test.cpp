@@ -21,7 +21,8 @@ protected:
     // Runs the loop for a number of passes and returns, per pass, what the
     // program read: "-" for nothing new. With readMouse false on a pass the
     // program is busy and reads nothing (as when the event queue is full).
-    std::vector<std::string> run(int passes, const std::vector<int>& busyPasses = {}) {
+    std::vector<std::string> run(int passes, const std::vector<int>& busyPasses = {})
+    {
         std::vector<std::string> seen;
         for (int p = 1; p <= passes; ++p) {
             bool busy = false;
@@ -33,7 +34,8 @@ protected:
         return seen;
     }
 
-    std::string readOnce() {
+    std::string readOnce()
+    {
         if (kbhit()) {
             int a = getch();
             return a == 0 ? "key 0 " + std::to_string(getch()) : "key " + std::to_string(a);
@@ -42,14 +44,17 @@ protected:
         mousedrv_read(&x, &y, &b);
         if (x == lx && y == ly && b == lb)
             return "-";
-        lx = x; ly = y; lb = b;
+        lx = x;
+        ly = y;
+        lb = b;
         return "mouse " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(b);
     }
 
     int lx = 320, ly = 240, lb = 0;
 };
 
-TEST_F(Script, TypedTextKeysAndClicksArriveOnePerPass) {
+TEST_F(Script, TypedTextKeysAndClicksArriveOnePerPass)
+{
     ASSERT_TRUE(platform_load_script("# a comment\n"
                                      "type ab\n"
                                      "\n"
@@ -63,21 +68,32 @@ TEST_F(Script, TypedTextKeysAndClicksArriveOnePerPass) {
                                      "release left 9 9\n",
                                      "t"));
     std::vector<std::string> want = {
-        "-",                 // the script starts at the end of the first pass
-        "key 97", "key 98", "key 0 72",
-        "mouse 100 50 0", "mouse 100 50 1", "mouse 100 50 0",
-        "mouse 120 60 0", "-", "-", "-",
-        "mouse 120 60 2", "mouse 120 60 0",
-        "mouse 7 8 1", "mouse 9 9 0",
-        "key 27",            // the end of the script types escape
-        "-", "-",
+        "-", // the script starts at the end of the first pass
+        "key 97",
+        "key 98",
+        "key 0 72",
+        "mouse 100 50 0",
+        "mouse 100 50 1",
+        "mouse 100 50 0",
+        "mouse 120 60 0",
+        "-",
+        "-",
+        "-",
+        "mouse 120 60 2",
+        "mouse 120 60 0",
+        "mouse 7 8 1",
+        "mouse 9 9 0",
+        "key 27", // the end of the script types escape
+        "-",
+        "-",
     };
     EXPECT_EQ(run(static_cast<int>(want.size())), want);
 }
 
 // A press and a release on successive passes would merge into nothing if
 // the program missed a poll; the script waits until each change was read.
-TEST_F(Script, PointerChangesWaitUntilTheProgramHasReadThem) {
+TEST_F(Script, PointerChangesWaitUntilTheProgramHasReadThem)
+{
     ASSERT_TRUE(platform_load_script("click 10 20\n", "t"));
     std::vector<std::string> want = {
         "-", "mouse 10 20 0", "-", "-", "mouse 10 20 1", "mouse 10 20 0", "key 27",
@@ -85,33 +101,39 @@ TEST_F(Script, PointerChangesWaitUntilTheProgramHasReadThem) {
     EXPECT_EQ(run(7, {3, 4}), want);
 }
 
-TEST_F(Script, KeysWaitUntilTheBufferIsEmpty) {
+TEST_F(Script, KeysWaitUntilTheBufferIsEmpty)
+{
     ASSERT_TRUE(platform_load_script("key a\nmove 1 2\n", "t"));
     std::vector<std::string> want = {"-", "-", "-", "key 97", "mouse 1 2 0", "key 27"};
     EXPECT_EQ(run(6, {2, 3}), want);
 }
 
-TEST_F(Script, NamedKeysCharactersAndCodes) {
+TEST_F(Script, NamedKeysCharactersAndCodes)
+{
     ASSERT_TRUE(platform_load_script("Escape\nkey Enter\nTab\nkey Backspace\nkey Home\n"
                                      "key PgUp\nkey Left\nkey Right\nkey End\nkey Down\n"
                                      "key PgDn\nkey Space\nkey #\nx\nkey 0 59\nkey 130 0\n"
                                      "type  two words\n",
                                      "t"));
     std::vector<std::string> want = {
-        "-", "key 27", "key 13", "key 9", "key 8", "key 0 71", "key 0 73", "key 0 75",
-        "key 0 77", "key 0 79", "key 0 80", "key 0 81", "key 32", "key 35", "key 120",
-        "key 0 59", "key 130",
-        "key 32", "key 116", "key 119", "key 111", "key 32", "key 119", "key 111",
-        "key 114", "key 100", "key 115", "key 27",
+        "-",        "key 27",   "key 13",   "key 9",    "key 8",    "key 0 71", "key 0 73",
+        "key 0 75", "key 0 77", "key 0 79", "key 0 80", "key 0 81", "key 32",   "key 35",
+        "key 120",  "key 0 59", "key 130",  "key 32",   "key 116",  "key 119",  "key 111",
+        "key 32",   "key 119",  "key 111",  "key 114",  "key 100",  "key 115",  "key 27",
     };
     EXPECT_EQ(run(static_cast<int>(want.size())), want);
 }
 
-TEST_F(Script, BadLinesAreReportedWithTheirNumber) {
-    struct Case { const char* text; } bad[] = {
-        {"jump 3\n"}, {"move 10\n"}, {"move a b\n"}, {"press sideways\n"}, {"wait\n"},
-        {"wait -1\n"}, {"screenshot\n"}, {"key\n"}, {"key Nowhere\n"}, {"click 1 2 3 4\n"},
-        {"press 5\n"}, {"release left 5\n"}, {"press left 1 2 3\n"},
+TEST_F(Script, BadLinesAreReportedWithTheirNumber)
+{
+    struct Case {
+        const char* text;
+    } bad[] = {
+        {"jump 3\n"},           {"move 10\n"}, {"move a b\n"},
+        {"press sideways\n"},   {"wait\n"},    {"wait -1\n"},
+        {"screenshot\n"},       {"key\n"},     {"key Nowhere\n"},
+        {"click 1 2 3 4\n"},    {"press 5\n"}, {"release left 5\n"},
+        {"press left 1 2 3\n"},
     };
     for (const Case& c : bad) {
         ScriptPlayer p;
@@ -121,7 +143,8 @@ TEST_F(Script, BadLinesAreReportedWithTheirNumber) {
     }
 }
 
-TEST_F(Script, ABlockedReadAdvancesTheScript) {
+TEST_F(Script, ABlockedReadAdvancesTheScript)
+{
     ASSERT_TRUE(platform_load_script("wait 50\nmove 5 5\nkey z\n", "t"));
     EXPECT_EQ(getch(), 'z');
     EXPECT_EQ(getch(), 27);
@@ -129,7 +152,8 @@ TEST_F(Script, ABlockedReadAdvancesTheScript) {
 
 // What the recorder writes, replayed, reaches the program on the passes
 // the live input did.
-TEST_F(Script, RecordedInputReplaysOnTheSamePasses) {
+TEST_F(Script, RecordedInputReplaysOnTheSamePasses)
+{
     std::string path = ::testing::TempDir() + "kx_record_" + std::to_string(getpid()) + ".txt";
     ScriptRecorder rec;
     ASSERT_TRUE(rec.open(path.c_str()));
@@ -145,7 +169,7 @@ TEST_F(Script, RecordedInputReplaysOnTheSamePasses) {
     want[3] = "key 113";
     want[6] = "mouse 40 41 0";
     want[7] = "mouse 40 41 1";
-    want[12] = "mouse 50 41 0";  // the move and the release arrive together
+    want[12] = "mouse 50 41 0"; // the move and the release arrive together
     want[15] = "key 0 75";
     want[16] = "key 27";
     EXPECT_EQ(got, want) << slurp(path);
@@ -158,7 +182,8 @@ namespace {
 
 // A device wait spins on kbhit inside one pass until a key comes; the
 // script's next key must reach it.
-TEST_F(Script, ASpinningKeyTestSeesTheScriptsKeys) {
+TEST_F(Script, ASpinningKeyTestSeesTheScriptsKeys)
+{
     ASSERT_TRUE(platform_load_script("wait 3\nkey k\n", "t"));
     long spins = 0;
     while (!kbhit() && spins < 100000000)
@@ -167,7 +192,8 @@ TEST_F(Script, ASpinningKeyTestSeesTheScriptsKeys) {
     EXPECT_EQ(getch(), 'k');
 }
 
-TEST_F(Script, OrdinaryPassesDoNotAdvanceItEarly) {
+TEST_F(Script, OrdinaryPassesDoNotAdvanceItEarly)
+{
     ASSERT_TRUE(platform_load_script("wait 3\nkey k\n", "t"));
     for (int p = 0; p < 3; ++p) {
         for (int i = 0; i < 50; ++i)

@@ -19,7 +19,8 @@ struct Xwd {
     int width = 0, height = 0;
     std::vector<unsigned> pixels;
 
-    bool load(const std::string& path) {
+    bool load(const std::string& path)
+    {
         std::string b = slurp(path);
         if (b.size() < 100)
             return false;
@@ -52,13 +53,15 @@ struct Xwd {
     }
 };
 
-bool have(const char* tool) {
+bool have(const char* tool)
+{
     return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
 }
 
 class RealWindow : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    static void SetUpTestSuite()
+    {
         if (!have("xvfb-run") || !have("xdotool") || !have("xwd"))
             return;
         char pattern[] = "/tmp/kx_window_XXXXXX";
@@ -69,20 +72,21 @@ protected:
         // own X server; xvfb-run -a alone can hand two of them the same
         // display number, so each starts its search at a number of its own.
         std::string cmd = "timeout 120 xvfb-run -a -n " + std::to_string(100 + getpid() % 800) +
-                          " -s '-screen 0 1400x1100x24' " +
-                          std::string(KX_WINDOW_SESSION) + " " + KX_WINDOW_PROBE + " " + out +
-                          " >" + out + "/session.out 2>&1";
+                          " -s '-screen 0 1400x1100x24' " + std::string(KX_WINDOW_SESSION) + " " +
+                          KX_WINDOW_PROBE + " " + out + " >" + out + "/session.out 2>&1";
         ran = std::system(cmd.c_str()) == 0;
         int w = 0, h = 0;
         frame.resize(640 * 480);
-        loaded = platform_read_png((out + "/frame.png").c_str(), frame.data(), frame.size(), &w,
-                                   &h, palette);
+        loaded = platform_read_png((out + "/frame.png").c_str(), frame.data(), frame.size(), &w, &h,
+                                   palette);
     }
-    static void TearDownTestSuite() {
+    static void TearDownTestSuite()
+    {
         if (!out.empty() && !std::getenv("KX_KEEP_WINDOW_OUTPUT"))
             std::system(("rm -rf '" + out + "'").c_str());
     }
-    void SetUp() override {
+    void SetUp() override
+    {
         // The test command installs the X tools, so in CI their absence is
         // a fault of the set-up, not a reason to skip.
         if (out.empty() && std::getenv("CI"))
@@ -96,7 +100,8 @@ protected:
     // Compares a capture with the framebuffer at the window's integer
     // scale, centred; returns the number of differing window pixels and
     // leaves them in *where.
-    static int differences(const Xwd& x, std::vector<std::pair<int, int>>* where) {
+    static int differences(const Xwd& x, std::vector<std::pair<int, int>>* where)
+    {
         int s = std::min(x.width / 640, x.height / 480);
         int ox = (x.width - 640 * s) / 2, oy = (x.height - 480 * s) / 2;
         int n = 0;
@@ -125,7 +130,8 @@ bool RealWindow::ran = false, RealWindow::loaded = false;
 std::vector<unsigned char> RealWindow::frame;
 unsigned RealWindow::palette[16];
 
-TEST_F(RealWindow, ShowsTheFramebufferScaledExactly) {
+TEST_F(RealWindow, ShowsTheFramebufferScaledExactly)
+{
     Xwd x;
     ASSERT_TRUE(x.load(out + "/hidden.xwd"));
     EXPECT_EQ(x.width, 1280);
@@ -133,7 +139,8 @@ TEST_F(RealWindow, ShowsTheFramebufferScaledExactly) {
     EXPECT_EQ(differences(x, nullptr), 0);
 }
 
-TEST_F(RealWindow, DrawsTheCursorOverThePictureOnly) {
+TEST_F(RealWindow, DrawsTheCursorOverThePictureOnly)
+{
     Xwd x;
     ASSERT_TRUE(x.load(out + "/cursor.xwd"));
     std::vector<std::pair<int, int>> where;
@@ -151,14 +158,14 @@ TEST_F(RealWindow, DrawsTheCursorOverThePictureOnly) {
     EXPECT_EQ(exitFrame, frame) << "the framebuffer never holds the cursor";
 }
 
-TEST_F(RealWindow, SyntheticInputArrivesAsKeysAndReadings) {
+TEST_F(RealWindow, SyntheticInputArrivesAsKeysAndReadings)
+{
     std::vector<std::string> want = {
-        "mouse 320 240 0", "mouse 100 50 0", "mouse 100 50 1", "mouse 100 50 0",
-        "mouse 100 50 2",  "mouse 100 50 0", "key 65 0",       "key 98 0",
-        "key 49 0",        "key 0 72",       "key 0 71",       "key 0 71",
-        "key 13 0",        "key 8 0",        "key 9 0",        "key 0 15",
-        "key 83 0",
-        "mouse 150 120 0", "key 87 0",       "mouse 300 200 0", "key 27 0",
+        "mouse 320 240 0", "mouse 100 50 0", "mouse 100 50 1",  "mouse 100 50 0", "mouse 100 50 2",
+        "mouse 100 50 0",  "key 65 0",       "key 98 0",        "key 49 0",       "key 0 72",
+        "key 0 71",        "key 0 71",       "key 13 0",        "key 8 0",        "key 9 0",
+        "key 0 15",        "key 83 0",       "mouse 150 120 0", "key 87 0",       "mouse 300 200 0",
+        "key 27 0",
     };
     std::istringstream log(slurp(out + "/input.log"));
     std::vector<std::string> got;
@@ -169,16 +176,19 @@ TEST_F(RealWindow, SyntheticInputArrivesAsKeysAndReadings) {
 
 // The recording of the live session, replayed headless, gives the program
 // the same readings in the same order.
-TEST_F(RealWindow, RecordedSessionReplaysHeadless) {
+TEST_F(RealWindow, RecordedSessionReplaysHeadless)
+{
     std::string replay = out + "/replay";
     ASSERT_EQ(std::system(("mkdir -p '" + replay + "'").c_str()), 0);
     std::string cmd = std::string(KX_WINDOW_PROBE) + " " + replay + " --headless --script " + out +
                       "/session.rec >" + replay + "/probe.out 2>&1";
     EXPECT_EQ(std::system(cmd.c_str()), 0) << slurp(replay + "/probe.out");
-    EXPECT_EQ(slurp(replay + "/input.log"), slurp(out + "/input.log")) << slurp(out + "/session.rec");
+    EXPECT_EQ(slurp(replay + "/input.log"), slurp(out + "/input.log"))
+        << slurp(out + "/session.rec");
 }
 
-TEST_F(RealWindow, MovingThePointerWarpsTheSystemPointer) {
+TEST_F(RealWindow, MovingThePointerWarpsTheSystemPointer)
+{
     int wx = 0, wy = 0, px = 0, py = 0;
     std::istringstream(slurp(out + "/geometry")) >> wx >> wy;
     std::string p = slurp(out + "/pointer");

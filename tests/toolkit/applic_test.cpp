@@ -26,8 +26,7 @@ class LogClient : public Client {
 public:
     LogClient(const char* name, int period, std::vector<std::string>* log)
         : Client(period), name(name), log(log)
-    {
-    }
+    {}
     void handleEvent(const Event& e) override
     {
         std::string what = std::to_string(e.getType());
@@ -91,8 +90,8 @@ TEST_F(Loop, EveryWaitingClientEventReachesEveryClientBeforeTheIdleTurns)
     theEventGenerator.storeClientEvent(new ButtonEvent(nullptr));
     theEventGenerator.storeClientEvent(new WinDelEvent(nullptr));
     theApplication.pass();
-    EXPECT_EQ(log, (std::vector<std::string>{"a gets 4", "b gets 4", "a gets 5", "b gets 5", "a idle 0",
-                                             "b idle 0"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"a gets 4", "b gets 4", "a gets 5", "b gets 5",
+                                             "a idle 0", "b idle 0"}));
     EXPECT_TRUE(theEventGenerator.isClientQueueEmpty());
 }
 
@@ -101,8 +100,8 @@ TEST_F(Loop, IdleTurnsFollowThePeriod)
     for (int i = 0; i < 4; i++)
         theApplication.pass();
     // The fixture's pass gave b its first, skipped, turn.
-    EXPECT_EQ(log, (std::vector<std::string>{"a idle 0", "b idle 0", "a idle 0", "b idle 1", "a idle 0",
-                                             "b idle 0", "a idle 0", "b idle 1"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"a idle 0", "b idle 0", "a idle 0", "b idle 1",
+                                             "a idle 0", "b idle 0", "a idle 0", "b idle 1"}));
 }
 
 TEST_F(Loop, TimeEventsOncePerSecondToEveryClient)
@@ -117,7 +116,8 @@ TEST_F(Loop, TimeEventsOncePerSecondToEveryClient)
     for (const std::string& line : log)
         if (line.find("time") != std::string::npos)
             times.push_back(line);
-    EXPECT_EQ(times, (std::vector<std::string>{"a gets time 1", "b gets time 1", "a gets time 9", "b gets time 9"}));
+    EXPECT_EQ(times, (std::vector<std::string>{"a gets time 1", "b gets time 1", "a gets time 9",
+                                               "b gets time 9"}));
 }
 
 TEST_F(Loop, AtMostOneGUIEventPerPassAndTheLeftArrowComesFirst)
@@ -216,5 +216,6 @@ TEST(ApplicationDeathTest, ExitTakesTheGlobalsDownInOrder)
             std::exit(0);
         },
         ::testing::ExitedWithCode(0),
-        "exiting\nevent gone, cursor hidden\nwindow gone, cursor hidden\nclient gone, cursor hidden\n");
+        "exiting\nevent gone, cursor hidden\nwindow gone, cursor hidden\nclient gone, cursor "
+        "hidden\n");
 }

@@ -51,7 +51,8 @@ TEST_F(BmpTest, ReadsColumnByColumn)
     const int expected[2][3] = {{1, 2, 3}, {4, 5, 6}};
     for (int i = 0; i < 2; i++)
         for (int j = 0; j < 3; j++)
-            EXPECT_EQ(screenPixel(204 + i, 203 + j), expected[i][j]) << "column " << i << " row " << j;
+            EXPECT_EQ(screenPixel(204 + i, 203 + j), expected[i][j])
+                << "column " << i << " row " << j;
     EXPECT_EQ(screenPixel(203, 203), 0);
     EXPECT_EQ(screenPixel(206, 203), 0);
 }
@@ -69,7 +70,8 @@ TEST_F(BmpTest, OddDifferenceLeavesTheSparePixelRightAndBelow)
 TEST_F(BmpTest, LargerPictureIsClippedToTheParent)
 {
     Holder parent(Rect(200, 200, 201, 201));
-    parent.addView(new Bmp(&parent, pictureFile("big.BMP", "4 4 1 1 1 1 2 2 2 2 3 3 3 3 4 4 4 4").c_str()));
+    parent.addView(
+        new Bmp(&parent, pictureFile("big.BMP", "4 4 1 1 1 1 2 2 2 2 3 3 3 3 4 4 4 4").c_str()));
     parent.paintAllArea();
     // Offsets (1 - 4) / 2 = -1: column 1 lands on the parent's first column.
     EXPECT_EQ(screenPixel(199, 200), 0);
@@ -101,13 +103,11 @@ TEST_F(BmpTest, DamagedFilesAreReadSafely)
         int width, height;
         int first, last; // colours of the first and last pixel
     } cases[] = {
-        {"", 0, 0, 0, 0},
-        {"abc", 0, 0, 0, 0},
-        {"-3 2 1 1", 0, 0, 0, 0},
-        {"100000 100000 1", 0, 0, 0, 0},
-        {"2 2 5 6", 2, 2, 5, 0},       // missing pixels stay black
-        {"2 1 5 x 7", 2, 1, 5, 0},     // reading stops at the non-number
-        {"1 2 17 -1", 1, 2, 1, 15},    // kept within the 16 colours
+        {"", 0, 0, 0, 0},           {"abc", 0, 0, 0, 0},
+        {"-3 2 1 1", 0, 0, 0, 0},   {"100000 100000 1", 0, 0, 0, 0},
+        {"2 2 5 6", 2, 2, 5, 0},    // missing pixels stay black
+        {"2 1 5 x 7", 2, 1, 5, 0},  // reading stops at the non-number
+        {"1 2 17 -1", 1, 2, 1, 15}, // kept within the 16 colours
     };
     Holder parent(Rect(200, 200, 220, 220));
     for (const auto& c : cases) {
@@ -129,10 +129,9 @@ TEST_F(BmpTest, ProgramPicturesFitTheirButtons)
         const char* name;
         int button; // width of its button; the about button is 100 x 25
     } pictures[] = {
-        {"b1.BMP", 16},    {"save.BMP", 16},  {"end.BMP", 16},  {"grid.BMP", 16},
-        {"text.BMP", 16},  {"field.BMP", 20}, {"in.BMP", 20},   {"out.BMP", 20},
-        {"trj.BMP", 20},   {"f.BMP", 20},     {"V.BMP", 20},    {"step.BMP", 20},
-        {"next.BMP", 20},  {"ABOT.BMP", 100},
+        {"b1.BMP", 16},    {"save.BMP", 16}, {"end.BMP", 16},  {"grid.BMP", 16},  {"text.BMP", 16},
+        {"field.BMP", 20}, {"in.BMP", 20},   {"out.BMP", 20},  {"trj.BMP", 20},   {"f.BMP", 20},
+        {"V.BMP", 20},     {"step.BMP", 20}, {"next.BMP", 20}, {"ABOT.BMP", 100},
     };
     for (const auto& p : pictures) {
         const int w = p.button, h = p.button == 100 ? 25 : p.button;
@@ -185,8 +184,8 @@ TEST_F(BmpTest, BoardIsARaisedPanelOfItsColour)
 TEST_F(BmpTest, BoardCarriesItsPicture)
 {
     Holder parent(Rect(100, 100, 300, 300));
-    Board* b = new Board(&parent, Point(10, 10), 20, 20, 7,
-                         pictureFile("one.BMP", "1 1 9").c_str());
+    Board* b =
+        new Board(&parent, Point(10, 10), 20, 20, 7, pictureFile("one.BMP", "1 1 9").c_str());
     parent.addView(b);
     parent.paintAllArea();
     EXPECT_EQ(screenPixel(119, 119), 9); // (20 - 1) / 2 = 9 in from the corner

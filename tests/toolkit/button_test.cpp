@@ -30,10 +30,7 @@ public:
 // relative to its own corner, as the parent's routing does.
 class ButtonTest : public ::testing::Test {
 protected:
-    ButtonTest() : parent()
-    {
-        parentArea(Rect(100, 100, 300, 300));
-    }
+    ButtonTest() : parent() { parentArea(Rect(100, 100, 300, 300)); }
     void SetUp() override
     {
         theScreen.Gsetviewport(Rect(0, 0, theScreen.maxX, theScreen.maxY));
@@ -99,7 +96,8 @@ TEST_F(ButtonTest, ReleaseOnTheEdgeCounts)
 TEST_F(ButtonTest, ReleaseWithoutPressDoesNothing)
 {
     Button b(&parent, &next, Point(10, 10), 60, 20, "RUN");
-    const std::vector<unsigned char> before(graphics_framebuffer(), graphics_framebuffer() + 640 * 480);
+    const std::vector<unsigned char> before(graphics_framebuffer(),
+                                            graphics_framebuffer() + 640 * 480);
     send(b, IDLE, Point(5, 5));
     send(b, RELEASED, Point(5, 5));
     EXPECT_TRUE(next.types.empty());
@@ -154,7 +152,8 @@ TEST_F(ButtonTest, SetStringShowsOnlyAtTheNextPaint)
 {
     Button b(&parent, &next, Point(10, 10), 60, 20, "");
     b.paintAllArea();
-    const std::vector<unsigned char> before(graphics_framebuffer(), graphics_framebuffer() + 640 * 480);
+    const std::vector<unsigned char> before(graphics_framebuffer(),
+                                            graphics_framebuffer() + 640 * 480);
     b.setString("RESET");
     b.setButtonTextColor(4);
     EXPECT_TRUE(std::equal(before.begin(), before.end(), graphics_framebuffer()));

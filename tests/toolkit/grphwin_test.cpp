@@ -99,8 +99,10 @@ TEST_F(GrphWinTest, SizeButtonsWalkTheSizeStates)
          {1, EXPANDED, full, 7, 9, NONE, false},
          {1, MINIMIZED, small, 8, 9, NONE, true},
          {2, NORMAL, normal, 7, 8, CORNER_SIZER_A, false}},
-        {{2, EXPANDED, full, 7, 9, NONE, false}, {1, MINIMIZED, small, 8, 9, NONE, true},
-         {1, EXPANDED, full, 7, 9, NONE, false}, {2, NORMAL, normal, 7, 8, CORNER_SIZER_A, false}},
+        {{2, EXPANDED, full, 7, 9, NONE, false},
+         {1, MINIMIZED, small, 8, 9, NONE, true},
+         {1, EXPANDED, full, 7, 9, NONE, false},
+         {2, NORMAL, normal, 7, 8, CORNER_SIZER_A, false}},
     };
     for (size_t n = 0; n < walks.size(); n++) {
         GrphWin* w = open(Point(50, 40), 300, 200);
@@ -259,8 +261,8 @@ TEST_F(GrphWinTest, ChildrenAfterASizeButtonStillGetItsRelease)
         log->positions.clear();
         clickAt(*w, p);
         drainGUIKeys();
-        const std::string where = "button " + std::to_string(button) + " from state " +
-                                  std::to_string(before);
+        const std::string where =
+            "button " + std::to_string(button) + " from state " + std::to_string(before);
         EXPECT_NE(w->getSizeState(), before) << where;
         EXPECT_EQ(log->transitions, std::vector<int>{RELEASED}) << where;
         ASSERT_EQ(log->positions.size(), 1u) << where;
@@ -289,12 +291,12 @@ TEST_F(GrphWinTest, InactiveWindowIsFramedInGrey)
 {
     GrphWin* a = open(Point(50, 40), 300, 200);
     a->paintAllArea();
-    EXPECT_EQ(screenPixel(50, 100), 0);  // outer ring of the frame, left edge
-    EXPECT_EQ(screenPixel(60, 100), 7);  // panel colour
+    EXPECT_EQ(screenPixel(50, 100), 0);      // outer ring of the frame, left edge
+    EXPECT_EQ(screenPixel(60, 100), 7);      // panel colour
     EXPECT_EQ(screenPixel(100, 10 + 40), 9); // drag strip, light blue while active
     open(Point(400, 300), 200, 150);
     EXPECT_EQ(a->isActive(), 0);
-    EXPECT_EQ(screenPixel(100, 50), 7);  // the strip turns grey
+    EXPECT_EQ(screenPixel(100, 50), 7); // the strip turns grey
     EXPECT_EQ(a->getTextColor(), 15);
     EXPECT_EQ(a->getPanelColor(), 7);
 }

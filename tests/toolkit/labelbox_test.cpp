@@ -144,9 +144,9 @@ TEST_F(LabelTest, InactiveLabelPaintsGreyAndKeepsItsColours)
     l.setPanelColor(4);
     l.deactivate();
     paint(l);
-    EXPECT_EQ(screenPixel(100, 100), NONACTIVETEXTCOLOR); // frame
+    EXPECT_EQ(screenPixel(100, 100), NONACTIVETEXTCOLOR);  // frame
     EXPECT_EQ(screenPixel(101, 101), NONACTIVEPANELCOLOR); // fill
-    EXPECT_EQ(screenPixel(121, 106), NONACTIVETEXTCOLOR); // text
+    EXPECT_EQ(screenPixel(121, 106), NONACTIVETEXTCOLOR);  // text
     EXPECT_EQ(l.getTextColor(), 15);
     EXPECT_EQ(l.getPanelColor(), 4);
 }

@@ -66,19 +66,15 @@ TEST(Screen, ViewportRefusesRectanglesOffTheScreen)
         Rect r;
         int ok;
     } cases[] = {
-        {Rect(0, 0, 639, 479), 1},
-        {Rect(10, 20, 10, 20), 1},
-        {Rect(-1, 0, 100, 100), 0},
-        {Rect(0, -1, 100, 100), 0},
-        {Rect(0, 0, 640, 100), 0},
-        {Rect(0, 0, 100, 480), 0},
-        {Rect(50, 0, 49, 100), 0},
-        {Rect(0, 50, 100, 49), 0},
+        {Rect(0, 0, 639, 479), 1},  {Rect(10, 20, 10, 20), 1}, {Rect(-1, 0, 100, 100), 0},
+        {Rect(0, -1, 100, 100), 0}, {Rect(0, 0, 640, 100), 0}, {Rect(0, 0, 100, 480), 0},
+        {Rect(50, 0, 49, 100), 0},  {Rect(0, 50, 100, 49), 0},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(theScreen.Gsetviewport(Rect(5, 6, 300, 200)), 0);
         int result = theScreen.Gsetviewport(c.r);
-        EXPECT_EQ(result == 0, c.ok == 1) << c.r.left << "," << c.r.top << "," << c.r.right << "," << c.r.bottom;
+        EXPECT_EQ(result == 0, c.ok == 1)
+            << c.r.left << "," << c.r.top << "," << c.r.right << "," << c.r.bottom;
         viewporttype vp = currentViewport();
         Rect expected = c.ok ? c.r : Rect(5, 6, 300, 200);
         EXPECT_EQ(vp.left, expected.left);
@@ -118,7 +114,8 @@ TEST(Screen, DistantPixelsAreDropped)
     theScreen.paintPixel(Point(2 * theScreen.maxX + 1, 0), 14);
     theScreen.paintPixel(Point(0, -2 * theScreen.maxY - 1), 14);
     EXPECT_EQ(graphics_generation(), before);
-    theScreen.paintPixel(Point(2 * theScreen.maxX, 2 * theScreen.maxY), 14); // clipped by the library
+    theScreen.paintPixel(Point(2 * theScreen.maxX, 2 * theScreen.maxY),
+                         14); // clipped by the library
     EXPECT_EQ(countColour(fullScreen(), 14), 0);
 }
 
@@ -139,7 +136,8 @@ TEST(Screen, GlyphsUprightAndTurned)
         clearScreen(0);
         const char text[] = {1, 'W', 0};
         theScreen.Goutcharxynew(Point(100, 100), text, 13, c.orient);
-        EXPECT_EQ(countColour(fullScreen(), 13), 2) << "orient " << c.orient << ": the first character only";
+        EXPECT_EQ(countColour(fullScreen(), 13), 2)
+            << "orient " << c.orient << ": the first character only";
         EXPECT_EQ(screenPixel(c.ink1.x, c.ink1.y), 13) << "orient " << c.orient;
         EXPECT_EQ(screenPixel(c.ink2.x, c.ink2.y), 13) << "orient " << c.orient;
     }

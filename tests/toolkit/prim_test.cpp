@@ -24,11 +24,10 @@ TEST(Rect, EmptinessWidthAndContainment)
         Rect r;
         int empty, width, height;
     } cases[] = {
-        {Rect(5, 5, 5, 5), 0, 0, 0},       // one pixel
-        {Rect(0, 0, 10, 10), 0, 10, 10},
-        {Rect(20, 20, 10, 10), 1, -10, -10},
-        {Rect(1, 1, 0, 5), 1, -1, 4},      // only the width is inverted
-        {Rect(1, 1, 5, 0), 1, 4, -1},      // only the height is inverted
+        {Rect(5, 5, 5, 5), 0, 0, 0}, // one pixel
+        {Rect(0, 0, 10, 10), 0, 10, 10}, {Rect(20, 20, 10, 10), 1, -10, -10},
+        {Rect(1, 1, 0, 5), 1, -1, 4}, // only the width is inverted
+        {Rect(1, 1, 5, 0), 1, 4, -1}, // only the height is inverted
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.r.isEmpty(), c.empty) << c.r;

@@ -55,21 +55,19 @@ std::vector<std::string> playScript(const char* script)
 
 TEST(Script, TypingAndClickingGiveExactlyTheseEvents)
 {
-    std::vector<std::string> events = playScript(
-        "type hi\n"
-        "key Up\n"
-        "wait 3\n"
-        "move 100 120\n"
-        "click 100 120\n"
-        "press right\n"
-        "release right\n"
-        "key Enter\n");
-    EXPECT_EQ(events, (std::vector<std::string>{
-                          "key 104", "key 105", "key 18432",
-                          "mouse 100,120 0 idle",
-                          "mouse 100,120 1 clicked", "mouse 100,120 0 released",
-                          "mouse 100,120 2 released", "mouse 100,120 0 released",
-                          "key 13", "key 27"}));
+    std::vector<std::string> events = playScript("type hi\n"
+                                                 "key Up\n"
+                                                 "wait 3\n"
+                                                 "move 100 120\n"
+                                                 "click 100 120\n"
+                                                 "press right\n"
+                                                 "release right\n"
+                                                 "key Enter\n");
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"key 104", "key 105", "key 18432", "mouse 100,120 0 idle",
+                                        "mouse 100,120 1 clicked", "mouse 100,120 0 released",
+                                        "mouse 100,120 2 released", "mouse 100,120 0 released",
+                                        "key 13", "key 27"}));
 }
 
 TEST(Script, AClickElsewhereMovesThenPresses)

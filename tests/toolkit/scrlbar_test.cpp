@@ -58,10 +58,10 @@ TEST(ScrollBarGeometry, ThumbPlaceFollowsDistance)
         {1, 20, 150, 1, 100, 0, 16, 98, 18},
         {1, 20, 150, 1, 100, 100, 16, 98, 116},
         {1, 20, 150, 1, 10, 5, 16, 98, 18 + 49},
-        {1, 20, 150, 1, 3, 1, 16, 98, 18 + 32},   // 98 / 3 truncates
+        {1, 20, 150, 1, 3, 1, 16, 98, 18 + 32}, // 98 / 3 truncates
         {0, 200, 14, 1, 7, 7, 10, 166, 12 + 166},
-        {0, 200, 14, 1, 7, 3, 10, 166, 12 + 71},  // 498 / 7 truncates
-        {1, 20, 150, 0, 100, 0, 16, 98, 18},      // no arrows: same track
+        {0, 200, 14, 1, 7, 3, 10, 166, 12 + 71}, // 498 / 7 truncates
+        {1, 20, 150, 0, 100, 0, 16, 98, 18},     // no arrows: same track
     };
     for (const Case& c : cases) {
         scrollBar bar(nullptr, Point(0, 0), c.wdth, c.hght, c.orientation, 0, 0, c.sidebut);
@@ -247,15 +247,15 @@ TEST(ScrollBarPaint, MovingTheThumbRestoresTheTrackBehindIt)
     scrollBar bar(nullptr, Point(300, 100), 20, 150, 1, 0, 0, 1);
     bar.setScale(10);
     bar.paintAllArea();
-    EXPECT_EQ(screenPixel(300, 100), 8);      // sunken track frame
-    EXPECT_EQ(screenPixel(303, 119), 15);     // raised thumb, inner ring's corner
-    EXPECT_EQ(screenPixel(310, 126), 7);      // thumb face
-    EXPECT_EQ(screenPixel(310, 180), 0);      // black track
+    EXPECT_EQ(screenPixel(300, 100), 8);  // sunken track frame
+    EXPECT_EQ(screenPixel(303, 119), 15); // raised thumb, inner ring's corner
+    EXPECT_EQ(screenPixel(310, 126), 7);  // thumb face
+    EXPECT_EQ(screenPixel(310, 180), 0);  // black track
     bar.ScrollTo(10);
-    EXPECT_EQ(screenPixel(310, 126), 0);      // the old place shows the track again
-    EXPECT_EQ(screenPixel(303, 217), 15);     // thumb at 116
+    EXPECT_EQ(screenPixel(310, 126), 0);  // the old place shows the track again
+    EXPECT_EQ(screenPixel(303, 217), 15); // thumb at 116
     EXPECT_EQ(screenPixel(310, 224), 7);
-    EXPECT_EQ(screenPixel(304, 240), 7);      // the down arrow is intact
+    EXPECT_EQ(screenPixel(304, 240), 7); // the down arrow is intact
 }
 
 TEST(ScrollBarPaint, PressedThumbIsSunkAndInactiveBarIsGrey)
@@ -263,12 +263,12 @@ TEST(ScrollBarPaint, PressedThumbIsSunkAndInactiveBarIsGrey)
     scrollBar bar(nullptr, Point(300, 100), 20, 150, 1, 0, 0, 1);
     bar.paintAllArea();
     mouse(bar, 10, 20, 1, CLICKED);
-    EXPECT_EQ(screenPixel(303, 119), 8);      // pressed: dark top-left rings
+    EXPECT_EQ(screenPixel(303, 119), 8); // pressed: dark top-left rings
     mouse(bar, 10, 20, 0, RELEASED);
     EXPECT_EQ(screenPixel(303, 119), 15);
     bar.deactivate();
     bar.paintAllArea();
-    EXPECT_EQ(screenPixel(310, 180), 7);      // light grey track
+    EXPECT_EQ(screenPixel(310, 180), 7); // light grey track
 }
 
 } // namespace

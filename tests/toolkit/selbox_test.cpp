@@ -13,7 +13,10 @@
 
 namespace {
 
-std::string name(int k) { return "entry" + std::to_string(k); }
+std::string name(int k)
+{
+    return "entry" + std::to_string(k);
+}
 
 void fill(selectBox& box, int n)
 {
@@ -22,7 +25,10 @@ void fill(selectBox& box, int n)
 }
 
 // Point inside entry k of an unscrolled box, in the box's coordinates.
-Point onEntry(int k) { return Point(20, 16 * k + 6); }
+Point onEntry(int k)
+{
+    return Point(20, 16 * k + 6);
+}
 
 TEST(SelectBox, SizeEntriesAndTheBarThatAppearsWithTheEighthEntry)
 {

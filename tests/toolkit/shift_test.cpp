@@ -26,8 +26,10 @@ void expectOnlyOutline(const std::vector<unsigned char>& before, Rect r)
 {
     for (Point p : changes(before)) {
         const bool onEdge = (p.x == r.left || p.x == r.right) && p.y >= r.top && p.y <= r.bottom;
-        const bool onTopOrBottom = (p.y == r.top || p.y == r.bottom) && p.x >= r.left && p.x <= r.right;
-        ASSERT_TRUE(onEdge || onTopOrBottom) << "changed pixel " << p.x << ", " << p.y << " off " << show(r);
+        const bool onTopOrBottom =
+            (p.y == r.top || p.y == r.bottom) && p.x >= r.left && p.x <= r.right;
+        ASSERT_TRUE(onEdge || onTopOrBottom)
+            << "changed pixel " << p.x << ", " << p.y << " off " << show(r);
     }
     EXPECT_EQ(screenPixel(r.left + 20, r.top), 15);
     EXPECT_EQ(screenPixel(r.right, r.top + 20), 15);

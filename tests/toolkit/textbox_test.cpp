@@ -26,8 +26,8 @@ public:
 
 struct Queued {
     int type;
-    int key;       // KbdEvent::val() for key events
-    View* source;  // for control events
+    int key;      // KbdEvent::val() for key events
+    View* source; // for control events
 };
 
 std::vector<Queued> drainGUIQueue()
@@ -84,7 +84,13 @@ TEST_F(TextBoxTest, KeyTable)
         {"typing at the start", "abc", 20, {'x'}, "xabc", 2, 0},
         {"typing past the end scrolls", "", 3, {'a', 'b', 'c', 'd', 'e'}, "abcde", 3, 3},
         {"right arrow stops on the final space", "abcdef", 3, {R, R, R, R, R, R}, "abcdef", 3, 4},
-        {"a seventh right arrow changes nothing", "abcdef", 3, {R, R, R, R, R, R, R}, "abcdef", 3, 4},
+        {"a seventh right arrow changes nothing",
+         "abcdef",
+         3,
+         {R, R, R, R, R, R, R},
+         "abcdef",
+         3,
+         4},
         {"left arrow scrolls back at cell 1", "abcdef", 3, {R, R, R, R, L, L, L}, "abcdef", 1, 1},
         {"left arrow at the very start", "abc", 5, {L}, "abc", 1, 0},
         {"backspace at the very start", "abc", 5, {B}, "abc", 1, 0},
@@ -92,7 +98,13 @@ TEST_F(TextBoxTest, KeyTable)
         {"backspace while scrolled keeps the cell", "abcdef", 3, {R, R, R, R, R, B}, "abcdf", 3, 2},
         {"insert in the middle", "ac", 5, {R, 'b'}, "abc", 3, 0},
         {"tab is a character", "a", 5, {TAB}, "\ta", 2, 0},
-        {"keys without a character are ignored", "ab", 5, {UPARROW, DOWNARROW, PGUP, PGDN}, "ab", 1, 0},
+        {"keys without a character are ignored",
+         "ab",
+         5,
+         {UPARROW, DOWNARROW, PGUP, PGDN},
+         "ab",
+         1,
+         0},
         {"home and end move nothing", "ab", 5, {R, HOME, END}, "ab", 2, 0},
     };
     for (const Case& c : cases) {
@@ -108,7 +120,10 @@ TEST_F(TextBoxTest, KeyTable)
 
 TEST_F(TextBoxTest, KeysGiveAndTakeTheKeyboard)
 {
-    struct Case { int key; int focus; };
+    struct Case {
+        int key;
+        int focus;
+    };
     const Case cases[] = {{'a', 1}, {BACKSPACE, 1}, {END, 1}, {LEFTARROW, 1}, {HOME, 0}};
     for (const Case& c : cases) {
         textBox box(nullptr, Point(0, 0), 5);
@@ -214,17 +229,17 @@ TEST_F(TextBoxTest, PaintsCursorOnlyWhenActiveAndFocused)
     EXPECT_EQ(box.getArea().right, 150);
     EXPECT_EQ(box.getArea().bottom, 118);
     box.setContent("ab");
-    box.handleEvent(key(RIGHTARROW)); // cursor under b, focus taken, painted
-    EXPECT_EQ(screenPixel(120, 103), 0);          // black panel
-    EXPECT_EQ(screenPixel(100, 100), 8);          // sunken frame, top-left
-    EXPECT_EQ(screenPixel(111, 115), 0);          // no cursor under a
+    box.handleEvent(key(RIGHTARROW));    // cursor under b, focus taken, painted
+    EXPECT_EQ(screenPixel(120, 103), 0); // black panel
+    EXPECT_EQ(screenPixel(100, 100), 8); // sunken frame, top-left
+    EXPECT_EQ(screenPixel(111, 115), 0); // no cursor under a
     for (int x = 112; x <= 120; x++)
-        EXPECT_EQ(screenPixel(x, 115), 15) << x;  // cursor under b
+        EXPECT_EQ(screenPixel(x, 115), 15) << x; // cursor under b
 
     box.deactivate();
     box.paintAllArea();
-    EXPECT_EQ(screenPixel(120, 103), 7);          // light grey panel
-    EXPECT_EQ(screenPixel(116, 115), 7);          // no cursor
+    EXPECT_EQ(screenPixel(120, 103), 7); // light grey panel
+    EXPECT_EQ(screenPixel(116, 115), 7); // no cursor
 }
 
 } // namespace

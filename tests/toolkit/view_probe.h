@@ -16,7 +16,7 @@ struct Seen {
 };
 
 struct PaintRecord {
-    Rect area;          // area as paintJob saw it
+    Rect area; // area as paintJob saw it
     viewporttype viewport;
 };
 

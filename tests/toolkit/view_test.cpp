@@ -135,7 +135,8 @@ enum TreeChange { REPAINT_PARENT, TAKE_OUT_SIBLINGS, ADD_CHILD };
 
 class Meddler : public Probe {
 public:
-    Meddler(View* parent, TreeChange change) : Probe(parent, Rect(60, 10, 70, 20)), change(change) {}
+    Meddler(View* parent, TreeChange change) : Probe(parent, Rect(60, 10, 70, 20)), change(change)
+    {}
     void handleEvent(const Event& e) override
     {
         Probe::handleEvent(e);
@@ -195,7 +196,8 @@ TEST(ViewRouting, ChildrenThatChangeTheTreeDoNotUpsetTheDelivery)
             if (kind == BUTTON)
                 window.handleEvent(ButtonEvent(nullptr));
             else
-                window.handleEvent(MouseEvent(Point(0, 0), kind == MOVE, kind == MOVE ? IDLE : RELEASED));
+                window.handleEvent(
+                    MouseEvent(Point(0, 0), kind == MOVE, kind == MOVE ? IDLE : RELEASED));
             EXPECT_EQ(deliveries(log), expected) << "change " << change << ", event kind " << kind;
         }
 }
@@ -241,7 +243,8 @@ TEST_F(ViewTree, PaintingIsClippedToTheInvalidRegion)
     window->paint(Rect(100, 150, 300, 200));
     ASSERT_EQ(window->paints.size(), 1u);
     const PaintRecord& p = window->paints[0];
-    EXPECT_TRUE(p.area == Rect(0, -50, 200, 50)) << "the whole rectangle, its top rows above the viewport";
+    EXPECT_TRUE(p.area == Rect(0, -50, 200, 50))
+        << "the whole rectangle, its top rows above the viewport";
     EXPECT_EQ(p.viewport.left, 100);
     EXPECT_EQ(p.viewport.top, 150);
     EXPECT_EQ(p.viewport.right, 300);
@@ -286,9 +289,9 @@ namespace {
 // The pixels the frame tests look at, for a frame at (10, 10, 39, 39).
 struct FrameCase {
     STYLE style;
-    int top, right, bottom, left;     // ring 1, edge middles
-    int tl, tr, br, bl;               // ring 1, corners
-    int ring2, ring4, centre;         // top edge of rings 2 and 4, and the middle
+    int top, right, bottom, left; // ring 1, edge middles
+    int tl, tr, br, bl;           // ring 1, corners
+    int ring2, ring4, centre;     // top edge of rings 2 and 4, and the middle
     int thickness;
 };
 
@@ -335,10 +338,13 @@ TEST(ViewFrames, EveryStyle)
                      {10, 10, c.tl},    {39, 10, c.tr},    {39, 39, c.br},     {10, 39, c.bl},
                      {25, 11, c.ring2}, {25, 13, c.ring4}, {25, 25, c.centre}};
         for (const Spot& s : spots)
-            EXPECT_EQ(screenPixel(s.x, s.y), s.expected) << "style " << c.style << " at " << s.x << "," << s.y;
+            EXPECT_EQ(screenPixel(s.x, s.y), s.expected)
+                << "style " << c.style << " at " << s.x << "," << s.y;
         EXPECT_EQ(v->getFrameThikness(), c.thickness) << "style " << c.style;
-        EXPECT_EQ(countColour(Rect(0, 0, 9, 479), BG), 10 * 480) << "style " << c.style << " stays inside";
-        EXPECT_EQ(countColour(Rect(40, 0, 60, 479), BG), 21 * 480) << "style " << c.style << " stays inside";
+        EXPECT_EQ(countColour(Rect(0, 0, 9, 479), BG), 10 * 480)
+            << "style " << c.style << " stays inside";
+        EXPECT_EQ(countColour(Rect(40, 0, 60, 479), BG), 21 * 480)
+            << "style " << c.style << " stays inside";
     }
 }
 
@@ -387,7 +393,8 @@ TEST(ViewFrames, InnerRingsEdgesAndCorners)
                                 Point(lo, lo), Point(hi, lo), Point(hi, hi), Point(lo, hi)};
         for (int i = 0; i < 8; i++)
             EXPECT_EQ(screenPixel(spots[i].x, spots[i].y), r.c[i])
-                << "style " << r.style << " ring " << r.ring << " at " << spots[i].x << "," << spots[i].y;
+                << "style " << r.style << " ring " << r.ring << " at " << spots[i].x << ","
+                << spots[i].y;
     }
 }
 
@@ -409,7 +416,8 @@ TEST(ViewFrames, WindowFrameRingsAndCornerMarks)
 
     clearScreen(BG);
     v->paintFrame(CORNER_SIZER_A, Rect(100, 100, 124, 124));
-    EXPECT_EQ(countColour(Rect(100, 100, 124, 124), 0), 8) << "two marks as long as the parent's frame is thick";
+    EXPECT_EQ(countColour(Rect(100, 100, 124, 124), 0), 8)
+        << "two marks as long as the parent's frame is thick";
     EXPECT_EQ(screenPixel(121, 100), 0);
     EXPECT_EQ(screenPixel(120, 100), BG);
     EXPECT_EQ(screenPixel(100, 121), 0);

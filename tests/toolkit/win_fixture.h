@@ -61,10 +61,7 @@ protected:
     }
     // A click on the button, routed by the window as the window manager
     // hands it over.
-    static void pressButton(GrphWin* win, Button* b)
-    {
-        clickAt(*win, b->origin() + Point(9, 9));
-    }
+    static void pressButton(GrphWin* win, Button* b) { clickAt(*win, b->origin() + Point(9, 9)); }
 
     std::vector<GrphWin*> opened;
 };

@@ -16,7 +16,9 @@ namespace {
 // A top-level window that says when it is destroyed.
 class TestWindow : public Probe {
 public:
-    TestWindow(Rect r, int colour, int* destroyed = nullptr) : Probe(nullptr, r, colour), destroyed(destroyed) {}
+    TestWindow(Rect r, int colour, int* destroyed = nullptr)
+        : Probe(nullptr, r, colour), destroyed(destroyed)
+    {}
     ~TestWindow() override
     {
         if (destroyed)
@@ -32,7 +34,8 @@ std::vector<int> queuedKeys()
     std::vector<int> keys;
     while (!theEventGenerator.isGUIQueueEmpty()) {
         std::unique_ptr<Event> e(theEventGenerator.getNextGUIEvent());
-        keys.push_back(e->getType() == KBD_EVENT ? static_cast<KbdEvent&>(*e).val() : -e->getType());
+        keys.push_back(e->getType() == KBD_EVENT ? static_cast<KbdEvent&>(*e).val()
+                                                 : -e->getType());
     }
     return keys;
 }
@@ -248,7 +251,8 @@ TEST_F(Stack, RepaintPaintsOnlyWhatMeetsTheRegion)
     EXPECT_TRUE(Q->paints.empty());
     EXPECT_TRUE(S->paints.empty());
     EXPECT_EQ(countColour(region, 1), area(region));
-    EXPECT_EQ(countColour(fullScreen(), 0), area(fullScreen()) - area(region)) << "nothing outside the region";
+    EXPECT_EQ(countColour(fullScreen(), 0), area(fullScreen()) - area(region))
+        << "nothing outside the region";
 
     clearScreen(0);
     Rect across(0, 0, 639, 479);

@@ -19,7 +19,8 @@
 
 namespace {
 
-void drawPicture() {
+void drawPicture()
+{
     int driver = DETECT, mode = 0;
     initgraph(&driver, &mode, "");
     setrgbpalette(5, 20, 20, 0);
@@ -39,21 +40,27 @@ void drawPicture() {
         putpixel(x, 479, 12);
 }
 
-void logLine(std::FILE* log, const std::string& s) {
+void logLine(std::FILE* log, const std::string& s)
+{
     std::fprintf(log, "%s\n", s.c_str());
     std::fflush(log);
 }
 
-void onKey(std::FILE* log, int a, int s) {
+void onKey(std::FILE* log, int a, int s)
+{
     logLine(log, "key " + std::to_string(a) + " " + std::to_string(s));
-    if (a == 'S') mousedrv_show();
-    if (a == 'H') mousedrv_hide();
-    if (a == 'W') mousedrv_move(300, 200);
+    if (a == 'S')
+        mousedrv_show();
+    if (a == 'H')
+        mousedrv_hide();
+    if (a == 'W')
+        mousedrv_move(300, 200);
 }
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (!platform_configure(&argc, argv) || argc < 2)
         return 2;
     std::string out = argv[1];
@@ -78,7 +85,9 @@ int main(int argc, char** argv) {
             if (x != lx || y != ly || b != lb)
                 logLine(log, "mouse " + std::to_string(x) + " " + std::to_string(y) + " " +
                                  std::to_string(b));
-            lx = x; ly = y; lb = b;
+            lx = x;
+            ly = y;
+            lb = b;
         }
         platform_pass();
     }
