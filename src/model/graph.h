@@ -16,6 +16,33 @@ public:
     virtual int sendText() = 0;
     // The name of the window's monitor, also the window's title.
     virtual const char* getName() = 0;
+    // The window's place and size and the monitor's ranges, written to the
+    // model file.
+    virtual int parentheight() = 0;
+    virtual int parentwidth() = 0;
+    virtual int parentOriginX() = 0;
+    virtual int parentOriginY() = 0;
+    virtual float getxmin() = 0;
+    virtual float getxmax() = 0;
+    virtual float getxdivisions() = 0;
+    virtual float getymin() = 0;
+    virtual float getymax() = 0;
+    virtual float getydivisions() = 0;
+    // Asks the window system to close the window; it goes on a later pass,
+    // after the caller has returned.
+    virtual void requestClose() = 0;
+};
+
+// Opens the monitor windows of graphs read from a model file. The main
+// window installs one; the window it opens belongs to the window system.
+class GraphDisplayMaker {
+public:
+    virtual ~GraphDisplayMaker() {}
+    // A new monitor window at (x, y), width x height, titled `name`, whose
+    // monitor is named `name` and has the ranges xmin, xmax, xdivisions,
+    // ymin, ymax, ydivisions (in that order in `ranges`), already painted.
+    virtual GraphDisplay* openGraphDisplay(const char* name, int x, int y, int width, int height,
+                                           const float ranges[6]) = 0;
 };
 
 class Graph {

@@ -13,6 +13,8 @@
 // reporter only shows it.
 #pragma once
 
+#include <cstdio>
+
 #include "model/force.h"
 #include "model/formtoken.h"
 #include "model/graph.h"
@@ -42,6 +44,15 @@ public:
 
 // One reading of the A/D converter, 0 ... 4095 (the driver's fetch_maxim).
 typedef int (*SignalReader)(void);
+
+// The 3-D world view, where the field picture is drawn (the main window's
+// Display, through a small adapter).
+class WorldDisplay {
+public:
+    virtual ~WorldDisplay() {}
+    // Draws one point of the world (x, y, z, w) in colour `col`.
+    virtual void setDisplayPoint(float* point3D, int col) = 0;
+};
 
 // The run states of `simulation_stage`.
 enum { STAGE_STOPPED = 0, STAGE_PAUSED = 1, STAGE_RUNNING = 2 };
@@ -83,6 +94,8 @@ public:
     void set_reporter(ModelReporter* r);
     void set_readouts(ModelReadout* x, ModelReadout* y);
     void set_signal_source(SignalReader reader);
+    void set_world_display(WorldDisplay* d);
+    void set_display_maker(GraphDisplayMaker* maker);
 
     // The lists. `add_*` puts a new element at the head and takes ownership;
     // `find_*` returns the first element of that name from the head;
@@ -147,6 +160,27 @@ public:
     // One reading of the A/D converter through the installed sample source;
     // 0 when none is installed.
     int poll();
+
+    // Graphs and the field picture. `calcUpdateAllGraphs` computes every
+    // graph for its particles and sends the points to their windows;
+    // `calculate_graph` computes `gp` for `p1`; `field_view` draws where each
+    // field acts, in the world display.
+    void calcUpdateAllGraphs();
+    int calculate_graph();
+    void field_view();
+    // A monitor window asks to be closed (its delete button): it is closed,
+    // through its requestClose, only when no graph shows in it.
+    void handle_close_request(GraphDisplay* source);
+    // `dp` has been taken off the graph list: closes its window unless a graph
+    // of the list still shows in it.
+    void mntrwindel(Graph* dp);
+
+    // The model file from the numerical settings on (the caller writes and
+    // reads the signature and the window places). `load` replaces the
+    // settings and every list and opens the graphs' windows through the
+    // installed GraphDisplayMaker.
+    void save(FILE* name);
+    void load(FILE* name);
 
     Particle* headParticle; // the owned lists, newest first
     Force* headForce;       // forces between pairs
