@@ -28,6 +28,14 @@ Particle::~Particle()
     delete[] name;
 }
 
+void Particle::set_name(const char* text)
+{
+    char* copy = copy_text(text);
+    delete[] name;
+    name = copy;
+    model_lists_changed();
+}
+
 ParticleAxis Particle::axis(int i)
 {
     if (i == 0)

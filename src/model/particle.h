@@ -52,7 +52,11 @@ public:
     Quantity* find_quantity(const char* qname);
     int remove_quantity(const char* qname);
 
-    char* name; // owned
+    // Renames the particle (graphs find it by name); the model's matches are
+    // marked stale as for any list change.
+    void set_name(const char* text);
+
+    char* name; // owned; change it only through set_name
     double v_scale, f_scale;
     int o_color;
     double m;

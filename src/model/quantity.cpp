@@ -1,5 +1,6 @@
 #include "model/quantity.h"
 
+#include "model/matchtable.h"
 #include "model/modelutil.h"
 
 Quantity::Quantity(const char* name, double value)
@@ -9,4 +10,12 @@ Quantity::Quantity(const char* name, double value)
 Quantity::~Quantity()
 {
     delete[] name;
+}
+
+void Quantity::set_name(const char* text)
+{
+    char* copy = copy_text(text);
+    delete[] name;
+    name = copy;
+    model_lists_changed();
 }

@@ -10,7 +10,11 @@ public:
     Quantity(const Quantity&) = delete;
     Quantity& operator=(const Quantity&) = delete;
 
-    char* name; // owned
+    // Renames the quantity; forces find their particles through this name, so
+    // the model's force matches are marked stale.
+    void set_name(const char* text);
+
+    char* name; // owned; change it only through set_name
     double value;
     Quantity* nextQuantity; // next quantity of the same particle; null at the end
 };
