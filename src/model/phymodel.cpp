@@ -1096,6 +1096,24 @@ int PhysicsModel::oneMoreStep()
 }
 
 // Back to the initial conditions; the run state and the lists stay.
+static int positive_finite(double v)
+{
+    return std::isfinite(v) && v > 0;
+}
+
+const char* check_numeric_settings(double resetdt, double dt_max, double e, double strobeinterval)
+{
+    if (!positive_finite(resetdt))
+        return "step must be above 0";
+    if (!positive_finite(dt_max))
+        return "largest step must be above 0";
+    if (!positive_finite(e))
+        return ERROR_MESSAGES[ERROR_TOLERANCE];
+    if (!positive_finite(strobeinterval))
+        return "strobe interval must be above 0";
+    return nullptr;
+}
+
 void PhysicsModel::reset()
 {
     time_counter = 0;

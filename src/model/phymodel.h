@@ -82,6 +82,12 @@ const int MAX_PAIR_QUANTITY_LENGTH = FORMED_NAME_SIZE - 2;
 const double ADAPTIVE_MIN_STEP_FRACTION = 1e-12;
 const int ADAPTIVE_MAX_TRIES = 1000;
 
+// The numerical settings that the engine dialog accepts and that a model
+// file may bring: null when they can run, else the message (at most 31
+// characters) for the first one that cannot. Steps, the largest step, the
+// tolerance and the strobe interval must be finite and above 0.
+const char* check_numeric_settings(double resetdt, double dt_max, double e, double strobeinterval);
+
 class PhysicsModel {
 public:
     PhysicsModel();
