@@ -20,48 +20,18 @@
 #include "model/headless.h"
 #include "model/modelfile.h"
 #include "model/phymodel.h"
+#include "modelfiletest.h"
 
 namespace {
 
-class Quiet : public ModelReporter {
-public:
-    void bell() override {}
-    void report(const char*, const char*) override {}
-    void note(const char*) override {}
-};
-
-struct FuzzModel {
-    FuzzModel()
-    {
-        model.set_reporter(&quiet);
-        model.set_display_maker(&maker);
-    }
-    Quiet quiet;
-    HeadlessDisplayMaker maker;
-    PhysicsModel model;
-};
-
 std::string save(PhysicsModel& model, const ModelFileHead& head)
 {
-    char* buffer = nullptr;
-    std::size_t size = 0;
-    std::FILE* f = open_memstream(&buffer, &size);
-    write_model_file(f, model, head);
-    std::fclose(f);
-    std::string text(buffer, size);
-    std::free(buffer);
-    return text;
+    return model_file_text(model, head);
 }
 
 int load(PhysicsModel& model, const std::string& text, ModelFileHead* head)
 {
-    std::string copy = text + '\0';
-    std::FILE* f = fmemopen(&copy[0], text.size() ? text.size() : 1, "r");
-    if (!text.size())
-        std::fgetc(f);
-    int status = read_model_file(f, model, head);
-    std::fclose(f);
-    return status;
+    return read_model_text(model, text, head);
 }
 
 // Saves, loads twice and saves each time; the third file must be the
@@ -69,12 +39,12 @@ int load(PhysicsModel& model, const std::string& text, ModelFileHead* head)
 void check_round_trip(PhysicsModel& model, const ModelFileHead& head)
 {
     std::string one = save(model, head);
-    FuzzModel second;
+    FileModel second;
     ModelFileHead h2 = {};
     if (load(second.model, one, &h2) != MODEL_FILE_READ)
         __builtin_trap();
     std::string two = save(second.model, h2);
-    FuzzModel third;
+    FileModel third;
     ModelFileHead h3 = {};
     if (load(third.model, two, &h3) != MODEL_FILE_READ)
         __builtin_trap();
@@ -164,7 +134,7 @@ void add_particle(Bytes& in, PhysicsModel& model)
 
 // As the graph dialog binds it: a monitor name already shown joins that
 // window, a new one opens a window on the screen.
-void add_graph(Bytes& in, FuzzModel& fm)
+void add_graph(Bytes& in, FileModel& fm)
 {
     Graph* g = new Graph(in.text().c_str());
     g->set_object_name(in.text().c_str());
@@ -195,7 +165,7 @@ double positive(Bytes& in)
 
 void build_and_check(Bytes& in)
 {
-    FuzzModel fm;
+    FileModel fm;
     PhysicsModel& m = fm.model;
     m.strobeflag = in.below(2);
     m.integration_method = 1 + in.below(4);
@@ -214,7 +184,7 @@ void build_and_check(Bytes& in)
     ModelFileHead head = {{150, 50, 350, 390}, {10, 10, 120, 350}};
     check_round_trip(m, head);
     // Every text comes back as it was, in reversed order after one load.
-    FuzzModel back;
+    FileModel back;
     ModelFileHead h = {};
     load(back.model, save(m, head), &h);
     std::vector<std::string> before, after;
@@ -238,7 +208,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         build_and_check(in);
         return 0;
     }
-    FuzzModel fm;
+    FileModel fm;
     ModelFileHead head = {{150, 50, 350, 390}, {10, 10, 120, 350}};
     std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
     if (load(fm.model, text, &head) == MODEL_FILE_READ) {

@@ -20,6 +20,7 @@
 
 #include "model/headless.h"
 #include "model/modelfile.h"
+#include "modelfiletest.h"
 #include "modeltest.h"
 
 namespace {
@@ -37,37 +38,14 @@ const char* const EXAMPLE = "KINEMAXVER2.0\n150\n50\n350\n390\n10\n10\n120\n350\
 
 const ModelFileHead EXAMPLE_HEAD = {{150, 50, 350, 390}, {10, 10, 120, 350}};
 
-// A model with its recording reporter and headless monitor windows.
-struct FileModel {
-    FileModel()
-    {
-        model.set_reporter(&reporter);
-        model.set_display_maker(&maker);
-    }
-    RecordingReporter reporter;
-    HeadlessDisplayMaker maker;
-    PhysicsModel model;
-};
-
 std::string save_text(PhysicsModel& model, const ModelFileHead& head = EXAMPLE_HEAD)
 {
-    char* buffer = nullptr;
-    std::size_t size = 0;
-    std::FILE* f = open_memstream(&buffer, &size);
-    write_model_file(f, model, head);
-    std::fclose(f);
-    std::string text(buffer, size);
-    std::free(buffer);
-    return text;
+    return model_file_text(model, head);
 }
 
 int load_text(PhysicsModel& model, const std::string& text, ModelFileHead* head)
 {
-    std::string copy = text.empty() ? std::string(1, ' ') : text;
-    std::FILE* f = fmemopen(&copy[0], text.empty() ? 0 : copy.size(), "r");
-    int status = read_model_file(f, model, head);
-    std::fclose(f);
-    return status;
+    return read_model_text(model, text, head);
 }
 
 int load_text(PhysicsModel& model, const std::string& text)
