@@ -12,20 +12,8 @@
 
 namespace {
 
-class AboutDialogTest : public ::testing::Test {
+class AboutDialogTest : public DialogTest {
 protected:
-    void SetUp() override
-    {
-        theWinMgr.setSwap(1);
-        theWinMgr.repaint(fullScreen());
-    }
-    void TearDown() override
-    {
-        while (View* w = theWinMgr.getTopWindow())
-            theWinMgr.deleteWindow(w);
-        drainQueues();
-        theWinMgr.setSwap(1);
-    }
     // As the main window opens it from the palette.
     AboutDialog* open()
     {

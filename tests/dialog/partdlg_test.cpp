@@ -26,14 +26,6 @@ namespace {
 // The fields by their place in ParticleDialog::getField.
 enum { NAME, X, Y, Z, VX, VY, VZ, MASS, COLOR, VSCALE, FSCALE };
 
-std::vector<std::string> listed(selectBox* box)
-{
-    std::vector<std::string> out;
-    for (int k = 0; k < box->getCount(); k++)
-        out.push_back(box->entry(k)->getString());
-    return out;
-}
-
 std::vector<std::string> modelNames(PhysicsModel& m)
 {
     std::vector<std::string> out;
@@ -42,27 +34,8 @@ std::vector<std::string> modelNames(PhysicsModel& m)
     return out;
 }
 
-// The message dialog on top, if the top window is one.
-MessageDialog* topMessage()
-{
-    return dynamic_cast<MessageDialog*>(theWinMgr.getTopWindow());
-}
-
-class ParticleDialogTest : public ::testing::Test {
+class ParticleDialogTest : public DialogTest {
 protected:
-    void SetUp() override
-    {
-        theWinMgr.setSwap(1);
-        theWinMgr.repaint(fullScreen());
-    }
-    void TearDown() override
-    {
-        while (View* w = theWinMgr.getTopWindow())
-            theWinMgr.deleteWindow(w);
-        drainQueues();
-        theWinMgr.setSwap(1);
-    }
-
     // As the main window opens it from the palette.
     ParticleDialog* open()
     {
@@ -83,16 +56,7 @@ protected:
     }
     textBox* field(int k) { return dialog->getField(k); }
     void fill(int k, const char* text) { retype(field(k), text); }
-    void choose(const char* name)
-    {
-        selectBox* list = dialog->getObjects();
-        for (int k = 0; k < list->getCount(); k++)
-            if (std::string(list->entry(k)->getString()) == name) {
-                clickOn(list->entry(k));
-                return;
-            }
-        ADD_FAILURE() << name << " is not in the list";
-    }
+    void choose(const char* name) { chooseEntry(dialog->getObjects(), name); }
     void okMessage()
     {
         MessageDialog* m = topMessage();
@@ -111,7 +75,7 @@ TEST_F(ParticleDialogTest, OpensModalWithTheModelsParticlesAndTheKeysInTheNameFi
     ParticleDialog* d = open();
     EXPECT_EQ(theWinMgr.getTopWindow(), d);
     EXPECT_EQ(theWinMgr.getSwap(), 0);
-    EXPECT_EQ(listed(d->getObjects()), (std::vector<std::string>{"moon", "earth"}));
+    EXPECT_EQ(listEntries(d->getObjects()), (std::vector<std::string>{"moon", "earth"}));
     EXPECT_EQ(d->getObjectName()->hasFocus(), 1);
     EXPECT_EQ(d->getActiveParticle(), nullptr);
     for (int k = 0; k < 11; k++)
@@ -209,7 +173,7 @@ TEST_F(ParticleDialogTest, OkCreatesANewParticleAtTheHeadWithItsMass)
     EXPECT_EQ(p->v_scale, 2.0);
     EXPECT_EQ(p->f_scale, 0.5);
     // The new name goes to the end of the list; the fields are emptied.
-    EXPECT_EQ(listed(d->getObjects()), (std::vector<std::string>{"earth", "ball"}));
+    EXPECT_EQ(listEntries(d->getObjects()), (std::vector<std::string>{"earth", "ball"}));
     for (int k = 0; k < 11; k++)
         EXPECT_EQ(fieldText(field(k)), "") << k;
 }
@@ -226,7 +190,7 @@ TEST_F(ParticleDialogTest, AnExistingNameIsEditedNeverDoubled)
     EXPECT_EQ(earth->m, 2.5);
     EXPECT_EQ(earth->find_quantity("mass")->value, 2.5);
     EXPECT_EQ(earth->resetx, 10.0);
-    EXPECT_EQ(listed(d->getObjects()), std::vector<std::string>{"earth"});
+    EXPECT_EQ(listEntries(d->getObjects()), std::vector<std::string>{"earth"});
 }
 
 // A mass of 0 or less is ignored without a word; the rest is stored.
@@ -361,7 +325,7 @@ TEST_F(ParticleDialogTest, AChosenNameThatHasGoneIsNotUsed)
     ASSERT_EQ(d->getActiveParticle(), model.find_particle("moon"));
     model.remove_particle("earth");
     choose("earth");
-    EXPECT_EQ(listed(d->getObjects()), std::vector<std::string>{"moon"});
+    EXPECT_EQ(listEntries(d->getObjects()), std::vector<std::string>{"moon"});
     EXPECT_EQ(fieldText(field(NAME)), "moon");
     EXPECT_EQ(model.find_particle("moon")->resetx, 3.0);
     EXPECT_EQ(d->getActiveParticle(), model.find_particle("moon"));
@@ -375,11 +339,11 @@ TEST_F(ParticleDialogTest, DeleteRemovesTheNamedParticleAndRebuildsTheList)
     ParticleDialog* d = open();
     fill(NAME, "c");
     clickOn(d->getOkButton()); // list: b a c, model: c b a
-    EXPECT_EQ(listed(d->getObjects()), (std::vector<std::string>{"b", "a", "c"}));
+    EXPECT_EQ(listEntries(d->getObjects()), (std::vector<std::string>{"b", "a", "c"}));
     choose("b");
     clickOn(d->getDeleteButton());
     EXPECT_EQ(modelNames(model), (std::vector<std::string>{"c", "a"}));
-    EXPECT_EQ(listed(d->getObjects()), (std::vector<std::string>{"c", "a"}));
+    EXPECT_EQ(listEntries(d->getObjects()), (std::vector<std::string>{"c", "a"}));
     EXPECT_EQ(d->getActiveParticle(), nullptr);
     for (int k = 0; k < 11; k++)
         EXPECT_EQ(fieldText(field(k)), "") << k;
@@ -509,7 +473,7 @@ TEST_F(ParticleDialogTest, QuantityOpensTheQuantityDialogOfTheNamedParticle)
     EXPECT_EQ(q->origin(), Point(150, 150));
     EXPECT_EQ(q->width(), 300);
     EXPECT_EQ(q->height(), 300);
-    EXPECT_EQ(listed(q->getQuantities()), std::vector<std::string>{"mass"});
+    EXPECT_EQ(listEntries(q->getQuantities()), std::vector<std::string>{"mass"});
     // The fields are kept, not cleared.
     EXPECT_EQ(fieldText(field(NAME)), "ion");
     EXPECT_EQ(theWinMgr.getSwap(), 0);

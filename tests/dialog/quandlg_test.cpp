@@ -24,14 +24,6 @@ namespace {
 
 enum { MASS_FIELD = 7 }; // the mass field's place in ParticleDialog::getField
 
-std::vector<std::string> listed(selectBox* box)
-{
-    std::vector<std::string> out;
-    for (int k = 0; k < box->getCount(); k++)
-        out.push_back(box->entry(k)->getString());
-    return out;
-}
-
 std::vector<std::string> quantityNames(Particle* p)
 {
     std::vector<std::string> out;
@@ -40,29 +32,16 @@ std::vector<std::string> quantityNames(Particle* p)
     return out;
 }
 
-MessageDialog* topMessage()
-{
-    return dynamic_cast<MessageDialog*>(theWinMgr.getTopWindow());
-}
-
-class QuantityDialogTest : public ::testing::Test {
+class QuantityDialogTest : public DialogTest {
 protected:
     void SetUp() override
     {
-        theWinMgr.setSwap(1);
-        theWinMgr.repaint(fullScreen());
+        DialogTest::SetUp();
         ion = new Particle("ion");
         ion->m = 2;
         ion->add_quantity(new Quantity("mass", 2));
         ion->add_quantity(new Quantity("q", -1));
         model.add_particle(ion);
-    }
-    void TearDown() override
-    {
-        while (View* w = theWinMgr.getTopWindow())
-            theWinMgr.deleteWindow(w);
-        drainQueues();
-        theWinMgr.setSwap(1);
     }
 
     // The user's way in: the particle dialog, the particle's name, QUANTITY.
@@ -81,16 +60,7 @@ protected:
         retype(dialog->getQuantityName(), name);
         retype(dialog->getValueBox(), value);
     }
-    void choose(const char* name)
-    {
-        selectBox* list = dialog->getQuantities();
-        for (int k = 0; k < list->getCount(); k++)
-            if (std::string(list->entry(k)->getString()) == name) {
-                clickOn(list->entry(k));
-                return;
-            }
-        ADD_FAILURE() << name << " is not in the list";
-    }
+    void choose(const char* name) { chooseEntry(dialog->getQuantities(), name); }
     // The message on top says `text`; OK closes it.
     void expectMessage(const char* text)
     {
@@ -114,7 +84,7 @@ TEST_F(QuantityDialogTest, OpensOverTheParticleDialogWithTheParticlesQuantities)
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(theWinMgr.getTopWindow(), d);
     EXPECT_EQ(d->getParticle(), ion);
-    EXPECT_EQ(listed(d->getQuantities()), (std::vector<std::string>{"q", "mass"}));
+    EXPECT_EQ(listEntries(d->getQuantities()), (std::vector<std::string>{"q", "mass"}));
     EXPECT_EQ(d->getQuantityName()->hasFocus(), 1);
     const Point pan(154, 174);
     struct Case {
@@ -151,7 +121,7 @@ TEST_F(QuantityDialogTest, OkCreatesOrEditsAQuantityByName)
     EXPECT_EQ(quantityNames(ion), (std::vector<std::string>{"charge", "q", "mass"}));
     EXPECT_EQ(ion->find_quantity("charge")->value, 1.6e-19);
     EXPECT_EQ(d->getActiveQuantity(), ion->find_quantity("charge"));
-    EXPECT_EQ(listed(d->getQuantities()), (std::vector<std::string>{"q", "mass", "charge"}));
+    EXPECT_EQ(listEntries(d->getQuantities()), (std::vector<std::string>{"q", "mass", "charge"}));
     EXPECT_EQ(fieldText(d->getQuantityName()), "");
     EXPECT_EQ(fieldText(d->getValueBox()), "");
 
@@ -203,7 +173,7 @@ TEST_F(QuantityDialogTest, AMassThatIsNotPositiveIsRefusedBeforeAnythingIsCreate
         EXPECT_EQ(bare->find_quantity("mass"), nullptr) << value;
         EXPECT_EQ(bare->m, 3.0) << value;
         EXPECT_EQ(fieldText(d->getValueBox()), value);
-        EXPECT_EQ(listed(d->getQuantities()), std::vector<std::string>{}) << value;
+        EXPECT_EQ(listEntries(d->getQuantities()), std::vector<std::string>{}) << value;
         clickOn(d->getExitButton());
         expectMessage(titles[NL_ * 44 + lang]);
     }
@@ -247,7 +217,7 @@ TEST_F(QuantityDialogTest, DeleteRemovesAnyQuantityButMass)
     clickOn(d->getDeleteButton());
     EXPECT_GT(model_lists_generation(), before);
     EXPECT_EQ(quantityNames(ion), std::vector<std::string>{"mass"});
-    EXPECT_EQ(listed(d->getQuantities()), std::vector<std::string>{"mass"});
+    EXPECT_EQ(listEntries(d->getQuantities()), std::vector<std::string>{"mass"});
     EXPECT_EQ(d->getActiveQuantity(), nullptr);
     EXPECT_EQ(fieldText(d->getQuantityName()), "");
 
@@ -328,7 +298,7 @@ TEST_F(QuantityDialogTest, AChosenNameThatHasGoneIsNotUsed)
     QuantityDialog* d = open();
     ion->remove_quantity("q");
     choose("q");
-    EXPECT_EQ(listed(d->getQuantities()), std::vector<std::string>{"mass"});
+    EXPECT_EQ(listEntries(d->getQuantities()), std::vector<std::string>{"mass"});
     EXPECT_EQ(fieldText(d->getQuantityName()), "");
     EXPECT_EQ(d->getActiveQuantity(), nullptr);
 }
