@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "dlgparts.h"
 #include "messadlg.h"
 #include "model/phymodel.h"
 #include "titles.h"
@@ -28,7 +29,7 @@ EngineDialog::EngineDialog(Handler* next, PhysicsModel* pmp, Point location, int
     addView(pan1);
     ExitButton = new Button(pan1, this, Point(260, 65), 60, 20, titles[NL_ * 13 + lang]);
     pan1->addView(ExitButton);
-    addCaption(Point(10, 150), 210, 57);
+    add_caption(pan1, Point(10, 150), 210, 57);
     strobeButton = new ToggleButton(pan1, this, Point(60, 240), 110, 20, titles[NL_ * 60 + lang],
                                     pmp->strobeflag);
     pan1->addView(strobeButton);
@@ -36,27 +37,17 @@ EngineDialog::EngineDialog(Handler* next, PhysicsModel* pmp, Point location, int
     eBox = addNumber(Point(230, 210), tolerance, pmp->e);
     dtmaxBox = addNumber(Point(230, 180), dtmax, pmp->dt_max);
     dtBox = addNumber(Point(230, 150), dt, pmp->resetdt);
-    addCaption(Point(10, 180), 210, 58);
-    addCaption(Point(10, 210), 210, 59);
+    add_caption(pan1, Point(10, 180), 210, 58);
+    add_caption(pan1, Point(10, 210), 210, 59);
     addMethodLabel();
-    addCaption(Point(10, 30), 70, 56);
-    addCaption(Point(10, 60), 70, 22);
+    add_caption(pan1, Point(10, 30), 70, 56);
+    add_caption(pan1, Point(10, 60), 70, 22);
     addMethodList();
 }
 
 EngineDialog::~EngineDialog()
 {
     theWinMgr.setSwap(1);
-}
-
-void EngineDialog::addCaption(Point loc, int wid, int row)
-{
-    labelBox* l = new labelBox(pan1, loc, wid, 18, titles[NL_ * row + lang], 1);
-    l->setJustification(CENTRE);
-    l->setActiveStyle(TEXT_FRAME_2);
-    l->setnonActiveStyle(TEXT_FRAME_2);
-    l->setPanelColor(2);
-    pan1->addView(l);
 }
 
 textBox* EngineDialog::addNumber(Point loc, NumberField& field, double value)

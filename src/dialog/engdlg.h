@@ -55,7 +55,6 @@ private:
     NumberField tolerance;
     NumberField strobe;
 
-    void addCaption(Point loc, int wid, int row);
     textBox* addNumber(Point loc, NumberField& field, double value);
     void addMethodLabel();
     void addMethodList();

@@ -2,13 +2,13 @@
 
 #include <string>
 
+#include "dlgparts.h"
 #include "dlgtext.h"
 #include "messadlg.h"
 #include "model/force.h"
 #include "model/phymodel.h"
 #include "titles.h"
 #include "toolkit/button.h"
-#include "toolkit/labelbox.h"
 #include "toolkit/selbox.h"
 #include "toolkit/textbox.h"
 #include "toolkit/winmgr.h"
@@ -34,18 +34,18 @@ ForceListDialog::ForceListDialog(const ForceList& list, Handler* next, PhysicsMo
     DeleteButton = addButton(Point(290, 65), titles[NL_ * 20 + lang]);
     OkButton = addButton(Point(360, 40), "OK");
     ExitButton = addButton(Point(360, 65), titles[NL_ * 13 + lang]);
-    addCaption(Point(10, 230), 21);
+    add_caption(pan1, Point(10, 230), 70, 21);
     quantityBox = addField(Point(90, 230), 14);
-    addCaption(Point(10, 200), 33);
+    add_caption(pan1, Point(10, 200), 70, 33);
     zforceBox = addField(Point(90, 200), 42);
-    addCaption(Point(10, 170), 34);
+    add_caption(pan1, Point(10, 170), 70, 34);
     yforceBox = addField(Point(90, 170), 42);
-    addCaption(Point(10, 140), 35);
+    add_caption(pan1, Point(10, 140), 70, 35);
     xforceBox = addField(Point(90, 140), 42);
-    addCaption(Point(10, 30), 30);
+    add_caption(pan1, Point(10, 30), 70, 30);
     forceName = addField(Point(90, 30), 15);
     forceName->setFocus();
-    addCaption(Point(10, 60), 22);
+    add_caption(pan1, Point(10, 60), 70, 22);
     // Without a next handler the selection reaches the dialog through the GUI
     // queue, after the click, so rebuilding the list never pulls an entry
     // away from under its own click.
@@ -64,16 +64,6 @@ Button* ForceListDialog::addButton(Point loc, const char* caption)
     Button* b = new Button(pan1, this, loc, 60, 20, caption);
     pan1->addView(b);
     return b;
-}
-
-void ForceListDialog::addCaption(Point loc, int row)
-{
-    labelBox* l = new labelBox(pan1, loc, 70, 18, titles[NL_ * row + lang], 1);
-    l->setJustification(CENTRE);
-    l->setActiveStyle(TEXT_FRAME_2);
-    l->setnonActiveStyle(TEXT_FRAME_2);
-    l->setPanelColor(2);
-    pan1->addView(l);
 }
 
 textBox* ForceListDialog::addField(Point loc, int chars)

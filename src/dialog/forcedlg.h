@@ -79,7 +79,6 @@ private:
     winPanel* pan1;
 
     Button* addButton(Point loc, const char* caption);
-    void addCaption(Point loc, int row);
     textBox* addField(Point loc, int chars);
     Force* find(const char* name);
     const char* refusal(const std::string& name) const;
