@@ -94,7 +94,7 @@ const char* ForceListDialog::refusal(const std::string& name) const
     if (has_white_space(name))
         return "No blanks in a name";
     if (is_file_marker(name))
-        return "Name kept for model files";
+        return "Name reserved by model files";
     std::string quantity = field_text(quantityBox);
     if (is_blank(quantity))
         return "Type a quantity name";
@@ -127,21 +127,14 @@ Force* ForceListDialog::forceNamed(const std::string& name)
     return f;
 }
 
-// A blank name with other fields filled would throw the typed formulas away
+// A blank name with other fields filled would throw the typed texts away
 // (OK and NEW empty the fields), so it is refused too.
 int ForceListDialog::save()
 {
     std::string name = field_text(forceName);
-    const char* why = nullptr;
-    if (is_blank(name)) {
-        for (textBox* t : {xforceBox, yforceBox, zforceBox, quantityBox})
-            if (!is_blank(field_text(t)))
-                why = "Type a name first";
-        if (why == nullptr)
-            return 0;
-    } else {
-        why = refusal(name);
-    }
+    if (is_blank(name) && textsBlank())
+        return 0;
+    const char* why = is_blank(name) ? "Type a name first" : refusal(name);
     if (why != nullptr) {
         showMessage(this, why);
         return 1;
@@ -152,6 +145,15 @@ int ForceListDialog::save()
     activeForce->setFz(field_text(zforceBox).c_str());
     activeForce->setQuantity(field_text(quantityBox).c_str());
     return 0;
+}
+
+// The formulas and the quantity are all blank.
+int ForceListDialog::textsBlank()
+{
+    for (textBox* t : {xforceBox, yforceBox, zforceBox, quantityBox})
+        if (!is_blank(field_text(t)))
+            return 0;
+    return 1;
 }
 
 void ForceListDialog::emptyFields()

@@ -83,6 +83,7 @@ private:
     Force* find(const char* name);
     const char* refusal(const std::string& name) const;
     Force* forceNamed(const std::string& name);
+    int textsBlank();
     void emptyFields();
     void rebuildList();
     void buttonPressed(View* source);
