@@ -24,7 +24,7 @@ const char* text(int row)
 FDialog::FDialog(Handler* next, Point location, int wid, int len, const char* title,
                  const char* nam, int dflag, int mmflag, int sflag, int shflag, int tflag)
     : GrphWin(next, location, wid, len, title, dflag, mmflag, sflag, shflag, tflag), load(0),
-      bufwdir(dir_current())
+      holdsSwitching(1), bufwdir(dir_current())
 {
     theWinMgr.setSwap(0);
     pan1 = new winPanel(this);
@@ -72,7 +72,7 @@ void FDialog::addLists()
 // cannot be entered any more the process stays where the user left it.
 FDialog::~FDialog()
 {
-    theWinMgr.setSwap(1);
+    releaseSwitching();
     dir_change(bufwdir);
 }
 
@@ -167,9 +167,19 @@ void FDialog::okPressed()
     Event* e = new DialogEvent(this, name);
     delete[] name;
     postEvent(nextHandler, e);
-    theWinMgr.setSwap(1);
+    releaseSwitching();
     resize(0, 0);
     theEventGenerator.storeGUIEvent(new WinDelEvent(this));
+}
+
+// OK gives switching back at once; the destructor only if OK did not, so
+// the dialog ends exactly one hold.
+void FDialog::releaseSwitching()
+{
+    if (!holdsSwitching)
+        return;
+    holdsSwitching = 0;
+    theWinMgr.setSwap(1);
 }
 
 void FDialog::buttonPressed(View* source)

@@ -11,7 +11,6 @@ MessageDialog::MessageDialog(const char* mes, Handler* next, Point location, int
                              int tflag)
     : GrphWin(next, location, wid, len, title, dflag, mmflag, sflag, shflag, tflag)
 {
-    oldSwapValue = theWinMgr.getSwap();
     theWinMgr.setSwap(0);
     pan = new winPanel(this);
     addView(pan);
@@ -25,9 +24,11 @@ MessageDialog::MessageDialog(const char* mes, Handler* next, Point location, int
     pan->addView(messageBox);
 }
 
+// Pairs the constructor's setSwap(0): switching comes back only when no
+// other modal window is still open.
 MessageDialog::~MessageDialog()
 {
-    theWinMgr.setSwap(oldSwapValue);
+    theWinMgr.setSwap(1);
 }
 
 // OK asks the window manager to close the dialog on a later pass; other

@@ -14,7 +14,7 @@ public:
     // mes is copied; the other arguments go unchanged to GrphWin.
     MessageDialog(const char* mes, Handler* next, Point location, int wid, int len,
                   const char* title, int dflag, int mmflag, int sflag, int shflag, int tflag);
-    // Gives the window manager back the switching flag it had before.
+    // Ends this dialog's hold on window switching.
     ~MessageDialog() override;
 
     void handleEvent(const Event& action) override;
@@ -23,7 +23,6 @@ public:
     labelBox* getMessageBox() const { return messageBox; }
 
 private:
-    int oldSwapValue;
     // The controls are children of pan, and pan of the dialog; these only
     // name them.
     Button* OkButton;

@@ -36,6 +36,13 @@ void Particle::set_name(const char* text)
     model_lists_changed();
 }
 
+// The remainder is taken into 0 ... 15 for negative colours too, so -1
+// draws as 15, as the palette's four bits would.
+int Particle::draw_color() const
+{
+    return ((o_color % 16) + 16) % 16;
+}
+
 ParticleAxis Particle::axis(int i)
 {
     if (i == 0)

@@ -56,6 +56,10 @@ public:
     // marked stale as for any list change.
     void set_name(const char* text);
 
+    // The palette colour to draw with: `o_color` keeps whatever number the
+    // user typed, the 16-colour palette takes its low four bits (0 ... 15).
+    int draw_color() const;
+
     char* name; // owned; change it only through set_name
     double v_scale, f_scale;
     int o_color;
