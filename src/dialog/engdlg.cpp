@@ -33,10 +33,10 @@ EngineDialog::EngineDialog(Handler* next, PhysicsModel* pmp, Point location, int
     strobeButton = new ToggleButton(pan1, this, Point(60, 240), 110, 20, titles[NL_ * 60 + lang],
                                     pmp->strobeflag);
     pan1->addView(strobeButton);
-    strobeBox = addNumber(Point(230, 240), strobe, pmp->strobeinterval);
-    eBox = addNumber(Point(230, 210), tolerance, pmp->e);
-    dtmaxBox = addNumber(Point(230, 180), dtmax, pmp->dt_max);
-    dtBox = addNumber(Point(230, 150), dt, pmp->resetdt);
+    strobeBox = addNumber(Point(230, 240), pmp->strobeinterval);
+    eBox = addNumber(Point(230, 210), pmp->e);
+    dtmaxBox = addNumber(Point(230, 180), pmp->dt_max);
+    dtBox = addNumber(Point(230, 150), pmp->resetdt);
     add_caption(pan1, Point(10, 180), 210, 58);
     add_caption(pan1, Point(10, 210), 210, 59);
     addMethodLabel();
@@ -50,11 +50,11 @@ EngineDialog::~EngineDialog()
     theWinMgr.setSwap(1);
 }
 
-textBox* EngineDialog::addNumber(Point loc, NumberField& field, double value)
+// Shown in the exponent form; a field left alone reads back the exact value.
+textBox* EngineDialog::addNumber(Point loc, double value)
 {
     textBox* t = new textBox(pan1, this, loc, 14);
-    field = NumberField(t);
-    field.show(value);
+    t->setContent(value);
     pan1->addView(t);
     return t;
 }
@@ -114,16 +114,19 @@ void EngineDialog::handleEvent(const Event& action)
 void EngineDialog::exitPressed()
 {
     PhysicsModel* pm = pointerPhysicsModel;
-    const char* why =
-        check_numeric_settings(dt.value(), dtmax.value(), tolerance.value(), strobe.value());
+    double step = dtBox->getNumber();
+    double largest = dtmaxBox->getNumber();
+    double tolerance = eBox->getNumber();
+    double strobe = strobeBox->getNumber();
+    const char* why = check_numeric_settings(step, largest, tolerance, strobe);
     if (why != nullptr) {
         showMessage(this, why);
         return;
     }
-    pm->resetdt = dt.value();
-    pm->dt_max = dtmax.value();
-    pm->e = tolerance.value();
-    pm->strobeinterval = strobe.value();
+    pm->resetdt = step;
+    pm->dt_max = largest;
+    pm->e = tolerance;
+    pm->strobeinterval = strobe;
     char* method = intmethod->getLabelString();
     for (int m = 1; m <= 4; m++)
         if (std::strcmp(method, METHOD_NAMES[m - 1]) == 0)

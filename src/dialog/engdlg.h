@@ -3,7 +3,6 @@
 // and the stroboscope. The strobe toggle acts at once; EXIT applies the rest
 // and closes, unless a number cannot run, which a message explains.
 #pragma once
-#include "numfield.h"
 #include "toolkit/grphwin.h"
 
 class PhysicsModel;
@@ -49,13 +48,8 @@ private:
     textBox* strobeBox;
     ToggleButton* strobeButton;
     winPanel* pan1;
-    // The four numbers as shown, so that untouched ones stay exact.
-    NumberField dt;
-    NumberField dtmax;
-    NumberField tolerance;
-    NumberField strobe;
 
-    textBox* addNumber(Point loc, NumberField& field, double value);
+    textBox* addNumber(Point loc, double value);
     void addMethodLabel();
     void addMethodList();
     void exitPressed();

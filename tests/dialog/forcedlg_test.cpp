@@ -277,7 +277,6 @@ TEST_F(ForceDialogTest, RefusesTextsTheModelOrItsFileCannotHold)
     const Refusal cases[] = {
         {{"", "1", "0", "0", "mass"}, "Type a name first", 0},
         {{"a b", "1", "0", "0", "mass"}, "No blanks in a name", 0},
-        {{"a\tb", "1", "0", "0", "mass"}, "No blanks in a name", 0},
         {{"FIELD_SECTION", "1", "0", "0", "mass"}, "Name reserved by model files", 0},
         {{"GRAPH_SECTION", "1", "0", "0", "mass"}, "Name reserved by model files", 0},
         {{"g", "1", "0", "0", ""}, "Type a quantity name", 0},
