@@ -59,7 +59,6 @@ private:
     winPanel* pan1;
 
     Button* addButton(Point loc, int wid, int len, const char* text);
-    void addCaption(Point loc, int wid, int row);
     void addNamebox(const char* nam);
     void addLists();
     selectBox* makeList(Point loc);

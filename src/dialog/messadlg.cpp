@@ -1,5 +1,6 @@
 #include "messadlg.h"
 
+#include "titles.h"
 #include "toolkit/button.h"
 #include "toolkit/labelbox.h"
 #include "toolkit/winmgr.h"
@@ -47,5 +48,13 @@ void MessageReporter::report(const char* title, const char* message)
 {
     MessageDialog* d =
         new MessageDialog(message, nullptr, Point(150, 150), 300, 200, title, 0, 0, 0, 1, 1);
+    d->paintAllArea();
+}
+
+void showMessage(GrphWin* caller, const char* mes)
+{
+    MessageDialog* d = new MessageDialog(mes, caller, Point(150, 150), 300, 200,
+                                         titles[NL_ * 40 + lang], 0, 0, 0, 1, 1);
+    caller->paintAllArea();
     d->paintAllArea();
 }

@@ -30,6 +30,11 @@ private:
     winPanel* pan;
 };
 
+// Opens a notice over a dialog as every dialog does: titled "MESSAGE", at
+// (150, 150), 300 x 200, with the dialog as next handler; the dialog is
+// repainted first, then the notice. The window manager owns the notice.
+void showMessage(GrphWin* caller, const char* mes);
+
 // Shows the model's errors as the user sees every notice: a message dialog
 // titled as the model asks, at (150, 150), 300 x 200, painted at once. The
 // bell stays the model's default.
