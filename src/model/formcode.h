@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "model/formvars.h"
+
 // Sums and products that keep the left operand as the instruction's first
 // source. When both operands are NaN the machine returns the first one, and
 // the reader computes *r + *h and *r * *h with *r first; a compiler is free
@@ -41,17 +43,6 @@ inline double formula_mul(double l, double r)
     return l * r;
 #endif
 }
-
-// What a formula is compiled for: the context and the quantity names it can
-// read. In the single-particle context `quantity1` is the field's quantity
-// name (null for a graph, which has no field); in the pair context the
-// formula reads `quantity1` followed by 1 and `quantity2` followed by 2 (null
-// when the pair has no such quantity).
-struct FormulaContext {
-    int pair; // 0 single particle, 1 pair of particles
-    const char* quantity1;
-    const char* quantity2;
-};
 
 // The storage a compiled formula reads, given anew for every evaluation:
 // each variable is a fixed byte offset from one of these bases.

@@ -70,7 +70,8 @@ enum {
     ERROR_WORD_TOO_LONG = 5,
     ERROR_QUANTITY_NAME_TOO_LONG = 6,
     ERROR_STEP_TOO_SMALL = 7,
-    ERROR_TOLERANCE = 8
+    ERROR_TOLERANCE = 8,
+    ERROR_COUNT // a new error goes above, and its message into ERROR_MESSAGES
 };
 
 // The longest quantity name that a force formula can address with its digit.
@@ -188,7 +189,12 @@ public:
     void save(FILE* name);
     void load(FILE* name);
 
-    Particle* headParticle; // the owned lists, newest first
+    // The owned lists, newest first. Anyone may walk them. Change them through
+    // add_*, remove_*, clear_*, Particle::add_quantity and remove_quantity and
+    // the setters set_name and Force::setQuantity; code that links, unlinks or
+    // renames an element by hand must call model_lists_changed() (matchtable.h)
+    // so that the forces find their particles anew.
+    Particle* headParticle;
     Force* headForce;       // forces between pairs
     Force* headField;       // fields on single particles
     Graph* headGraph;
@@ -248,9 +254,6 @@ private:
     void primitive(double* result);
     void arith(char o, double* r, double* h);
     double find_var();
-    int find_single_var(double* value);
-    int find_pair_var(double* value);
-    int find_formed_name(const Quantity* q, char digit, int* found);
     void get_token();
     int isdelim(char c);
     int iswhite(char c);
