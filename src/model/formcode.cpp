@@ -92,29 +92,6 @@ double unit_step(double v)
     return v > 0 ? 1.0 : 0.0;
 }
 
-// The operation a function's operator character stands for.
-FormulaOp function_op(char c)
-{
-    switch (c) {
-    case '&':
-        return OP_COS;
-    case '#':
-        return OP_STEP;
-    case '!':
-        return OP_EXP;
-    case '@':
-        return OP_SIN;
-    case '$':
-        return OP_TAN;
-    case '?':
-        return OP_LN;
-    case ':':
-        return OP_LOG;
-    default:
-        return OP_ABS;
-    }
-}
-
 double apply_unary(FormulaOp op, double v)
 {
     switch (op) {
@@ -217,23 +194,35 @@ private:
     }
 
     // level2: level3 { ('+' | '-') level3 }
-    bool level2() { return binary_level(&Compiler::level3, '+', '-'); }
-
     // level3: level4 { ('*' | '/') level4 }
-    bool level3() { return binary_level(&Compiler::level4, '*', '/'); }
-
-    bool binary_level(bool (Compiler::*operand)(), char a, char b)
+    // One instance each, the operand called directly, so that a parenthesis
+    // costs the stack few frames.
+    template <int Level>
+    bool binary_level()
     {
-        if (!(this->*operand)())
+        const char a = Level == 2 ? '+' : '*';
+        const char b = Level == 2 ? '-' : '/';
+        if (!binary_operand<Level>())
             return false;
         while (*token == a || *token == b) {
             char op = *token;
-            if (!get_token() || !(this->*operand)())
+            if (!get_token() || !binary_operand<Level>())
                 return false;
             binary(op);
         }
         return true;
     }
+
+    template <int Level>
+    bool binary_operand()
+    {
+        if constexpr (Level == 2)
+            return binary_level<3>();
+        else
+            return level4();
+    }
+
+    bool level2() { return binary_level<2>(); }
 
     // level4: level5 [ '^' level5 ]   (one power only)
     bool level4()
@@ -249,35 +238,29 @@ private:
     }
 
     // level5: [ '-' ] level6
-    bool level5() { return prefix_level('-', &Compiler::level6, OP_NEG); }
-
-    // level6 ... level13: [ function operator ] next level; level13 is
-    // followed by level14.
-    bool function_level(int level)
+    bool level5()
     {
-        static const char OPERATORS[] = "&#!@$?:|";
-        char op = OPERATORS[level - 6];
-        bool apply = token_type == DELIMITER && *token == op;
-        if (apply && !get_token())
+        bool negate = token_type == DELIMITER && *token == '-';
+        if (negate && !get_token())
             return false;
-        if (!(level == 13 ? level14() : function_level(level + 1)))
+        if (!function_level(FIRST_FUNCTION_LEVEL))
             return false;
-        if (apply)
-            unary(function_op(op));
+        if (negate)
+            unary(OP_NEG);
         return true;
     }
 
-    bool level6() { return function_level(6); }
-
-    bool prefix_level(char op, bool (Compiler::*operand)(), FormulaOp fn)
+    // level6 ... level13: [ function operator ] next level, cos, u, exp,
+    // sin, tan, ln, log, abs; level13 is followed by level14. Levels whose
+    // operator is not the token are passed over, as the reader does.
+    bool function_level(int level)
     {
-        bool apply = token_type == DELIMITER && *token == op;
-        if (apply && !get_token())
+        level = next_function_level(level, token_type, token);
+        if (level > LAST_FUNCTION_LEVEL)
+            return level14();
+        if (!get_token() || !function_level(level + 1))
             return false;
-        if (!(this->*operand)())
-            return false;
-        if (apply)
-            unary(fn);
+        unary(static_cast<FormulaOp>(OP_COS + (level - FIRST_FUNCTION_LEVEL)));
         return true;
     }
 

@@ -61,10 +61,12 @@ struct FormulaFrame {
 };
 
 // The deepest nesting of parentheses either engine reads. Both descend
-// recursively, about a dozen calls per parenthesis, so a text nested some
-// thousands deep would run the stack out; the parenthesis one past this
-// depth is a syntax error instead, raised by both at the same point. No
-// formula a person writes comes near it.
+// recursively, six calls per parenthesis (levels 2 to 5, one call for the
+// function levels, which pass over those that do not apply, and level14), so
+// a text nested some thousands deep would run the stack out; the parenthesis
+// one past this depth is a syntax error instead, raised by both at the same
+// point. At the limit both fit in 4 MB of stack even in an AddressSanitizer
+// build. No formula a person writes comes near it.
 const int MAX_FORMULA_NESTING = 1000;
 
 // The value FormulaCode::evaluate returns when no error was raised; every

@@ -417,72 +417,33 @@ void PhysicsModel::level5(double* result)
         if (eval_error)
             return;
     }
-    level6(result);
+    function_level(FIRST_FUNCTION_LEVEL, result);
     if (!eval_error && negate)
         *result = -*result;
 }
 
-// One function level: [ op ] operand, with `fn` applied when op was there.
-void PhysicsModel::function_level(char op, void (PhysicsModel::*operand)(double*),
-                                  double (*fn)(double), double* result)
+// level6 ... level13: [ op ] next level, one function each:
+//   level6 '&' cosine, level7 '#' unit step (1 above 0, else 0), level8 '!'
+//   exp, level9 '@' sine, level10 '$' tangent, level11 '?' natural
+//   logarithm, level12 ':' base-10 logarithm, level13 '|' absolute value;
+//   level13 is followed by level14.
+// A level whose operator is not the token passes it on, so the reader goes
+// straight to the first level whose operator it is (or to level14).
+void PhysicsModel::function_level(int level, double* result)
 {
-    bool apply = token_type == DELIMITER && *token == op;
-    if (apply) {
-        get_token();
-        if (eval_error)
-            return;
+    static double (*const FUNCTIONS[])(double) = {cosine,  unit_step,   exponential, sine,
+                                                  tangent, natural_log, decimal_log, absolute};
+    level = next_function_level(level, token_type, token);
+    if (level > LAST_FUNCTION_LEVEL) {
+        level14(result);
+        return;
     }
-    (this->*operand)(result);
-    if (!eval_error && apply)
-        *result = fn(*result);
-}
-
-// level6: [ '&' ] level7   (cosine)
-void PhysicsModel::level6(double* result)
-{
-    function_level('&', &PhysicsModel::level7, cosine, result);
-}
-
-// level7: [ '#' ] level8   (unit step: 1 above 0, else 0)
-void PhysicsModel::level7(double* result)
-{
-    function_level('#', &PhysicsModel::level8, unit_step, result);
-}
-
-// level8: [ '!' ] level9   (exp)
-void PhysicsModel::level8(double* result)
-{
-    function_level('!', &PhysicsModel::level9, exponential, result);
-}
-
-// level9: [ '@' ] level10   (sine)
-void PhysicsModel::level9(double* result)
-{
-    function_level('@', &PhysicsModel::level10, sine, result);
-}
-
-// level10: [ '$' ] level11   (tangent)
-void PhysicsModel::level10(double* result)
-{
-    function_level('$', &PhysicsModel::level11, tangent, result);
-}
-
-// level11: [ '?' ] level12   (natural logarithm)
-void PhysicsModel::level11(double* result)
-{
-    function_level('?', &PhysicsModel::level12, natural_log, result);
-}
-
-// level12: [ ':' ] level13   (base-10 logarithm)
-void PhysicsModel::level12(double* result)
-{
-    function_level(':', &PhysicsModel::level13, decimal_log, result);
-}
-
-// level13: [ '|' ] level14   (absolute value)
-void PhysicsModel::level13(double* result)
-{
-    function_level('|', &PhysicsModel::level14, absolute, result);
+    get_token();
+    if (eval_error)
+        return;
+    function_level(level + 1, result);
+    if (!eval_error)
+        *result = FUNCTIONS[level - FIRST_FUNCTION_LEVEL](*result);
 }
 
 // level14: '(' level2 ')' | primitive
