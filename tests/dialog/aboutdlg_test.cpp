@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "dialog/messadlg.h"
 #include "dialog_util.h"
 #include "titles.h"
 #include "toolkit/button.h"
@@ -30,7 +31,7 @@ TEST_F(AboutDialogTest, ShowsTitleAndVersionAndClosesOnOk)
     EXPECT_EQ(theWinMgr.getTopWindow(), d);
     EXPECT_EQ(theWinMgr.getSwap(), 0);
     EXPECT_STREQ(d->getExitButton()->getLabel()->getString(), "OK");
-    EXPECT_EQ(middleOf(d->getExitButton()), Point(150 + 4 + 170 + 30, 100 + 24 + 130 + 10));
+    EXPECT_EQ(centreOf(d->getExitButton()), Point(150 + 4 + 170 + 30, 100 + 24 + 130 + 10));
     clickOn(d->getExitButton());
     EXPECT_EQ(theWinMgr.getTopWindow(), nullptr);
     EXPECT_EQ(theWinMgr.getSwap(), 1);
@@ -41,15 +42,20 @@ TEST_F(AboutDialogTest, LooksAsLaidOut)
     if (lang != 0)
         GTEST_SKIP() << "the reference picture holds the English texts";
     open();
-    EXPECT_EQ(compareWithGolden("aboutdlg.png"), "");
+    expectScreenIs("aboutdlg.png");
 }
 
-// After OK window switching is on, whatever it was before.
-TEST_F(AboutDialogTest, OkTurnsWindowSwitchingOnWhateverItWas)
+// OK gives up the dialog's own hold on window switching only: opened over
+// another modal window, switching stays off until that one closes too.
+TEST_F(AboutDialogTest, OkReleasesOnlyItsOwnHoldOnWindowSwitching)
 {
-    theWinMgr.setSwap(0);
+    MessageDialog* m =
+        new MessageDialog("first", nullptr, Point(150, 150), 300, 200, "MESSAGE", 0, 0, 0, 1, 1);
     AboutDialog* d = open();
     clickOn(d->getExitButton());
+    EXPECT_EQ(theWinMgr.getTopWindow(), m);
+    EXPECT_EQ(theWinMgr.getSwap(), 0);
+    clickOn(m->getOkButton());
     EXPECT_EQ(theWinMgr.getSwap(), 1);
 }
 

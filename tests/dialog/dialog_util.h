@@ -1,13 +1,13 @@
 // Helpers shared by the dialog tests, on top of those of the toolkit tests:
-// the loop's delivery of queued events, and a user's clicks and keys
-// through the window manager.
+// the loop's handling of the GUI queue, and a user's clicks and keys sent
+// through the window manager to whatever window is on top.
 #pragma once
-#include <cstdio>
+#include <gtest/gtest.h>
+
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "../toolkit/screen_util.h"
 #include "dialog/messadlg.h"
@@ -26,57 +26,81 @@ inline void runGUIQueue()
     }
 }
 
-// Screen position of the middle of a view.
-inline Point middleOf(View* v)
+// The middle of a view, in screen pixels.
+inline Point centreOf(View* v)
 {
     Rect r = v->getArea();
     v->areaS(&r);
     return Point((r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
 
-// A click of the left button on the view, then whatever it queued.
+// A press and a release on the middle of a view, then what they queued.
 inline void clickOn(View* v)
 {
-    Point p = middleOf(v);
+    Point p = centreOf(v);
     mouse(p, CLICKED);
     mouse(p, RELEASED);
     runGUIQueue();
 }
 
-// One key typed on the keyboard (an extended key as its value, e.g.
-// RIGHTARROW), then whatever it queued.
-inline void typeKey(int value)
+// One key as the keyboard gives it: a character, or an extended key given by
+// its constant (BACKSPACE, RIGHTARROW, ...), then what it queued.
+inline void pressKey(int value)
 {
-    theWinMgr.handleEvent(KbdEvent(static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)));
+    theWinMgr.handleEvent(
+        KbdEvent(static_cast<char>(value & 0xff), static_cast<char>((value >> 8) & 0xff)));
     runGUIQueue();
 }
 
-inline void typeText(const char* text)
+inline void typeKeys(const char* text)
 {
     for (const char* c = text; *c != '\0'; c++)
-        typeKey(static_cast<unsigned char>(*c));
+        pressKey(static_cast<unsigned char>(*c));
 }
 
-inline std::string fieldText(textBox* box)
-{
-    char* s = box->getString();
-    std::string r = s;
-    delete[] s;
-    return r;
-}
-
-// Clicks into the field, wipes its text with the cursor keys and Backspace
-// and types the new text, as a user would.
-inline void retype(textBox* box, const char* text)
+// Clicks a text field, erases its text with the arrow and backspace keys and
+// types the new one.
+inline void typeInto(textBox* box, const char* text)
 {
     clickOn(box);
-    size_t n = fieldText(box).size();
-    for (size_t k = 0; k < n; k++)
-        typeKey(RIGHTARROW);
-    for (size_t k = 0; k < n; k++)
-        typeKey(BACKSPACE);
-    typeText(text);
+    char* old = box->getString();
+    int n = static_cast<int>(std::strlen(old));
+    delete[] old;
+    for (int i = 0; i < n; i++)
+        pressKey(RIGHTARROW);
+    for (int i = 0; i < n; i++)
+        pressKey(BACKSPACE);
+    typeKeys(text);
 }
+
+inline std::string textOf(textBox* box)
+{
+    char* s = box->getString();
+    std::string text = s;
+    delete[] s;
+    return text;
+}
+
+// Closes every window and empties the queues, for the end of a test.
+inline void closeAllWindows()
+{
+    while (View* w = theWinMgr.getTopWindow())
+        theWinMgr.deleteWindow(w);
+    drainQueues();
+    theWinMgr.setSwap(1);
+}
+
+// A fixture for dialogs opened over the bare desktop: window switching on
+// at the start, and every window and queued event gone at the end.
+class DialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        theWinMgr.setSwap(1);
+        theWinMgr.repaint(fullScreen());
+    }
+    void TearDown() override { closeAllWindows(); }
+};
 
 // The texts of a list box's entries, in the order they were added.
 inline std::vector<std::string> listEntries(selectBox* box)
@@ -104,49 +128,26 @@ inline MessageDialog* topMessage()
     return dynamic_cast<MessageDialog*>(theWinMgr.getTopWindow());
 }
 
-// A fixture for dialogs opened over the bare desktop: window switching on
-// at the start, and every window and queued event gone at the end.
-class DialogTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        theWinMgr.setSwap(1);
-        theWinMgr.repaint(fullScreen());
-    }
-    void TearDown() override
-    {
-        while (View* w = theWinMgr.getTopWindow())
-            theWinMgr.deleteWindow(w);
-        drainQueues();
-        theWinMgr.setSwap(1);
-    }
-};
-
-// Compares the whole screen with the reference picture golden/NAME (paths
-// relative to the test's directory). With KINEMAX_UPDATE_GOLDEN set the
-// screen is written there instead; a differing screen is kept in /tmp for
-// inspection. Returns "" on a match, else what went wrong.
-inline std::string compareWithGolden(const std::string& name)
+// Compares the screen with a reference picture in golden/ (pixel for
+// pixel). With KINEMAX_UPDATE_GOLDEN set the screen becomes the reference
+// instead; look at every picture written that way before committing it.
+inline void expectScreenIs(const std::string& name)
 {
-    const std::string path = "golden/" + name;
-    if (std::getenv("KINEMAX_UPDATE_GOLDEN") != nullptr)
-        return platform_screenshot(path.c_str()) ? "" : "cannot write " + path;
-    const unsigned long size = (theScreen.maxX + 1) * (theScreen.maxY + 1);
-    std::vector<unsigned char> golden(size);
+    std::string golden = "golden/" + name;
+    if (std::getenv("KINEMAX_UPDATE_GOLDEN") != nullptr) {
+        ASSERT_EQ(platform_screenshot(golden.c_str()), 1) << golden;
+        return;
+    }
+    std::vector<unsigned char> shown = snapshot();
+    std::vector<unsigned char> expected(shown.size());
     int w = 0, h = 0;
-    if (!platform_read_png(path.c_str(), golden.data(), size, &w, &h, nullptr))
-        return "cannot read " + path;
-    if (w != theScreen.maxX + 1 || h != theScreen.maxY + 1)
-        return path + " has another size";
-    const unsigned char* f = graphics_framebuffer();
-    unsigned long differing = 0;
-    for (unsigned long i = 0; i < size; i++)
-        differing += f[i] != golden[i];
-    if (differing == 0)
-        return "";
-    char kept[] = "/tmp/kx-dialog-XXXXXX";
-    std::string where = mkdtemp(kept) != nullptr ? std::string(kept) + "/" + name : name;
-    platform_screenshot(where.c_str());
-    return std::to_string(differing) + " pixels differ from " + path + "; the screen is in " +
-           where;
+    ASSERT_EQ(platform_read_png(golden.c_str(), expected.data(), expected.size(), &w, &h, nullptr),
+              1)
+        << golden;
+    ASSERT_EQ(w, theScreen.maxX + 1);
+    ASSERT_EQ(h, theScreen.maxY + 1);
+    int differ = 0;
+    for (size_t i = 0; i < shown.size(); i++)
+        differ += shown[i] != expected[i];
+    EXPECT_EQ(differ, 0) << "pixels differing from " << golden;
 }

@@ -55,7 +55,7 @@ protected:
         return p;
     }
     textBox* field(int k) { return dialog->getField(k); }
-    void fill(int k, const char* text) { retype(field(k), text); }
+    void fill(int k, const char* text) { typeInto(field(k), text); }
     void choose(const char* name) { chooseEntry(dialog->getObjects(), name); }
     void okMessage()
     {
@@ -79,18 +79,18 @@ TEST_F(ParticleDialogTest, OpensModalWithTheModelsParticlesAndTheKeysInTheNameFi
     EXPECT_EQ(d->getObjectName()->hasFocus(), 1);
     EXPECT_EQ(d->getActiveParticle(), nullptr);
     for (int k = 0; k < 11; k++)
-        EXPECT_EQ(fieldText(field(k)), "") << k;
+        EXPECT_EQ(textOf(field(k)), "") << k;
     // Keys typed go to the name field; Enter hands them on to x.
-    typeText("sun");
-    EXPECT_EQ(fieldText(field(NAME)), "sun");
-    typeKey(13);
-    typeText("7");
-    EXPECT_EQ(fieldText(field(X)), "7");
+    typeKeys("sun");
+    EXPECT_EQ(textOf(field(NAME)), "sun");
+    pressKey(13);
+    typeKeys("7");
+    EXPECT_EQ(textOf(field(X)), "7");
     // A tab typed while the dialog holds the window switching off reaches
     // the field, which keeps no control character.
-    typeKey(TAB);
+    pressKey(TAB);
     EXPECT_EQ(theWinMgr.getTopWindow(), d);
-    EXPECT_EQ(fieldText(field(X)), "7");
+    EXPECT_EQ(textOf(field(X)), "7");
 }
 
 TEST_F(ParticleDialogTest, PlacesItsControlsWhereTheUserExpectsThem)
@@ -137,7 +137,7 @@ TEST_F(ParticleDialogTest, LooksAsLaidOut)
     addParticle("earth", 6);
     open();
     choose("earth");
-    EXPECT_EQ(compareWithGolden("partdlg.png"), "");
+    expectScreenIs("partdlg.png");
 }
 
 TEST_F(ParticleDialogTest, OkCreatesANewParticleAtTheHeadWithItsMass)
@@ -175,7 +175,7 @@ TEST_F(ParticleDialogTest, OkCreatesANewParticleAtTheHeadWithItsMass)
     // The new name goes to the end of the list; the fields are emptied.
     EXPECT_EQ(listEntries(d->getObjects()), (std::vector<std::string>{"earth", "ball"}));
     for (int k = 0; k < 11; k++)
-        EXPECT_EQ(fieldText(field(k)), "") << k;
+        EXPECT_EQ(textOf(field(k)), "") << k;
 }
 
 TEST_F(ParticleDialogTest, AnExistingNameIsEditedNeverDoubled)
@@ -254,7 +254,7 @@ TEST_F(ParticleDialogTest, ChoosingAParticleShowsItsValues)
                  {VZ, "0.000000E+00"}, {MASS, "1.000000E+00"}, {COLOR, "12"},
                  {VSCALE, "1.0000"},   {FSCALE, "2.5000"}};
     for (const auto& s : shown)
-        EXPECT_EQ(fieldText(field(s.field)), s.text) << s.field;
+        EXPECT_EQ(textOf(field(s.field)), s.text) << s.field;
 }
 
 // Choosing saves what stands in the fields first, under the name in the
@@ -270,7 +270,7 @@ TEST_F(ParticleDialogTest, ChoosingSavesTheFieldsFirst)
     choose("moon");
     EXPECT_EQ(earth->resetx, 42.0);
     EXPECT_EQ(earth->m, 9.0);
-    EXPECT_EQ(fieldText(field(NAME)), "moon");
+    EXPECT_EQ(textOf(field(NAME)), "moon");
 }
 
 // Values shown rounded ("%.4f", "%E") are saved again unrounded when the
@@ -287,7 +287,7 @@ TEST_F(ParticleDialogTest, UntouchedFieldsKeepTheirExactValues)
     addParticle("moon", 1);
     ParticleDialog* d = open();
     choose("earth");
-    EXPECT_EQ(fieldText(field(VSCALE)), "0.0000");
+    EXPECT_EQ(textOf(field(VSCALE)), "0.0000");
     choose("moon");
     EXPECT_EQ(earth->v_scale, 0.00004);
     EXPECT_EQ(earth->f_scale, 0.123456789);
@@ -326,7 +326,7 @@ TEST_F(ParticleDialogTest, AChosenNameThatHasGoneIsNotUsed)
     model.remove_particle("earth");
     choose("earth");
     EXPECT_EQ(listEntries(d->getObjects()), std::vector<std::string>{"moon"});
-    EXPECT_EQ(fieldText(field(NAME)), "moon");
+    EXPECT_EQ(textOf(field(NAME)), "moon");
     EXPECT_EQ(model.find_particle("moon")->resetx, 3.0);
     EXPECT_EQ(d->getActiveParticle(), model.find_particle("moon"));
     EXPECT_EQ(model.find_particle("earth"), nullptr);
@@ -346,19 +346,19 @@ TEST_F(ParticleDialogTest, DeleteRemovesTheNamedParticleAndRebuildsTheList)
     EXPECT_EQ(listEntries(d->getObjects()), (std::vector<std::string>{"c", "a"}));
     EXPECT_EQ(d->getActiveParticle(), nullptr);
     for (int k = 0; k < 11; k++)
-        EXPECT_EQ(fieldText(field(k)), "") << k;
+        EXPECT_EQ(textOf(field(k)), "") << k;
 
     // A name not in the model removes nothing but still clears and rebuilds.
     fill(NAME, "zz");
     fill(X, "1");
     clickOn(d->getDeleteButton());
     EXPECT_EQ(modelNames(model), (std::vector<std::string>{"c", "a"}));
-    EXPECT_EQ(fieldText(field(X)), "");
+    EXPECT_EQ(textOf(field(X)), "");
     // A blank name does nothing at all.
     fill(NAME, "   ");
     fill(X, "1");
     clickOn(d->getDeleteButton());
-    EXPECT_EQ(fieldText(field(X)), "1");
+    EXPECT_EQ(textOf(field(X)), "1");
     EXPECT_EQ(modelNames(model), (std::vector<std::string>{"c", "a"}));
 }
 
@@ -407,7 +407,7 @@ TEST_F(ParticleDialogTest, NumbersThatAreNotFiniteAreRefused)
             okMessage();
             EXPECT_EQ(theWinMgr.getTopWindow(), d);
             EXPECT_EQ(theWinMgr.getSwap(), 0);
-            EXPECT_EQ(fieldText(field(c.field)), c.typed);
+            EXPECT_EQ(textOf(field(c.field)), c.typed);
             EXPECT_EQ(modelNames(model), std::vector<std::string>{"earth"}) << c.typed;
             clickOn(d->getExitButton());
             ASSERT_EQ(theWinMgr.getTopWindow(), topMessage()) << c.typed;
@@ -475,7 +475,7 @@ TEST_F(ParticleDialogTest, QuantityOpensTheQuantityDialogOfTheNamedParticle)
     EXPECT_EQ(q->height(), 300);
     EXPECT_EQ(listEntries(q->getQuantities()), std::vector<std::string>{"mass"});
     // The fields are kept, not cleared.
-    EXPECT_EQ(fieldText(field(NAME)), "ion");
+    EXPECT_EQ(textOf(field(NAME)), "ion");
     EXPECT_EQ(theWinMgr.getSwap(), 0);
 }
 

@@ -50,15 +50,15 @@ protected:
         particles = new ParticleDialog(nullptr, &model, Point(30, 100), 550, 300,
                                        titles[NL_ * 6 + lang], 0, 0, 0, 1, 1);
         particles->paintAllArea();
-        retype(particles->getObjectName(), name);
+        typeInto(particles->getObjectName(), name);
         clickOn(particles->getQuantityButton());
         dialog = particles->getQuantityDialog();
         return dialog;
     }
     void fill(const char* name, const char* value)
     {
-        retype(dialog->getQuantityName(), name);
-        retype(dialog->getValueBox(), value);
+        typeInto(dialog->getQuantityName(), name);
+        typeInto(dialog->getValueBox(), value);
     }
     void choose(const char* name) { chooseEntry(dialog->getQuantities(), name); }
     // The message on top says `text`; OK closes it.
@@ -110,7 +110,7 @@ TEST_F(QuantityDialogTest, LooksAsLaidOut)
         GTEST_SKIP() << "the reference picture holds the English texts";
     open();
     choose("mass");
-    EXPECT_EQ(compareWithGolden("quandlg.png"), "");
+    expectScreenIs("quandlg.png");
 }
 
 TEST_F(QuantityDialogTest, OkCreatesOrEditsAQuantityByName)
@@ -122,8 +122,8 @@ TEST_F(QuantityDialogTest, OkCreatesOrEditsAQuantityByName)
     EXPECT_EQ(ion->find_quantity("charge")->value, 1.6e-19);
     EXPECT_EQ(d->getActiveQuantity(), ion->find_quantity("charge"));
     EXPECT_EQ(listEntries(d->getQuantities()), (std::vector<std::string>{"q", "mass", "charge"}));
-    EXPECT_EQ(fieldText(d->getQuantityName()), "");
-    EXPECT_EQ(fieldText(d->getValueBox()), "");
+    EXPECT_EQ(textOf(d->getQuantityName()), "");
+    EXPECT_EQ(textOf(d->getValueBox()), "");
 
     // An existing name is edited; an empty value is 0, not the 1.0 a new
     // quantity starts with.
@@ -138,7 +138,7 @@ TEST_F(QuantityDialogTest, OkCreatesOrEditsAQuantityByName)
     fill("  ", "5");
     clickOn(d->getOkButton());
     EXPECT_EQ(quantityNames(ion).size(), 4u);
-    EXPECT_EQ(fieldText(d->getValueBox()), "");
+    EXPECT_EQ(textOf(d->getValueBox()), "");
 }
 
 TEST_F(QuantityDialogTest, AValidMassIsAlsoTheParticlesMassAndShowsInTheParticleDialog)
@@ -148,7 +148,7 @@ TEST_F(QuantityDialogTest, AValidMassIsAlsoTheParticlesMassAndShowsInTheParticle
     clickOn(d->getOkButton());
     EXPECT_EQ(ion->m, 2.5);
     EXPECT_EQ(ion->find_quantity("mass")->value, 2.5);
-    EXPECT_EQ(fieldText(particles->getField(MASS_FIELD)), "2.5");
+    EXPECT_EQ(textOf(particles->getField(MASS_FIELD)), "2.5");
     // Capital M is another, ordinary quantity.
     fill("Mass", "-7");
     clickOn(d->getOkButton());
@@ -172,7 +172,7 @@ TEST_F(QuantityDialogTest, AMassThatIsNotPositiveIsRefusedBeforeAnythingIsCreate
         expectMessage(titles[NL_ * 44 + lang]);
         EXPECT_EQ(bare->find_quantity("mass"), nullptr) << value;
         EXPECT_EQ(bare->m, 3.0) << value;
-        EXPECT_EQ(fieldText(d->getValueBox()), value);
+        EXPECT_EQ(textOf(d->getValueBox()), value);
         EXPECT_EQ(listEntries(d->getQuantities()), std::vector<std::string>{}) << value;
         clickOn(d->getExitButton());
         expectMessage(titles[NL_ * 44 + lang]);
@@ -209,7 +209,7 @@ TEST_F(QuantityDialogTest, DeleteRemovesAnyQuantityButMass)
     clickOn(d->getDeleteButton());
     expectMessage("mass cannot be deleted");
     EXPECT_EQ(quantityNames(ion), (std::vector<std::string>{"q", "mass"}));
-    EXPECT_EQ(fieldText(d->getQuantityName()), "mass");
+    EXPECT_EQ(textOf(d->getQuantityName()), "mass");
 
     choose("q");
     EXPECT_EQ(d->getActiveQuantity(), ion->find_quantity("q"));
@@ -219,30 +219,30 @@ TEST_F(QuantityDialogTest, DeleteRemovesAnyQuantityButMass)
     EXPECT_EQ(quantityNames(ion), std::vector<std::string>{"mass"});
     EXPECT_EQ(listEntries(d->getQuantities()), std::vector<std::string>{"mass"});
     EXPECT_EQ(d->getActiveQuantity(), nullptr);
-    EXPECT_EQ(fieldText(d->getQuantityName()), "");
+    EXPECT_EQ(textOf(d->getQuantityName()), "");
 
     // A name the particle does not have removes nothing but clears.
     fill("zz", "1");
     clickOn(d->getDeleteButton());
     EXPECT_EQ(quantityNames(ion), std::vector<std::string>{"mass"});
-    EXPECT_EQ(fieldText(d->getValueBox()), "");
+    EXPECT_EQ(textOf(d->getValueBox()), "");
 }
 
 TEST_F(QuantityDialogTest, ChoosingSavesFirstAndARefusedSaveIgnoresTheChoice)
 {
     QuantityDialog* d = open();
     choose("q");
-    EXPECT_EQ(fieldText(d->getValueBox()), "-1.000000E+00");
-    retype(d->getValueBox(), "5");
+    EXPECT_EQ(textOf(d->getValueBox()), "-1.000000E+00");
+    typeInto(d->getValueBox(), "5");
     choose("mass");
     EXPECT_EQ(ion->find_quantity("q")->value, 5.0);
-    EXPECT_EQ(fieldText(d->getQuantityName()), "mass");
-    EXPECT_EQ(fieldText(d->getValueBox()), "2.000000E+00");
+    EXPECT_EQ(textOf(d->getQuantityName()), "mass");
+    EXPECT_EQ(textOf(d->getValueBox()), "2.000000E+00");
 
-    retype(d->getValueBox(), "-2");
+    typeInto(d->getValueBox(), "-2");
     choose("q");
     expectMessage(titles[NL_ * 44 + lang]);
-    EXPECT_EQ(fieldText(d->getQuantityName()), "mass");
+    EXPECT_EQ(textOf(d->getQuantityName()), "mass");
     EXPECT_EQ(ion->m, 2.0);
 }
 
@@ -259,7 +259,7 @@ TEST_F(QuantityDialogTest, UntouchedValuesKeepTheirExactValue)
     EXPECT_EQ(ion->find_quantity("q")->value, 1.0 / 7.0);
     clickOn(d->getOkButton());
     EXPECT_EQ(ion->m, 1.0 / 3.0);
-    EXPECT_EQ(fieldText(particles->getField(MASS_FIELD)), "3.333333E-01");
+    EXPECT_EQ(textOf(particles->getField(MASS_FIELD)), "3.333333E-01");
     clickOn(d->getExitButton());
     ASSERT_EQ(theWinMgr.getTopWindow(), particles);
     clickOn(particles->getOkButton());
@@ -299,7 +299,7 @@ TEST_F(QuantityDialogTest, AChosenNameThatHasGoneIsNotUsed)
     ion->remove_quantity("q");
     choose("q");
     EXPECT_EQ(listEntries(d->getQuantities()), std::vector<std::string>{"mass"});
-    EXPECT_EQ(fieldText(d->getQuantityName()), "");
+    EXPECT_EQ(textOf(d->getQuantityName()), "");
     EXPECT_EQ(d->getActiveQuantity(), nullptr);
 }
 
