@@ -202,6 +202,21 @@ TEST_F(QuantityDialogTest, OtherValuesThatAreNotFiniteAreRefused)
     }
 }
 
+// Forces and formulas name a quantity as one word: a name with a blank,
+// even a trailing one, could never be used, so it is refused.
+TEST_F(QuantityDialogTest, ANameWithABlankIsRefused)
+{
+    QuantityDialog* d = open();
+    for (const char* name : {"q ", " q", "my charge"}) {
+        fill(name, "1");
+        clickOn(d->getOkButton());
+        expectMessage("No blanks in a quantity name");
+        EXPECT_EQ(quantityNames(ion), (std::vector<std::string>{"q", "mass"})) << name;
+        EXPECT_EQ(ion->find_quantity("q")->value, -1.0) << name;
+        EXPECT_EQ(textOf(d->getQuantityName()), name);
+    }
+}
+
 TEST_F(QuantityDialogTest, DeleteRemovesAnyQuantityButMass)
 {
     QuantityDialog* d = open();
