@@ -113,6 +113,18 @@ TEST_F(QuantityDialogTest, LooksAsLaidOut)
     expectScreenIs("quandlg.png");
 }
 
+// The refusal stands over the dialog, which is shown inactive beneath it.
+TEST_F(QuantityDialogTest, ARefusedMassLooksAsLaidOut)
+{
+    if (lang != 0)
+        GTEST_SKIP() << "the reference picture holds the English texts";
+    QuantityDialog* d = open();
+    fill("mass", "-1");
+    clickOn(d->getOkButton());
+    ASSERT_NE(topMessage(), nullptr);
+    expectScreenIs("quandlg-refusal.png");
+}
+
 TEST_F(QuantityDialogTest, OkCreatesOrEditsAQuantityByName)
 {
     QuantityDialog* d = open();
