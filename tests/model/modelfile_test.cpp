@@ -226,6 +226,15 @@ TEST(ModelFile, RoundTripReversesListsAndRoundsNumbers)
     FileModel third;
     ASSERT_EQ(load_text(third.model, two), MODEL_FILE_READ);
     EXPECT_EQ(save_text(third.model), one);
+    // Loading over the model replaces its windows, those whose names the file
+    // uses again included: each old one is closed once, when its last graph
+    // goes, and the file opens its own.
+    ASSERT_EQ(load_text(first.model, two), MODEL_FILE_READ);
+    ASSERT_EQ(first.maker.opened.size(), 4u);
+    EXPECT_EQ(first.maker.opened[0]->close_requests, 1);
+    EXPECT_EQ(first.maker.opened[1]->close_requests, 1);
+    EXPECT_EQ(first.maker.open_count(), 2);
+    EXPECT_STREQ(first.maker.opened[2]->name, "plot");
 }
 
 TEST(ModelFile, EmptyModel)
