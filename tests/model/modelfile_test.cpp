@@ -587,6 +587,14 @@ TEST(ModelFile, FailedSaveLeavesTheOldFileIntact)
 
 TEST(ModelFile, SaveFollowsALinkAndLoadsBack)
 {
+    {
+        // The longest name a file can have is saved too.
+        TempDir dir;
+        FileModel fm;
+        std::string longest = dir.file(std::string(255, 'm').c_str());
+        EXPECT_EQ(save_model_file(longest.c_str(), fm.model, EXAMPLE_HEAD), nullptr);
+        EXPECT_EQ(slurp(longest), save_text(fm.model));
+    }
     TempDir dir;
     FileModel fm;
     build_rich(fm);
