@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/mousedrv.h"
 #include "toolkit/cornsize.h"
 #include "win_fixture.h"
@@ -186,6 +188,40 @@ TEST_F(TrackingTest, LosingTheTopEndsADragOrResize)
         mouse(at + Point(60, 40), RELEASED);
         EXPECT_TRUE(changes(before).empty()) << "pressed at " << at.x << ", " << at.y;
         EXPECT_EQ(show(win->getArea()), show(Rect(100, 100, 300, 250)));
+    }
+}
+
+// The ways a window can be "activated" again while it is on top: the tab
+// key with no other window to bring up, and a request to raise it.
+void stayOnTop(const char* how, GrphWin* w)
+{
+    if (std::string(how) == "tab")
+        theWinMgr.handleEvent(KbdEvent(TAB, 0));
+    else
+        theWinMgr.handleEvent(WinActEvent(w));
+}
+
+// A window that stays on top keeps its drag or resize through them.
+TEST_F(WindowTest, StayingOnTopKeepsADragOrResize)
+{
+    for (const char* how : {"tab", "raise"}) {
+        GrphWin* alone = open(Point(100, 100), 200, 150);
+        theWinMgr.repaint(fullScreen());
+        mouse(Point(150, 110), CLICKED);
+        mouse(Point(170, 120), IDLE);
+        stayOnTop(how, alone);
+        mouse(Point(200, 130), IDLE);
+        mouse(Point(200, 130), RELEASED);
+        EXPECT_EQ(show(alone->getArea()), show(Rect(150, 120, 350, 270))) << how;
+        mouse(Point(340, 260), CLICKED);
+        mouse(Point(350, 270), IDLE);
+        stayOnTop(how, alone);
+        mouse(Point(360, 290), IDLE);
+        mouse(Point(360, 290), RELEASED);
+        EXPECT_EQ(show(alone->getArea()), show(Rect(150, 120, 360, 290))) << how;
+        theWinMgr.deleteWindow(alone);
+        opened.clear();
+        drainGUIKeys();
     }
 }
 
