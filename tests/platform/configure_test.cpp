@@ -73,6 +73,7 @@ TEST_F(Configure, RefusesWhatCannotWork)
         {{"--headless", "--script", nul}, ":2: a NUL byte"},
         {{"--headless", "--script", "."}, "cannot read script .: Is a directory"},
         {{"--record", "/dev/full"}, "cannot write /dev/full: No space left on device"},
+        {{"--record", "/no/such/dir/r.txt"}, "cannot write /no/such/dir/r.txt: No such file"},
         {{"--headless", "--script", s, "--passes-per-second", "fast"}, "--passes-per-second needs"},
         {{"--headless", "--script", s, "--passes-per-second", "-3"}, "--passes-per-second needs"},
         {{"--headless", "--script", s, "--scale", "0"}, "--scale needs"},
