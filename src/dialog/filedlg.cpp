@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "dlgparts.h"
 #include "platform/dirs.h"
 #include "titles.h"
 #include "toolkit/button.h"
@@ -22,7 +23,8 @@ const char* text(int row)
 
 FDialog::FDialog(Handler* next, Point location, int wid, int len, const char* title,
                  const char* nam, int dflag, int mmflag, int sflag, int shflag, int tflag)
-    : GrphWin(next, location, wid, len, title, dflag, mmflag, sflag, shflag, tflag), load(0)
+    : GrphWin(next, location, wid, len, title, dflag, mmflag, sflag, shflag, tflag), load(0),
+      holdsSwitching(1)
 {
     theWinMgr.setSwap(0);
     pan1 = new winPanel(this);
@@ -32,7 +34,7 @@ FDialog::FDialog(Handler* next, Point location, int wid, int len, const char* ti
     AButton = addButton(Point(280, 230), 20, 20, "a");
     BButton = addButton(Point(310, 230), 20, 20, "b");
     CButton = addButton(Point(340, 230), 20, 20, "c");
-    addCaption(Point(10, 30), 60, 16);
+    add_caption(pan1, Point(10, 30), 60, 16);
     addNamebox(nam != nullptr ? nam : "");
     addLists();
 }
@@ -50,11 +52,11 @@ void FDialog::addNamebox(const char* nam)
 void FDialog::addLists()
 {
     std::vector<DirEntry> entries = dir_list();
-    addCaption(Point(10, 80), 60, 17);
+    add_caption(pan1, Point(10, 80), 60, 17);
     files = makeList(Point(10, 110));
     fill(files, entries, 0);
     pan1->addView(files);
-    addCaption(Point(200, 80), 100, 18);
+    add_caption(pan1, Point(200, 80), 100, 18);
     ln3 = new labelBox(pan1, Point(10, 230), 250, 18, dir_current().c_str(), 1);
     ln3->setJustification(LEFT);
     ln3->setActiveStyle(TEXT_FRAME_2);
@@ -70,7 +72,7 @@ void FDialog::addLists()
 // cannot be entered any more the process stays where the user left it.
 FDialog::~FDialog()
 {
-    theWinMgr.setSwap(1);
+    releaseSwitching();
     bufwdir.enter();
 }
 
@@ -79,16 +81,6 @@ Button* FDialog::addButton(Point loc, int wid, int len, const char* caption)
     Button* b = new Button(pan1, this, loc, wid, len, caption);
     pan1->addView(b);
     return b;
-}
-
-void FDialog::addCaption(Point loc, int wid, int row)
-{
-    labelBox* l = new labelBox(pan1, loc, wid, 18, text(row), 1);
-    l->setJustification(CENTRE);
-    l->setActiveStyle(TEXT_FRAME_2);
-    l->setnonActiveStyle(TEXT_FRAME_2);
-    l->setPanelColor(2);
-    pan1->addView(l);
 }
 
 // Without a next handler the lists' selections reach the dialog through the
@@ -175,9 +167,19 @@ void FDialog::okPressed()
     Event* e = new DialogEvent(this, name);
     delete[] name;
     postEvent(nextHandler, e);
-    theWinMgr.setSwap(1);
+    releaseSwitching();
     resize(0, 0);
     theEventGenerator.storeGUIEvent(new WinDelEvent(this));
+}
+
+// OK gives switching back at once; the destructor only if OK did not, so
+// the dialog ends exactly one hold.
+void FDialog::releaseSwitching()
+{
+    if (!holdsSwitching)
+        return;
+    holdsSwitching = 0;
+    theWinMgr.setSwap(1);
 }
 
 void FDialog::buttonPressed(View* source)

@@ -43,7 +43,8 @@ public:
 
 private:
     int load;
-    DirPlace bufwdir; // the directory where the dialog opened
+    int holdsSwitching; // 1 from construction until OK or destruction
+    DirPlace bufwdir;   // the directory where the dialog opened
     // The controls are children of pan1, and pan1 of the dialog; these only
     // name them.
     Button* OkButton;
@@ -58,7 +59,6 @@ private:
     winPanel* pan1;
 
     Button* addButton(Point loc, int wid, int len, const char* text);
-    void addCaption(Point loc, int wid, int row);
     void addNamebox(const char* nam);
     void addLists();
     selectBox* makeList(Point loc);
@@ -66,6 +66,7 @@ private:
     int dropList(selectBox* box, const char* complaint);
     void rebuild();
     void okPressed();
+    void releaseSwitching();
     void buttonPressed(View* source);
     void selected(const SelBoxEvent& sel);
 };

@@ -1,5 +1,6 @@
 #include "messadlg.h"
 
+#include "titles.h"
 #include "toolkit/button.h"
 #include "toolkit/labelbox.h"
 #include "toolkit/winmgr.h"
@@ -10,7 +11,6 @@ MessageDialog::MessageDialog(const char* mes, Handler* next, Point location, int
                              int tflag)
     : GrphWin(next, location, wid, len, title, dflag, mmflag, sflag, shflag, tflag)
 {
-    oldSwapValue = theWinMgr.getSwap();
     theWinMgr.setSwap(0);
     pan = new winPanel(this);
     addView(pan);
@@ -24,9 +24,11 @@ MessageDialog::MessageDialog(const char* mes, Handler* next, Point location, int
     pan->addView(messageBox);
 }
 
+// Pairs the constructor's setSwap(0): switching comes back only when no
+// other modal window is still open.
 MessageDialog::~MessageDialog()
 {
-    theWinMgr.setSwap(oldSwapValue);
+    theWinMgr.setSwap(1);
 }
 
 // OK asks the window manager to close the dialog on a later pass; other
@@ -46,5 +48,18 @@ void MessageReporter::report(const char* title, const char* message)
 {
     MessageDialog* d =
         new MessageDialog(message, nullptr, Point(150, 150), 300, 200, title, 0, 0, 0, 1, 1);
+    d->paintAllArea();
+}
+
+void showMessage(GrphWin* caller, const char* mes)
+{
+    showMessage(caller, mes, titles[NL_ * 40 + lang]);
+}
+
+void showMessage(GrphWin* caller, const char* mes, const char* title)
+{
+    MessageDialog* d =
+        new MessageDialog(mes, caller, Point(150, 150), 300, 200, title, 0, 0, 0, 1, 1);
+    caller->paintAllArea();
     d->paintAllArea();
 }

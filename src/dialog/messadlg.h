@@ -14,7 +14,7 @@ public:
     // mes is copied; the other arguments go unchanged to GrphWin.
     MessageDialog(const char* mes, Handler* next, Point location, int wid, int len,
                   const char* title, int dflag, int mmflag, int sflag, int shflag, int tflag);
-    // Gives the window manager back the switching flag it had before.
+    // Ends this dialog's hold on window switching.
     ~MessageDialog() override;
 
     void handleEvent(const Event& action) override;
@@ -23,13 +23,19 @@ public:
     labelBox* getMessageBox() const { return messageBox; }
 
 private:
-    int oldSwapValue;
     // The controls are children of pan, and pan of the dialog; these only
     // name them.
     Button* OkButton;
     labelBox* messageBox;
     winPanel* pan;
 };
+
+// Opens a notice over a dialog as every dialog does: titled "MESSAGE", at
+// (150, 150), 300 x 200, with the dialog as next handler; the dialog is
+// repainted first, then the notice. The window manager owns the notice.
+void showMessage(GrphWin* caller, const char* mes);
+// The same under another title.
+void showMessage(GrphWin* caller, const char* mes, const char* title);
 
 // Shows the model's errors as the user sees every notice: a message dialog
 // titled as the model asks, at (150, 150), 300 x 200, painted at once. The

@@ -1,8 +1,12 @@
-// Helpers shared by the model's units: owned copies of texts and the
-// newest-first, singly linked lists that hold the model's objects.
+// Helpers shared by the model's units: owned copies of texts (copy_text and
+// replace_text) and the newest-first, singly linked lists that hold the
+// model's objects.
 #pragma once
 
 #include <cstring>
+
+// The model includes nothing outside src/model, so it keeps its own copy of
+// the two text helpers the toolkit takes from platform/textcopy.h.
 
 // A fresh heap copy of `text` (null stays null). The caller owns the copy
 // and releases it with delete[].
@@ -15,7 +19,8 @@ inline char* copy_text(const char* text)
     return copy;
 }
 
-// Replaces an owned text by a copy of `text`, releasing the old one.
+// Replaces an owned text by a copy of `text`, releasing the old one (which
+// may be `text` itself).
 inline void replace_text(char*& owned, const char* text)
 {
     char* copy = copy_text(text);

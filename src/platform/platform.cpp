@@ -1,6 +1,8 @@
 // Start-up options, the per-pass hook and resource lookup. The state that
 // global constructors may reach before main (the pass counter, the script
-// flag) is plain data; the rest lives in a function-local object.
+// flag) is plain data; the rest lives in a function-local object. The
+// presenter and the input source are chosen here, once; the loop only
+// calls them.
 #include "platform/platform.h"
 
 #include <dirent.h>
@@ -17,20 +19,14 @@
 
 #include "platform/console.h"
 #include "platform/files.h"
-#include "platform/graphics.h"
 #include "platform/host.h"
+#include "platform/input.h"
 #include "platform/mousedrv.h"
+#include "platform/presenter.h"
 #include "platform/script.h"
 #include "platform/window.h"
 
 namespace {
-
-// Passes per second in live runs: a model at period 2 then makes 100 steps
-// per second, quick enough to follow and slow enough to watch.
-const int DEFAULT_LIVE_PASSES = 200;
-// Passes without a change of the picture after which an unpaced window run
-// counts as idle and waits for events between passes.
-const int IDLE_PASSES = 8;
 
 unsigned long passCount = 0;
 int scriptActive = 0;
@@ -42,13 +38,12 @@ const unsigned long SPIN_POLLS = 1000;
 using Clock = std::chrono::steady_clock;
 
 struct Host {
-    std::unique_ptr<Window> window;
-    std::unique_ptr<ScriptPlayer> script;
+    // Never null: headless with live input until configured otherwise.
+    std::unique_ptr<Presenter> presenter{new HeadlessPresenter};
+    std::unique_ptr<InputSource> input{new LiveInput};
     std::unique_ptr<ScriptRecorder> recorder;
     int passesPerSecond = 0;
     Clock::time_point deadline = Clock::now();
-    unsigned long lastGeneration = 0;
-    int quietPasses = 0;
     std::string dataDir;
     int dataDirSet = 0;
 };
@@ -130,9 +125,9 @@ int parseOptions(int* argc, char** argv, Options* o)
     return 1;
 }
 
-void useScript(std::unique_ptr<ScriptPlayer> p)
+void useScript(std::unique_ptr<ScriptInput> in)
 {
-    state().script = std::move(p);
+    state().input = std::move(in);
     scriptActive = 1;
 }
 
@@ -140,11 +135,11 @@ void useScript(std::unique_ptr<ScriptPlayer> p)
 // that it can refuse them.
 int loadScriptFile(const std::string& path)
 {
-    std::unique_ptr<ScriptPlayer> p(new ScriptPlayer);
+    std::unique_ptr<ScriptInput> in(new ScriptInput);
     std::string error;
-    if (!p->loadFile(path, &error))
+    if (!in->loadFile(path, &error))
         return fail(error), 0;
-    useScript(std::move(p));
+    useScript(std::move(in));
     return 1;
 }
 
@@ -153,34 +148,43 @@ void shutdown()
     Host& h = state();
     if (h.recorder)
         h.recorder->close();
-    h.window.reset();
+    h.presenter.reset(new HeadlessPresenter);
 }
 
+PlatformFallback fallback = nullptr;
+
+// The window unless --headless is given; without a display a script, or
+// the program's fallback, can still drive a headless run.
 int openPresenter(const Options& o)
 {
-    Host& h = state();
     if (o.headless && o.script.empty())
         return fail("--headless needs an input script: kinemax --headless --script FILE"), 0;
+    std::unique_ptr<Presenter> p;
     if (!o.headless) {
         std::string why;
-        h.window.reset(Window::open(o.scale, &why));
-        if (!h.window && o.script.empty())
+        p = Window::open(o.scale, &why);
+        const char* instead = !p && o.script.empty() && fallback ? fallback(why.c_str()) : nullptr;
+        if (instead && !platform_load_script(instead, "the demonstration"))
+            return 0;
+        if (!p && o.script.empty() && !instead)
             return fail("no display (" + why +
                         "); to run without one, give an input script: "
                         "kinemax --headless --script FILE"),
                    0;
     }
+    if (!p)
+        p.reset(new HeadlessPresenter);
+    state().presenter = std::move(p);
     return 1;
 }
 
-// Waits out the rest of this pass's share of a second; an unpaced window
-// that shows nothing new waits for events briefly instead of spinning.
+// Waits out the rest of this pass's share of a second; unpaced, the
+// presenter decides whether to rest.
 void pace()
 {
     Host& h = state();
     if (h.passesPerSecond == 0) {
-        if (h.window && h.quietPasses >= IDLE_PASSES && !h.window->sawInput())
-            h.window->waitEvent(5);
+        h.presenter->rest();
         return;
     }
     Clock::time_point now = Clock::now();
@@ -250,16 +254,7 @@ int scripted()
 int waitForInput()
 {
     Host& h = state();
-    if (h.script)
-        return h.script->force();
-    if (!h.window)
-        return 0;
-    h.window->pump(1);
-    h.window->feedPointer();
-    h.window->present();
-    if (console_keys_waiting() == 0)
-        h.window->waitEvent(10);
-    return 1;
+    return h.input->wait(*h.presenter);
 }
 
 void keyPolled()
@@ -267,19 +262,13 @@ void keyPolled()
     if (++emptyPolls < SPIN_POLLS || emptyPolls % SPIN_POLLS != 0)
         return;
     Host& h = state();
-    if (h.script) {
-        h.script->force();
-    } else if (h.window) {
-        h.window->pump(1);
-        h.window->waitEvent(1);
-    }
+    h.input->spin(*h.presenter);
 }
 
 void warpPointer(int x, int y)
 {
     Host& h = state();
-    if (h.window && !h.script)
-        h.window->warp(x, y);
+    h.input->warp(*h.presenter, x, y);
 }
 
 void recordKey(int ascii, int scancode)
@@ -298,6 +287,11 @@ void recordPointer(int x, int y, int buttons)
 
 } // namespace host
 
+void platform_set_fallback(PlatformFallback f)
+{
+    fallback = f;
+}
+
 int platform_configure(int* argc, char** argv)
 {
     Options o;
@@ -315,9 +309,8 @@ int platform_configure(int* argc, char** argv)
     }
     if (!openPresenter(o))
         return 0;
-    int unpaced = !h.window && h.script;
     h.passesPerSecond =
-        o.passesPerSecond >= 0 ? o.passesPerSecond : (unpaced ? 0 : DEFAULT_LIVE_PASSES);
+        o.passesPerSecond >= 0 ? o.passesPerSecond : h.presenter->defaultPassesPerSecond();
     h.deadline = Clock::now();
     static int registered = 0;
     if (!registered++)
@@ -330,29 +323,18 @@ void platform_pass(void)
     Host& h = state();
     ++passCount;
     emptyPolls = 0;
-    if (h.window) {
-        h.window->pump(!h.script);
-        if (!h.script)
-            h.window->feedPointer();
-    }
-    if (h.script)
-        h.script->step();
-    if (h.window) {
-        unsigned long g = graphics_generation();
-        h.quietPasses = g == h.lastGeneration ? h.quietPasses + 1 : 0;
-        h.lastGeneration = g;
-        h.window->present();
-    }
+    h.input->pass(*h.presenter);
+    h.presenter->present();
     pace();
 }
 
 int platform_load_script(const char* text, const char* name)
 {
-    std::unique_ptr<ScriptPlayer> p(new ScriptPlayer);
+    std::unique_ptr<ScriptInput> in(new ScriptInput);
     std::string error;
-    if (!p->load(text ? text : "", name ? name : "script", &error))
+    if (!in->load(text ? text : "", name ? name : "script", &error))
         return fail(error), 0;
-    useScript(std::move(p));
+    useScript(std::move(in));
     return 1;
 }
 
@@ -362,10 +344,9 @@ void platform_reset(void)
     if (h.recorder)
         h.recorder->close();
     h.recorder.reset();
-    h.script.reset();
-    h.window.reset();
+    h.input.reset(new LiveInput);
+    h.presenter.reset(new HeadlessPresenter);
     h.passesPerSecond = 0;
-    h.quietPasses = 0;
     scriptActive = 0;
     passCount = 0;
     emptyPolls = 0;

@@ -14,6 +14,12 @@ namespace {
 
 const int WIDTH = 640;
 const int HEIGHT = 480;
+// Passes per second in live runs: a model at period 2 then makes 100 steps
+// per second, quick enough to follow and slow enough to watch.
+const int DEFAULT_LIVE_PASSES = 200;
+// Unpaced passes without a change of the picture after which the window
+// counts as idle and waits for events between passes.
+const int IDLE_PASSES = 8;
 
 // The arrow cursor, hot spot at the top-left corner: 'X' black, '.' white.
 const char* const ARROW[] = {
@@ -149,11 +155,11 @@ int initVideo(std::string* why)
 
 } // namespace
 
-Window* Window::open(int scale, std::string* why)
+std::unique_ptr<Window> Window::open(int scale, std::string* why)
 {
     if (!initVideo(why))
         return nullptr;
-    Window* w = new Window;
+    std::unique_ptr<Window> w(new Window);
     int s = initialScale(scale);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     w->window = SDL_CreateWindow("KINEMAX", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -165,7 +171,6 @@ Window* Window::open(int scale, std::string* why)
                                        SDL_TEXTUREACCESS_STREAMING, WIDTH, HEIGHT);
     if (!w->texture) {
         *why = SDL_GetError();
-        delete w;
         return nullptr;
     }
     SDL_RenderSetLogicalSize(w->renderer, WIDTH, HEIGHT);
@@ -177,6 +182,11 @@ Window* Window::open(int scale, std::string* why)
     if (SDL_GetWindowDisplayMode(w->window, &mode) == 0 && mode.refresh_rate > 0)
         w->frameMs = 1000u / static_cast<unsigned>(mode.refresh_rate);
     return w;
+}
+
+int Window::defaultPassesPerSecond() const
+{
+    return DEFAULT_LIVE_PASSES;
 }
 
 Window::~Window()
@@ -385,7 +395,19 @@ void Window::warp(int x, int y)
     pointerY = y;
 }
 
-void Window::waitEvent(int ms)
+int Window::waitEvent(int ms)
 {
     SDL_WaitEventTimeout(nullptr, ms);
+    return 1;
+}
+
+// An unpaced loop that shows nothing new would spin at full speed; waiting
+// briefly for events costs nothing while the user does nothing.
+void Window::rest()
+{
+    unsigned long g = graphics_generation();
+    quietPasses = g == restGeneration ? quietPasses + 1 : 0;
+    restGeneration = g;
+    if (quietPasses >= IDLE_PASSES && !eventsSeen)
+        waitEvent(5);
 }

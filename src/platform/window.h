@@ -4,35 +4,31 @@
 #pragma once
 
 #include <deque>
+#include <memory>
 #include <string>
+
+#include "platform/presenter.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 union SDL_Event;
 
-class Window {
+class Window final : public Presenter {
 public:
     // Opens the window at the given integer scale (0: as large as fits the
     // display). Returns null and says why when no display can be opened.
-    static Window* open(int scale, std::string* why);
-    ~Window();
+    static std::unique_ptr<Window> open(int scale, std::string* why);
+    ~Window() override;
 
-    // Handles waiting window events. With live 1 keys go to the keyboard
-    // buffer and pointer changes are queued for the driver.
-    void pump(int live);
-    // Gives the driver the next queued pointer state once the program has
-    // read the previous one: a press and release between two reads would
-    // otherwise be lost.
-    void feedPointer();
-    // Shows the picture when it or the cursor changed, at most at the
-    // display's rate.
-    void present();
-    void warp(int x, int y);
-    // Sleeps until an event arrives or ms milliseconds passed.
-    void waitEvent(int ms);
-    // 1 when the last pump saw any event.
-    int sawInput() const { return eventsSeen; }
+    int defaultPassesPerSecond() const override;
+    void pump(int live) override;
+    void feedPointer() override;
+    // At most at the display's rate.
+    void present() override;
+    void rest() override;
+    int waitEvent(int ms) override;
+    void warp(int x, int y) override;
 
 private:
     Window() = default;
@@ -57,7 +53,9 @@ private:
     int pointerX = 320, pointerY = 240, pointerButtons = 0;
     int pendingAscii = -1, pendingScan = 0; // key-down awaiting a text event
     int quitRequests = 0;
-    int eventsSeen = 0;
+    int eventsSeen = 0; // the last pump saw an event
+    unsigned long restGeneration = 0;
+    int quietPasses = 0; // unpaced passes without a change of the picture
     int mouseInside = 0;
     int forceRedraw = 1;
     unsigned long shownGeneration = 0;

@@ -1,6 +1,7 @@
 #include "textbox.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "achar.h"
@@ -17,7 +18,7 @@ Event* extendedKey(int value)
 
 textBox::textBox(View* parent, Handler* next, Point loc, int charlength)
     : View(parent), display_length(charlength), cursor_position(1), previous_cursor_position(1),
-      string_offset(0), focus_flag(0)
+      string_offset(0), focus_flag(0), shownNumber(0)
 {
     nextHandler = next;
     active = 1;
@@ -35,6 +36,7 @@ void textBox::setContent(const char* lexi)
         delete c;
     cursor_position = previous_cursor_position = 1;
     string_offset = 0;
+    shownText.clear();
     for (const char* p = lexi; *p != '\0'; p++)
         aCharList.addTail(new aChar(*p));
     aCharList.addTail(new aChar(' '));
@@ -48,6 +50,15 @@ void textBox::setContentFormatted(const char* format, double f)
     char buf[400];
     std::snprintf(buf, sizeof buf, format, f);
     setContent(buf);
+    rememberNumber(f);
+}
+
+void textBox::rememberNumber(double f)
+{
+    char* s = getString();
+    shownText = s;
+    delete[] s;
+    shownNumber = f;
 }
 
 void textBox::setContent(int i)
@@ -55,6 +66,7 @@ void textBox::setContent(int i)
     char buf[80];
     std::snprintf(buf, sizeof buf, "%d", i);
     setContent(buf);
+    rememberNumber(i);
 }
 
 void textBox::setContent(float f)
@@ -97,6 +109,15 @@ char* textBox::getString()
         s[i] = static_cast<aChar*>(aCharList.getNext())->grama;
     s[keep] = '\0';
     return s;
+}
+
+// An empty shownText never matches: a number form always writes something.
+double textBox::getNumber()
+{
+    char* s = getString();
+    double v = !shownText.empty() && shownText == s ? shownNumber : std::atof(s);
+    delete[] s;
+    return v;
 }
 
 int textBox::seek(int n)
@@ -198,12 +219,15 @@ void textBox::cursorRight()
 
 // Keys without a character (extended keys other than the four the field
 // knows) are ignored: inserting them as code 0 would cut the text short.
+// Control characters are ignored too: a tab that reaches the field while
+// window switching is off, or a control key, would otherwise sit invisibly
+// in a name, a formula or a file name.
 void textBox::insert(int v)
 {
-    char c = static_cast<char>(v % 256);
-    if (c == '\0' || !seek(string_offset + cursor_position))
+    unsigned char c = static_cast<unsigned char>(v % 256);
+    if (c < 32 || c == 127 || !seek(string_offset + cursor_position))
         return;
-    aCharList.insertBefore(new aChar(c));
+    aCharList.insertBefore(new aChar(static_cast<char>(c)));
     cursorForward();
 }
 

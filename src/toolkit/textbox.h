@@ -2,6 +2,8 @@
 // its text that scrolls sideways with the cursor, reports Enter with a
 // textBoxCtrEvent, and hands the keyboard focus on through the window panel.
 #pragma once
+#include <string>
+
 #include "list.h"
 #include "view.h"
 
@@ -21,6 +23,12 @@ public:
     // A new heap copy of the text without the final space; the caller
     // deletes it with delete[].
     char* getString();
+    // The field read as a number. While the text is still the one a number
+    // form put there, the exact number given to that form comes back, not
+    // its rounded text: a dialog that saves every field keeps what the user
+    // did not touch. Any other text is converted with atof (0 when it is no
+    // number).
+    double getNumber();
     void setFocus() { focus_flag = 1; }
 
     void handleEvent(const Event& action) override;
@@ -46,6 +54,10 @@ private:
     int previous_cursor_position;
     int string_offset;
     int focus_flag;
+    // The number behind the text while the text is the one a number form
+    // made; shownText is empty after a plain text was set.
+    double shownNumber;
+    std::string shownText;
 
     int length();
     // The list's iterator is left on element n (1-based); 0 if there is none.
@@ -58,6 +70,7 @@ private:
     void insert(int v);
     void enter();
     void setContentFormatted(const char* format, double f);
+    void rememberNumber(double f);
     void paintCharacters();
     void paintCursor();
 };

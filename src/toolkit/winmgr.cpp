@@ -16,7 +16,7 @@ static View* asView(ListElem* e)
     return static_cast<View*>(e);
 }
 
-WinMgr::WinMgr() : swap(1) {}
+WinMgr::WinMgr() : modalWindows(0) {}
 
 void WinMgr::handleEvent(const Event& action)
 {
@@ -67,7 +67,7 @@ void WinMgr::handleKey(const KbdEvent& key)
         theScreen.paintFill(Rect(0, 0, theScreen.maxX, theScreen.maxY), DESKTOP);
         std::exit(1);
     }
-    if (key.val() == TAB && swap == 1) {
+    if (key.val() == TAB && getSwap()) {
         cycle();
         return;
     }
@@ -117,7 +117,7 @@ void WinMgr::handleMouse(const MouseEvent& action)
         return;
     }
     View* hit = windowBelowTopAt(action.getPosition());
-    if (!hit || swap == 0)
+    if (!hit || !getSwap())
         return;
     top->deactivate();
     top->paint(top->getArea());
@@ -242,8 +242,14 @@ int WinMgr::setNonActiveWinPoint(View* caller, Point A)
     return 0;
 }
 
+// A count rather than a saved value: a modal window that closes while
+// another is still open (a message from the model over a dialog whose
+// deletion is already queued) cannot leave switching off for good, and
+// an unpaired release cannot take the count below zero.
 void WinMgr::setSwap(int s)
 {
-    if (s == 0 || s == 1)
-        swap = s;
+    if (s == 0)
+        ++modalWindows;
+    else if (s == 1 && modalWindows > 0)
+        --modalWindows;
 }

@@ -29,16 +29,21 @@ public:
     void repaint(Rect region);
     // 1 when no window above caller contains the screen point A.
     int setNonActiveWinPoint(View* caller, Point A);
+    // The window-switching flag says "no modal window is open". Modal
+    // windows pair their calls: setSwap(0) when one opens, setSwap(1) when
+    // it closes; the flag is 1 again only when the last of them has closed,
+    // however their openings and closings interleave. Other values are
+    // ignored.
     void setSwap(int s);
-    int getSwap() const { return swap; }
+    int getSwap() const { return modalWindows == 0; }
 
     View* getTopWindow() const;
     // 1-based place of the window from the bottom of the stack, 0 if absent.
     int stackPosition(View* aWindow);
 
 private:
-    int swap;
-    List winlist; // owns the windows; head = bottom, tail = top
+    int modalWindows; // modal windows open: setSwap(0) calls not yet paired
+    List winlist;     // owns the windows; head = bottom, tail = top
 
     int raise(View* aWindow);
     void cycle();

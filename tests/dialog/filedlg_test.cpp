@@ -202,6 +202,23 @@ TEST_F(FDialogTest, OkSendsTheNameFromTheDirectoryWalkedToThenGoesBack)
     EXPECT_EQ(theWinMgr.stackPosition(d), 0);
 }
 
+// OK ends the dialog's hold on switching and its destruction does not end
+// another's: a modal window beneath keeps switching off.
+TEST_F(FDialogTest, OkAndDestructionEndOneHoldBetweenThem)
+{
+    theWinMgr.setSwap(0); // a modal window beneath the file dialog
+    Receiver r;
+    FDialog* d = open(&r);
+    press(d->getOkButton());
+    EXPECT_EQ(theWinMgr.getSwap(), 0);
+    runGUIQueue();
+    dialog = nullptr;
+    EXPECT_EQ(theWinMgr.stackPosition(d), 0);
+    EXPECT_EQ(theWinMgr.getSwap(), 0);
+    theWinMgr.setSwap(1);
+    EXPECT_EQ(theWinMgr.getSwap(), 1);
+}
+
 TEST_F(FDialogTest, TypedNameIsSentExactlyAndNothingIsCreated)
 {
     Receiver r;

@@ -120,6 +120,27 @@ TEST_F(MessageDialogTest, RestoresTheFlagItFound)
     EXPECT_EQ(theWinMgr.getSwap(), 1);
 }
 
+// A dialog whose closing is already queued when the model opens its error
+// message, closed before the message: switching must come back after OK
+// (a saved flag would restore the 0 it found and block clicks for good).
+TEST_F(MessageDialogTest, ClosingInAnyOrderGivesSwitchingBack)
+{
+    MessageDialog* dialog = openMessage("dialog");
+    MessageDialog* error = openMessage("unknown variable vx3");
+    theWinMgr.deleteWindow(dialog);
+    EXPECT_EQ(theWinMgr.getSwap(), 0) << "the error message is still open";
+    mouse(okPoint(error), CLICKED);
+    mouse(okPoint(error), RELEASED);
+    runGUIQueue();
+    EXPECT_EQ(theWinMgr.getTopWindow(), under);
+    EXPECT_EQ(theWinMgr.getSwap(), 1);
+    theWinMgr.handleEvent(KbdEvent(9, 0));
+    mouse(Point(20, 20), CLICKED);
+    mouse(Point(20, 20), RELEASED);
+    runGUIQueue();
+    EXPECT_EQ(theWinMgr.getTopWindow(), under);
+}
+
 // Closing gives back exactly the screen there was before it opened.
 TEST_F(MessageDialogTest, ClosingRestoresTheScreenBeneath)
 {

@@ -24,6 +24,22 @@ TEST(ModelObjects, NewParticleDefaults)
     EXPECT_EQ(p.nextParticle, nullptr);
 }
 
+// Any stored colour number draws as one of the 16 palette colours.
+TEST(ModelObjects, DrawColourIsTheLowFourBits)
+{
+    const struct {
+        int stored;
+        int drawn;
+    } cases[] = {{0, 0},    {15, 15},         {16, 0},
+                 {17, 1},   {-1, 15},         {-16, 0},
+                 {-17, 15}, {2147483647, 15}, {-2147483647 - 1, 0}};
+    Particle p("ball");
+    for (const auto& c : cases) {
+        p.o_color = c.stored;
+        EXPECT_EQ(p.draw_color(), c.drawn) << c.stored;
+    }
+}
+
 TEST(ModelObjects, ModelDefaults)
 {
     PhysicsModel m;

@@ -97,7 +97,10 @@ TEST_F(TextBoxTest, KeyTable)
         {"backspace moves the cursor left", "abc", 5, {R, R, B}, "ac", 2, 0},
         {"backspace while scrolled keeps the cell", "abcdef", 3, {R, R, R, R, R, B}, "abcdf", 3, 2},
         {"insert in the middle", "ac", 5, {R, 'b'}, "abc", 3, 0},
-        {"tab is a character", "a", 5, {TAB}, "\ta", 2, 0},
+        // A tab reaches the field only while window switching is off; like
+        // every control character it would sit unseen in a name.
+        {"tab and control characters are ignored", "a", 5, {TAB, 1, 27, 31, 127}, "a", 1, 0},
+        {"the first printable characters are kept", "", 5, {' ', '~'}, " ~", 3, 0},
         {"keys without a character are ignored",
          "ab",
          5,
@@ -171,6 +174,49 @@ TEST_F(TextBoxTest, NumberForms)
     // Wider than any fixed 80-character buffer: kept whole.
     box.setContent(1e300, 2);
     EXPECT_EQ(text(box).size(), 301u + 3u);
+}
+
+// A field shown with a number form and not edited gives back the exact
+// number, not its rounded text; once edited, or given a plain text, it is
+// read with atof.
+TEST_F(TextBoxTest, UneditedNumberKeepsItsExactValue)
+{
+    struct Case {
+        const char* name;
+        double shown;
+        int dec; // -1: the exponent form, -2: the whole-number form
+        std::vector<int> keys;
+        double expected;
+    };
+    const double tiny = 0.00004;
+    const double third = 1.0 / 3.0;
+    const Case cases[] = {
+        {"four decimals, untouched", tiny, 4, {}, tiny},
+        {"exponent form, untouched", third, -1, {}, third},
+        {"whole number, untouched", 7, -2, {}, 7},
+        {"cursor moves edit nothing", tiny, 4, {RIGHTARROW, LEFTARROW, HOME, END}, tiny},
+        {"typed over: the text counts", tiny, 4, {'1'}, 10.0},
+        {"edited back to the same text", tiny, 4, {'9', BACKSPACE}, tiny},
+        {"ignored control keys edit nothing", third, -1, {TAB}, third},
+    };
+    for (const Case& c : cases) {
+        textBox box(nullptr, Point(0, 0), 14);
+        if (c.dec == -1)
+            box.setContent(c.shown);
+        else if (c.dec == -2)
+            box.setContent(static_cast<int>(c.shown));
+        else
+            box.setContent(c.shown, c.dec);
+        for (int k : c.keys)
+            box.handleEvent(key(k));
+        EXPECT_EQ(box.getNumber(), c.expected) << c.name;
+    }
+    textBox box(nullptr, Point(0, 0), 14);
+    box.setContent(tiny, 4);
+    box.setContent("0.0000");
+    EXPECT_EQ(box.getNumber(), 0.0) << "a plain text forgets the number";
+    box.setContent("abc");
+    EXPECT_EQ(box.getNumber(), 0.0) << "no number";
 }
 
 TEST_F(TextBoxTest, EnterReportsToTheHandlerAtOnceAndQueuesThePanelCopyAndEnd)

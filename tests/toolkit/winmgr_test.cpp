@@ -140,6 +140,28 @@ TEST_F(Stack, WithoutSwapAClickOutsideTheTopIsDropped)
     EXPECT_EQ(mgr.getSwap(), 0) << "values other than 0 and 1 are ignored";
 }
 
+// The flag counts the modal windows open: each setSwap(0) is paired with a
+// setSwap(1), in any order, and an unpaired release changes nothing.
+TEST_F(Stack, SwitchingReturnsWhenTheLastModalWindowCloses)
+{
+    struct Step {
+        int call;
+        int flag;
+    } steps[] = {{1, 1}, {0, 0}, {0, 0}, {1, 0}, {0, 0}, {1, 0}, {1, 1}, {1, 1}, {0, 0}, {1, 1}};
+    for (const Step& s : steps) {
+        mgr.setSwap(s.call);
+        EXPECT_EQ(mgr.getSwap(), s.flag) << "after setSwap(" << s.call << ")";
+    }
+    mgr.setSwap(0);
+    mgr.setSwap(0);
+    mgr.setSwap(1);
+    click(Point(60, 70));
+    EXPECT_EQ(order(), (std::vector<Probe*>{P, Q, S})) << "one modal window is still open";
+    mgr.setSwap(1);
+    click(Point(60, 70));
+    EXPECT_NE(order(), (std::vector<Probe*>{P, Q, S}));
+}
+
 TEST_F(Stack, AClickOnTheDesktopIsDropped)
 {
     click(Point(600, 20));

@@ -1,0 +1,56 @@
+// EngineDialog: sets how the model is integrated: the numerical method, the
+// starting time step, the adaptive method's largest step and error tolerance,
+// and the stroboscope. The strobe toggle acts at once; EXIT applies the rest
+// and closes, unless a number cannot run, which a message explains.
+#pragma once
+#include "toolkit/grphwin.h"
+
+class PhysicsModel;
+class ToggleButton;
+class labelBox;
+class selectBox;
+class textBox;
+class winPanel;
+
+// The names of the methods, the same in every language, by
+// integration_method - 1.
+extern const char* const METHOD_NAMES[4];
+
+class EngineDialog : public GrphWin {
+public:
+    // The arguments after pmp go unchanged to GrphWin; the dialog is modal.
+    EngineDialog(Handler* next, PhysicsModel* pmp, Point location, int wid, int len,
+                 const char* title, int dflag, int mmflag, int sflag, int shflag, int tflag);
+    // Lets other windows be raised again.
+    ~EngineDialog() override;
+
+    void handleEvent(const Event& action) override;
+
+    Button* getExitButton() const { return ExitButton; }
+    selectBox* getMethods() const { return methods; }
+    labelBox* getIntmethod() const { return intmethod; }
+    textBox* getDtBox() const { return dtBox; }
+    textBox* getDtmaxBox() const { return dtmaxBox; }
+    textBox* getEBox() const { return eBox; }
+    textBox* getStrobeBox() const { return strobeBox; }
+    ToggleButton* getStrobeButton() const { return strobeButton; }
+
+private:
+    PhysicsModel* pointerPhysicsModel; // not owned
+    // The controls are children of pan1, and pan1 of the dialog; these only
+    // name them.
+    Button* ExitButton;
+    selectBox* methods;
+    labelBox* intmethod;
+    textBox* dtBox;
+    textBox* dtmaxBox;
+    textBox* eBox;
+    textBox* strobeBox;
+    ToggleButton* strobeButton;
+    winPanel* pan1;
+
+    textBox* addNumber(Point loc, double value);
+    void addMethodLabel();
+    void addMethodList();
+    void exitPressed();
+};

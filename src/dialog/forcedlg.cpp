@@ -1,0 +1,249 @@
+#include "forcedlg.h"
+
+#include <string>
+
+#include "dlgparts.h"
+#include "dlgtext.h"
+#include "messadlg.h"
+#include "model/force.h"
+#include "model/phymodel.h"
+#include "titles.h"
+#include "toolkit/button.h"
+#include "toolkit/selbox.h"
+#include "toolkit/textbox.h"
+#include "toolkit/winmgr.h"
+#include "toolkit/winpan.h"
+
+namespace {
+
+const ForceList FORCES = {&PhysicsModel::headForce, &PhysicsModel::add_force,
+                          &PhysicsModel::find_force, &PhysicsModel::remove_force, 1};
+
+} // namespace
+
+ForceListDialog::ForceListDialog(const ForceList& list, Handler* next, PhysicsModel* pmp,
+                                 Point location, int wid, int len, const char* title, int dflag,
+                                 int mmflag, int sflag, int shflag, int tflag)
+    : GrphWin(next, location, wid, len, title, dflag, mmflag, sflag, shflag, tflag), edited(list),
+      activeForce(nullptr), pointerPhysicsModel(pmp)
+{
+    theWinMgr.setSwap(0);
+    pan1 = new winPanel(this);
+    addView(pan1);
+    NewButton = addButton(Point(290, 40), titles[NL_ * 19 + lang]);
+    DeleteButton = addButton(Point(290, 65), titles[NL_ * 20 + lang]);
+    OkButton = addButton(Point(360, 40), "OK");
+    ExitButton = addButton(Point(360, 65), titles[NL_ * 13 + lang]);
+    add_caption(pan1, Point(10, 230), 70, 21);
+    quantityBox = addField(Point(90, 230), 14);
+    add_caption(pan1, Point(10, 200), 70, 33);
+    zforceBox = addField(Point(90, 200), 42);
+    add_caption(pan1, Point(10, 170), 70, 34);
+    yforceBox = addField(Point(90, 170), 42);
+    add_caption(pan1, Point(10, 140), 70, 35);
+    xforceBox = addField(Point(90, 140), 42);
+    add_caption(pan1, Point(10, 30), 70, 30);
+    forceName = addField(Point(90, 30), 15);
+    forceName->setFocus();
+    add_caption(pan1, Point(10, 60), 70, 22);
+    // Without a next handler the selection reaches the dialog through the GUI
+    // queue, after the click, so rebuilding the list never pulls an entry
+    // away from under its own click.
+    forces = new selectBox(pan1, nullptr, Point(90, 60), 4, 0);
+    fillforces();
+    pan1->addView(forces);
+}
+
+ForceListDialog::~ForceListDialog()
+{
+    theWinMgr.setSwap(1);
+}
+
+Button* ForceListDialog::addButton(Point loc, const char* caption)
+{
+    Button* b = new Button(pan1, this, loc, 60, 20, caption);
+    pan1->addView(b);
+    return b;
+}
+
+textBox* ForceListDialog::addField(Point loc, int chars)
+{
+    textBox* t = new textBox(pan1, this, loc, chars);
+    t->setContent("");
+    pan1->addView(t);
+    return t;
+}
+
+Force* ForceListDialog::find(const char* name)
+{
+    return (pointerPhysicsModel->*edited.find)(name);
+}
+
+void ForceListDialog::fillforces()
+{
+    for (Force* f = pointerPhysicsModel->*edited.head; f != nullptr; f = f->next_force)
+        forces->setString(f->get_name());
+}
+
+// Why the fields cannot be stored, or null. Every text goes into the model
+// file as one word; a pair force's quantity must also leave room for the
+// digit its formulas add to it. The formulas themselves are not tested: the
+// model reports their errors when it evaluates them.
+const char* ForceListDialog::refusal(const std::string& name) const
+{
+    if (has_white_space(name))
+        return "No blanks in a name";
+    if (is_file_marker(name))
+        return "Name reserved by model files";
+    std::string quantity = field_text(quantityBox);
+    if (is_blank(quantity))
+        return "Type a quantity name";
+    if (has_white_space(quantity))
+        return "No blanks in a quantity name";
+    if (edited.pairs &&
+        quantity.size() > static_cast<std::string::size_type>(MAX_PAIR_QUANTITY_LENGTH))
+        return "Quantity name too long";
+    for (textBox* formula : {xforceBox, yforceBox, zforceBox}) {
+        std::string text = field_text(formula);
+        if (is_blank(text))
+            return "Type all three formulas";
+        if (has_white_space(text))
+            return "No blanks in formulas";
+    }
+    return nullptr;
+}
+
+// The force of that name, made and linked through the model when the list
+// has none, so that a running model sees it at its next step.
+Force* ForceListDialog::forceNamed(const std::string& name)
+{
+    Force* f = find(name.c_str());
+    if (f != nullptr)
+        return f;
+    f = new Force(name.c_str(), " ", " ", " ", " ");
+    (pointerPhysicsModel->*edited.add)(f);
+    forces->setString(name.c_str());
+    forces->paintAllArea();
+    return f;
+}
+
+// A blank name with other fields filled would throw the typed texts away
+// (OK and NEW empty the fields), so it is refused too.
+int ForceListDialog::save()
+{
+    std::string name = field_text(forceName);
+    if (is_blank(name) && textsBlank())
+        return 0;
+    const char* why = is_blank(name) ? "Type a name first" : refusal(name);
+    if (why != nullptr) {
+        showMessage(this, why);
+        return 1;
+    }
+    activeForce = forceNamed(name);
+    activeForce->setFx(field_text(xforceBox).c_str());
+    activeForce->setFy(field_text(yforceBox).c_str());
+    activeForce->setFz(field_text(zforceBox).c_str());
+    activeForce->setQuantity(field_text(quantityBox).c_str());
+    return 0;
+}
+
+// The formulas and the quantity are all blank.
+int ForceListDialog::textsBlank()
+{
+    for (textBox* t : {xforceBox, yforceBox, zforceBox, quantityBox})
+        if (!is_blank(field_text(t)))
+            return 0;
+    return 1;
+}
+
+void ForceListDialog::emptyFields()
+{
+    for (textBox* t : {forceName, xforceBox, yforceBox, zforceBox, quantityBox}) {
+        t->setContent("");
+        t->paintAllArea();
+    }
+}
+
+// The list box shows the model's list as it is now.
+void ForceListDialog::rebuildList()
+{
+    forces->clearAll();
+    fillforces();
+    forces->paintAllArea();
+}
+
+void ForceListDialog::handleEvent(const Event& action)
+{
+    switch (action.getType()) {
+    case BUTTON_EVENT:
+        buttonPressed(static_cast<const ButtonEvent&>(action).getSource());
+        break;
+    case SEL_BOX:
+        if (static_cast<const SelBoxEvent&>(action).getSource() == forces)
+            selected(static_cast<const SelBoxEvent&>(action).getString());
+        break;
+    default:
+        GrphWin::handleEvent(action);
+        break;
+    }
+}
+
+// A refused save keeps the fields, and EXIT keeps the dialog open, so the
+// texts can be corrected.
+void ForceListDialog::buttonPressed(View* source)
+{
+    if (source == NewButton || source == OkButton) {
+        if (save() == 0)
+            emptyFields();
+    } else if (source == DeleteButton) {
+        deletePressed();
+    } else if (source == ExitButton) {
+        if (save() == 0)
+            theEventGenerator.storeGUIEvent(new WinDelEvent(this));
+    }
+}
+
+void ForceListDialog::deletePressed()
+{
+    std::string name = field_text(forceName);
+    if (is_blank(name))
+        return;
+    if (find(name.c_str()) == activeForce)
+        activeForce = nullptr;
+    (pointerPhysicsModel->*edited.remove)(name.c_str());
+    emptyFields();
+    rebuildList();
+}
+
+// The chosen name is looked up afresh: when the model no longer has it, the
+// list is brought up to date and nothing is shown under the stale name, so
+// that a later save cannot create it again by accident.
+void ForceListDialog::selected(const char* name)
+{
+    if (save() != 0)
+        return;
+    Force* f = find(name);
+    if (f == nullptr) {
+        activeForce = nullptr;
+        emptyFields();
+        rebuildList();
+        return;
+    }
+    activeForce = f;
+    forceName->setContent(name);
+    forceName->paintAllArea();
+    xforceBox->setContent(f->get_x_form());
+    xforceBox->paintAllArea();
+    yforceBox->setContent(f->get_y_form());
+    yforceBox->paintAllArea();
+    zforceBox->setContent(f->get_z_form());
+    zforceBox->paintAllArea();
+    quantityBox->setContent(f->get_quantity());
+    quantityBox->paintAllArea();
+}
+
+ForceDialog::ForceDialog(Handler* next, PhysicsModel* pmp, Point location, int wid, int len,
+                         const char* title, int dflag, int mmflag, int sflag, int shflag, int tflag)
+    : ForceListDialog(FORCES, next, pmp, location, wid, len, title, dflag, mmflag, sflag, shflag,
+                      tflag)
+{}

@@ -1,0 +1,339 @@
+// The force and field dialogs driven as a user drives them, with clicks and
+// keys through the window manager, on a model that keeps running between
+// the clicks: what they store, what the model does at its next step, what
+// they refuse and how they look.
+#include "dialog/forcedlg.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../model/modeltest.h"
+#include "dialog/fielddlg.h"
+#include "dialog/messadlg.h"
+#include "dialog_util.h"
+#include "titles.h"
+#include "toolkit/button.h"
+#include "toolkit/labelbox.h"
+#include "toolkit/selbox.h"
+
+namespace {
+
+std::vector<std::string> entries(selectBox* box)
+{
+    std::vector<std::string> out;
+    for (int k = 0; k < box->getCount(); k++)
+        out.push_back(box->entry(k)->getString());
+    return out;
+}
+
+std::vector<std::string> names(Force* head)
+{
+    std::vector<std::string> out;
+    for (Force* f = head; f != nullptr; f = f->next_force)
+        out.push_back(f->get_name());
+    return out;
+}
+
+struct Texts {
+    const char* name;
+    const char* x;
+    const char* y;
+    const char* z;
+    const char* quantity;
+};
+
+// Two bodies carrying "mass", set going and stepped once past the
+// preparation step, as a model is when the user opens a dialog on it.
+void buildRunning(PhysicsModel& m, RecordingReporter& r)
+{
+    m.set_reporter(&r);
+    add_body(m, "earth", 5, {0, 0, 0}, {0, 0, 0});
+    add_body(m, "moon", 1, {10, 0, 0}, {0, 1, 0});
+    m.start_run();
+    run_steps(m, 2);
+}
+
+class ForceDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        theWinMgr.setSwap(1);
+        theWinMgr.repaint(fullScreen());
+        buildRunning(model, reports);
+        buildRunning(reference, referenceReports);
+    }
+    void TearDown() override
+    {
+        closeAllWindows();
+        EXPECT_EQ(reports.messages, std::vector<std::string>{});
+    }
+
+    // Opened as the main window opens them.
+    ForceListDialog* openForces()
+    {
+        ForceListDialog* d = new ForceDialog(nullptr, &model, Point(100, 100), 460, 300,
+                                             titles[NL_ * 8 + lang], 0, 0, 0, 1, 1);
+        d->paintAllArea();
+        return d;
+    }
+    ForceListDialog* openFields()
+    {
+        ForceListDialog* d = new FieldDialog(nullptr, &model, Point(100, 100), 450, 300,
+                                             titles[NL_ * 7 + lang], 0, 0, 0, 1, 1);
+        d->paintAllArea();
+        return d;
+    }
+    static void fill(ForceListDialog* d, const Texts& t)
+    {
+        typeInto(d->getForceName(), t.name);
+        typeInto(d->getXforceBox(), t.x);
+        typeInto(d->getYforceBox(), t.y);
+        typeInto(d->getZforceBox(), t.z);
+        typeInto(d->getQuantityBox(), t.quantity);
+    }
+    static std::vector<std::string> fields(ForceListDialog* d)
+    {
+        return {textOf(d->getForceName()), textOf(d->getXforceBox()), textOf(d->getYforceBox()),
+                textOf(d->getZforceBox()), textOf(d->getQuantityBox())};
+    }
+    static MessageDialog* message()
+    {
+        return dynamic_cast<MessageDialog*>(theWinMgr.getTopWindow());
+    }
+    // Steps both models and says whether they still agree bit for bit.
+    bool stepBoth(int steps)
+    {
+        return run_steps(model, steps) && run_steps(reference, steps) &&
+               same_model(model, reference);
+    }
+
+    PhysicsModel model;
+    PhysicsModel reference;
+    RecordingReporter reports;
+    RecordingReporter referenceReports;
+};
+
+const std::vector<std::string> EMPTY_FIELDS = {"", "", "", "", ""};
+
+// The keyboard goes from the name to the formulas and the quantity with
+// Enter; OK stores the force and empties the fields; the running model
+// feels the force at its next step exactly as if it had been there.
+TEST_F(ForceDialogTest, ForceTypedAndConfirmedActsAtTheNextStep)
+{
+    ForceListDialog* d = openForces();
+    const char* keys[] = {"spring", "x2-x1", "y2-y1", "0", "mass"};
+    for (const char* k : keys) {
+        typeKeys(k);
+        pressKey(13);
+    }
+    clickOn(d->getOkButton());
+    EXPECT_EQ(fields(d), EMPTY_FIELDS);
+    EXPECT_EQ(entries(d->getForces()), std::vector<std::string>{"spring"});
+    Force* f = model.find_force("spring");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(d->getActiveForce(), f);
+    EXPECT_STREQ(f->get_x_form(), "x2-x1");
+    EXPECT_STREQ(f->get_y_form(), "y2-y1");
+    EXPECT_STREQ(f->get_z_form(), "0");
+    EXPECT_STREQ(f->get_quantity(), "mass");
+    EXPECT_EQ(model.headField, nullptr);
+
+    reference.add_force(new Force("spring", "mass", "x2-x1", "y2-y1", "0"));
+    EXPECT_TRUE(stepBoth(3));
+    EXPECT_NE(model.find_particle("moon")->fx, 0.0);
+}
+
+// Renaming the quantity of a running force through the dialog takes it off
+// every pair at the next step, and deleting it takes it out of the model.
+TEST_F(ForceDialogTest, QuantityChangedOrForceDeletedWhileRunning)
+{
+    ForceListDialog* d = openForces();
+    fill(d, {"pull", "x2-x1", "0", "0", "mass"});
+    clickOn(d->getOkButton());
+    reference.add_force(new Force("pull", "mass", "x2-x1", "0", "0"));
+    ASSERT_TRUE(stepBoth(2));
+
+    clickOn(d->getForces()->entry(0));
+    EXPECT_EQ(fields(d), (std::vector<std::string>{"pull", "x2-x1", "0", "0", "mass"}));
+    typeInto(d->getQuantityBox(), "charge");
+    clickOn(d->getOkButton());
+    reference.find_force("pull")->setQuantity("charge");
+    ASSERT_TRUE(stepBoth(2));
+    EXPECT_EQ(model.find_particle("moon")->fx, 0.0);
+
+    typeInto(d->getForceName(), "pull");
+    clickOn(d->getDeleteButton());
+    EXPECT_EQ(model.headForce, nullptr);
+    EXPECT_EQ(d->getActiveForce(), nullptr);
+    EXPECT_EQ(fields(d), EMPTY_FIELDS);
+    EXPECT_EQ(d->getForces()->getCount(), 0);
+    reference.remove_force("pull");
+    EXPECT_TRUE(stepBoth(2));
+}
+
+// The field dialog is the same dialog on the other list: a field made there
+// acts on every particle with the quantity, and a force of the same name is
+// another object.
+TEST_F(ForceDialogTest, FieldDialogEditsTheFieldList)
+{
+    model.add_force(new Force("g", "mass", "0", "0", "0"));
+    reference.add_force(new Force("g", "mass", "0", "0", "0"));
+    ForceListDialog* d = openFields();
+    EXPECT_EQ(d->getForces()->getCount(), 0);
+    fill(d, {"g", "0", "-9.81*mass", "0", "mass"});
+    clickOn(d->getExitButton());
+    EXPECT_EQ(theWinMgr.getTopWindow(), nullptr);
+    EXPECT_EQ(theWinMgr.getSwap(), 1);
+    EXPECT_EQ(names(model.headField), std::vector<std::string>{"g"});
+    EXPECT_STREQ(model.find_force("g")->get_y_form(), "0");
+
+    reference.add_field(new Force("g", "mass", "0", "-9.81*mass", "0"));
+    EXPECT_TRUE(stepBoth(3));
+    EXPECT_EQ(model.find_particle("earth")->fy, -9.81);
+}
+
+// Choosing a name first saves the fields under the typed name (creating it
+// when new), then shows the chosen force.
+TEST_F(ForceDialogTest, ChoosingANameSavesTheFieldsThenShowsIt)
+{
+    model.add_force(new Force("a", "mass", "1", "2", "3"));
+    model.add_force(new Force("b", "q", "4", "5", "6"));
+    ForceListDialog* d = openForces();
+    EXPECT_EQ(entries(d->getForces()), (std::vector<std::string>{"b", "a"}));
+
+    clickOn(d->getForces()->entry(1));
+    EXPECT_EQ(fields(d), (std::vector<std::string>{"a", "1", "2", "3", "mass"}));
+    EXPECT_EQ(d->getActiveForce(), model.find_force("a"));
+    typeInto(d->getXforceBox(), "10");
+    clickOn(d->getForces()->entry(0));
+    EXPECT_STREQ(model.find_force("a")->get_x_form(), "10");
+    EXPECT_EQ(fields(d), (std::vector<std::string>{"b", "4", "5", "6", "q"}));
+
+    typeInto(d->getForceName(), "c");
+    clickOn(d->getForces()->entry(1));
+    EXPECT_EQ(names(model.headForce), (std::vector<std::string>{"c", "b", "a"}));
+    EXPECT_STREQ(model.find_force("c")->get_z_form(), "6");
+    EXPECT_EQ(entries(d->getForces()), (std::vector<std::string>{"b", "a", "c"}));
+    EXPECT_EQ(textOf(d->getForceName()), "a");
+}
+
+// A name the model no longer has is not shown: the list is brought up to
+// date and nothing is created under the stale name.
+TEST_F(ForceDialogTest, ChoosingANameTheModelNoLongerHas)
+{
+    model.add_force(new Force("gone", "mass", "1", "0", "0"));
+    model.add_force(new Force("kept", "mass", "0", "1", "0"));
+    ForceListDialog* d = openForces();
+    model.remove_force("gone");
+    clickOn(d->getForces()->entry(1));
+    EXPECT_EQ(fields(d), EMPTY_FIELDS);
+    EXPECT_EQ(entries(d->getForces()), std::vector<std::string>{"kept"});
+    EXPECT_EQ(names(model.headForce), std::vector<std::string>{"kept"});
+    EXPECT_EQ(d->getActiveForce(), nullptr);
+    EXPECT_EQ(model.find_force("kept")->next_force, nullptr);
+}
+
+// DELETE on a name not in the list removes nothing but still empties the
+// fields; with blank fields OK does nothing and EXIT closes.
+TEST_F(ForceDialogTest, DeleteOfAnUnknownNameAndBlankFields)
+{
+    model.add_force(new Force("a", "mass", "1", "2", "3"));
+    ForceListDialog* d = openForces();
+    fill(d, {"zz", "1", "", "", ""});
+    clickOn(d->getDeleteButton());
+    EXPECT_EQ(fields(d), EMPTY_FIELDS);
+    EXPECT_EQ(entries(d->getForces()), std::vector<std::string>{"a"});
+    EXPECT_EQ(names(model.headForce), std::vector<std::string>{"a"});
+
+    typeInto(d->getForceName(), "   ");
+    clickOn(d->getNewButton());
+    EXPECT_EQ(fields(d), EMPTY_FIELDS);
+    EXPECT_EQ(names(model.headForce), std::vector<std::string>{"a"});
+    EXPECT_EQ(theWinMgr.getSwap(), 0);
+    clickOn(d->getExitButton());
+    EXPECT_EQ(theWinMgr.getTopWindow(), nullptr);
+    EXPECT_EQ(theWinMgr.getSwap(), 1);
+}
+
+struct Refusal {
+    Texts typed;
+    const char* message;
+    int forcesOnly; // 1: the field dialog accepts these texts
+};
+
+std::string longName(int n)
+{
+    return std::string(static_cast<std::string::size_type>(n), 'q');
+}
+
+// Texts that would break the model or its file are refused with a message;
+// the model is left alone, the fields keep what was typed, EXIT does not
+// close, and the message's OK gives the dialog back.
+TEST_F(ForceDialogTest, RefusesTextsTheModelOrItsFileCannotHold)
+{
+    static const std::string tooLong = longName(MAX_PAIR_QUANTITY_LENGTH + 1);
+    const Refusal cases[] = {
+        {{"", "1", "0", "0", "mass"}, "Type a name first", 0},
+        {{"a b", "1", "0", "0", "mass"}, "No blanks in a name", 0},
+        {{"FIELD_SECTION", "1", "0", "0", "mass"}, "Name reserved by model files", 0},
+        {{"GRAPH_SECTION", "1", "0", "0", "mass"}, "Name reserved by model files", 0},
+        {{"g", "1", "0", "0", ""}, "Type a quantity name", 0},
+        {{"g", "1", "0", "0", "ma ss"}, "No blanks in a quantity name", 0},
+        {{"g", "1", "0", "0", tooLong.c_str()}, "Quantity name too long", 1},
+        {{"g", "", "0", "0", "mass"}, "Type all three formulas", 0},
+        {{"g", "1", "0", " ", "mass"}, "Type all three formulas", 0},
+        {{"g", "1", "x + 1", "0", "mass"}, "No blanks in formulas", 0},
+    };
+    for (int forceList = 1; forceList >= 0; forceList--)
+        for (const Refusal& c : cases) {
+            SCOPED_TRACE(std::string(forceList ? "force " : "field ") + c.message + " / " +
+                         c.typed.name + " / " + c.typed.quantity);
+            ForceListDialog* d = forceList ? openForces() : openFields();
+            fill(d, c.typed);
+            std::vector<std::string> typed = fields(d);
+            for (Button* b : {d->getOkButton(), d->getExitButton()}) {
+                clickOn(b);
+                if (!forceList && c.forcesOnly)
+                    break;
+                MessageDialog* m = message();
+                ASSERT_NE(m, nullptr);
+                EXPECT_STREQ(m->getMessageBox()->getString(), c.message);
+                EXPECT_EQ(model.headForce, nullptr);
+                EXPECT_EQ(model.headField, nullptr);
+                EXPECT_EQ(fields(d), typed);
+                clickOn(m->getOkButton());
+                EXPECT_EQ(theWinMgr.getTopWindow(), d);
+                EXPECT_EQ(theWinMgr.getSwap(), 0);
+            }
+            if (!forceList && c.forcesOnly) {
+                EXPECT_EQ(names(model.headField), std::vector<std::string>{"g"});
+                model.clear_fields();
+            }
+            closeAllWindows();
+        }
+    EXPECT_TRUE(stepBoth(2));
+}
+
+// The layout as the user sees it: a force chosen from a list of two, the
+// field dialog in its own size, and a refusal over it.
+TEST_F(ForceDialogTest, LooksAsLaidOut)
+{
+    if (lang != 0)
+        GTEST_SKIP() << "the reference pictures hold the English texts";
+    model.add_force(new Force("gravity", "mass", "-(x2-x1)*mass1*mass2/r^3", "0", "0"));
+    model.add_force(new Force("spring", "mass", "x2-x1", "y2-y1", "z2-z1"));
+    ForceListDialog* d = openForces();
+    clickOn(d->getForces()->entry(1));
+    expectScreenIs("forcedlg.png");
+    closeAllWindows();
+    theWinMgr.repaint(fullScreen());
+    d = openFields();
+    expectScreenIs("fielddlg.png");
+    fill(d, {"g", "0", "-9.81 * mass", "0", "mass"});
+    clickOn(d->getOkButton());
+    expectScreenIs("fielddlg-refusal.png");
+}
+
+} // namespace
