@@ -201,23 +201,26 @@ void stayOnTop(const char* how, GrphWin* w)
         theWinMgr.handleEvent(WinActEvent(w));
 }
 
+// A press at from, a move to via, the window kept on top, a move to and the
+// release there.
+void dragThroughStayingOnTop(const char* how, GrphWin* w, Point from, Point via, Point to)
+{
+    mouse(from, CLICKED);
+    mouse(via, IDLE);
+    stayOnTop(how, w);
+    mouse(to, IDLE);
+    mouse(to, RELEASED);
+}
+
 // A window that stays on top keeps its drag or resize through them.
 TEST_F(WindowTest, StayingOnTopKeepsADragOrResize)
 {
     for (const char* how : {"tab", "raise"}) {
         GrphWin* alone = open(Point(100, 100), 200, 150);
         theWinMgr.repaint(fullScreen());
-        mouse(Point(150, 110), CLICKED);
-        mouse(Point(170, 120), IDLE);
-        stayOnTop(how, alone);
-        mouse(Point(200, 130), IDLE);
-        mouse(Point(200, 130), RELEASED);
+        dragThroughStayingOnTop(how, alone, Point(150, 110), Point(170, 120), Point(200, 130));
         EXPECT_EQ(show(alone->getArea()), show(Rect(150, 120, 350, 270))) << how;
-        mouse(Point(340, 260), CLICKED);
-        mouse(Point(350, 270), IDLE);
-        stayOnTop(how, alone);
-        mouse(Point(360, 290), IDLE);
-        mouse(Point(360, 290), RELEASED);
+        dragThroughStayingOnTop(how, alone, Point(340, 260), Point(350, 270), Point(360, 290));
         EXPECT_EQ(show(alone->getArea()), show(Rect(150, 120, 360, 290))) << how;
         theWinMgr.deleteWindow(alone);
         opened.clear();
