@@ -88,27 +88,29 @@ void ForceListDialog::fillforces()
 // Why the fields cannot be stored, or null. Every text goes into the model
 // file as one word; a pair force's quantity must also leave room for the
 // digit its formulas add to it. The formulas themselves are not tested: the
-// model reports their errors when it evaluates them.
+// model reports their errors when it evaluates them. The messages are in
+// lower case, like the model's own: the Greek glyph set draws capitals as
+// Greek letters, so they read the same in both languages.
 const char* ForceListDialog::refusal(const std::string& name) const
 {
     if (has_white_space(name))
-        return "No blanks in a name";
+        return "no blanks in a name";
     if (is_file_marker(name))
-        return "Name reserved by model files";
+        return "name reserved by model files";
     std::string quantity = field_text(quantityBox);
     if (is_blank(quantity))
-        return "Type a quantity name";
+        return "type a quantity name";
     if (has_white_space(quantity))
-        return "No blanks in a quantity name";
+        return "no blanks in a quantity name";
     if (edited.pairs &&
         quantity.size() > static_cast<std::string::size_type>(MAX_PAIR_QUANTITY_LENGTH))
-        return "Quantity name too long";
+        return "quantity name too long";
     for (textBox* formula : {xforceBox, yforceBox, zforceBox}) {
         std::string text = field_text(formula);
         if (is_blank(text))
-            return "Type all three formulas";
+            return "type all three formulas";
         if (has_white_space(text))
-            return "No blanks in formulas";
+            return "no blanks in formulas";
     }
     return nullptr;
 }
@@ -134,7 +136,7 @@ int ForceListDialog::save()
     std::string name = field_text(forceName);
     if (is_blank(name) && textsBlank())
         return 0;
-    const char* why = is_blank(name) ? "Type a name first" : refusal(name);
+    const char* why = is_blank(name) ? "type a name first" : refusal(name);
     if (why != nullptr) {
         showMessage(this, why);
         return 1;

@@ -275,16 +275,16 @@ TEST_F(ForceDialogTest, RefusesTextsTheModelOrItsFileCannotHold)
 {
     static const std::string tooLong = longName(MAX_PAIR_QUANTITY_LENGTH + 1);
     const Refusal cases[] = {
-        {{"", "1", "0", "0", "mass"}, "Type a name first", 0},
-        {{"a b", "1", "0", "0", "mass"}, "No blanks in a name", 0},
-        {{"FIELD_SECTION", "1", "0", "0", "mass"}, "Name reserved by model files", 0},
-        {{"GRAPH_SECTION", "1", "0", "0", "mass"}, "Name reserved by model files", 0},
-        {{"g", "1", "0", "0", ""}, "Type a quantity name", 0},
-        {{"g", "1", "0", "0", "ma ss"}, "No blanks in a quantity name", 0},
-        {{"g", "1", "0", "0", tooLong.c_str()}, "Quantity name too long", 1},
-        {{"g", "", "0", "0", "mass"}, "Type all three formulas", 0},
-        {{"g", "1", "0", " ", "mass"}, "Type all three formulas", 0},
-        {{"g", "1", "x + 1", "0", "mass"}, "No blanks in formulas", 0},
+        {{"", "1", "0", "0", "mass"}, "type a name first", 0},
+        {{"a b", "1", "0", "0", "mass"}, "no blanks in a name", 0},
+        {{"FIELD_SECTION", "1", "0", "0", "mass"}, "name reserved by model files", 0},
+        {{"GRAPH_SECTION", "1", "0", "0", "mass"}, "name reserved by model files", 0},
+        {{"g", "1", "0", "0", ""}, "type a quantity name", 0},
+        {{"g", "1", "0", "0", "ma ss"}, "no blanks in a quantity name", 0},
+        {{"g", "1", "0", "0", tooLong.c_str()}, "quantity name too long", 1},
+        {{"g", "", "0", "0", "mass"}, "type all three formulas", 0},
+        {{"g", "1", "0", " ", "mass"}, "type all three formulas", 0},
+        {{"g", "1", "x + 1", "0", "mass"}, "no blanks in formulas", 0},
     };
     for (int forceList = 1; forceList >= 0; forceList--)
         for (const Refusal& c : cases) {
