@@ -14,7 +14,7 @@ const int lang = KINEMAX_LANG;
 // The reserved rows keep their places so that the rows after them keep
 // theirs; they hold empty texts so that no reader ever meets a null pointer.
 // clang-format off
-const char* const titles[136] = {
+const char* const titles[2 * TITLE_ROWS] = {
     "RUN", "TREJE",                                          //  0
     "STOP", "STAMATA",                                       //  1
     "RESET", "EPANELABE",                                    //  2
@@ -83,5 +83,6 @@ const char* const titles[136] = {
     "", "",                                                  // 65
     "", "",                                                  // 66
     "", "",                                                  // 67
+    "Give a file name", "DVSE ONOMA ARXEIOY",                // 68
 };
 // clang-format on

@@ -6,6 +6,7 @@
 extern const int NL_;
 // Language in use, fixed when the program is built: 0 English, 1 Greek.
 extern const int lang;
-// 68 rows of two texts; callers copy the text they are handed and never
-// change or free it.
-extern const char* const titles[136];
+// TITLE_ROWS rows of two texts; callers copy the text they are handed and
+// never change or free it.
+const int TITLE_ROWS = 69;
+extern const char* const titles[2 * TITLE_ROWS];

@@ -115,6 +115,11 @@ void ModelReporter::report(const char* title, const char* message)
     std::fflush(stdout);
 }
 
+void ModelReporter::note(const char* text)
+{
+    std::fputs(text, stdout);
+}
+
 // ---------------------------------------------------------------------------
 // Construction, hooks and lists
 
@@ -125,7 +130,8 @@ PhysicsModel::PhysicsModel()
       e(0.001), start_flag(1), force_flag(0), timetemp(0), econ(0.0006), safety(0.9), emax(0),
       emaxvx(0), emaxvy(0), emaxvz(0), p1(nullptr), p2(nullptr), q1(nullptr), q2(nullptr),
       f(nullptr), gp(nullptr), reference_reader(0), prog(""), token_type(TOKEN_NONE), eval_error(0),
-      nesting(0), reporter(&default_reporter), lx(nullptr), ly(nullptr), signal_source(nullptr)
+      nesting(0), reporter(&default_reporter), lx(nullptr), ly(nullptr), signal_source(nullptr),
+      world_display(nullptr), display_maker(nullptr)
 {
     token[0] = 0;
 }
@@ -152,6 +158,16 @@ void PhysicsModel::set_readouts(ModelReadout* x, ModelReadout* y)
 void PhysicsModel::set_signal_source(SignalReader reader)
 {
     signal_source = reader;
+}
+
+void PhysicsModel::set_world_display(WorldDisplay* d)
+{
+    world_display = d;
+}
+
+void PhysicsModel::set_display_maker(GraphDisplayMaker* maker)
+{
+    display_maker = maker;
 }
 
 namespace {
@@ -752,7 +768,7 @@ int PhysicsModel::calculate_force1()
 {
     force_flag = 0;
     if (p1->m == 0) {
-        std::fputs("zero mass ", stdout);
+        reporter->note("zero mass ");
         return 1;
     }
     FormulaFrame frame = make_frame(p1, nullptr, q1, nullptr);
@@ -775,7 +791,7 @@ int PhysicsModel::calculate_force2()
 {
     force_flag = 1;
     if (p1->m == 0 || p2->m == 0) {
-        std::fputs("zero mass ", stdout);
+        reporter->note("zero mass ");
         return 1;
     }
     FormulaFrame frame = make_frame(p1, p2, q1, q2);
@@ -1154,4 +1170,134 @@ void PhysicsModel::restart_run()
 int PhysicsModel::poll()
 {
     return signal_source ? signal_source() : 0;
+}
+
+// ---------------------------------------------------------------------------
+// Graphs, the field picture and the monitor windows. A graph without a
+// window (one cut short in a model file) is passed over by every scan.
+
+int PhysicsModel::calcUpdateAllGraphs(GraphPointSink* sink)
+{
+    for (Particle* p = headParticle; p; p = p->nextParticle)
+        for (Graph* g = headGraph; g; g = g->next_graph) {
+            if (!g->display || !same_name(g->get_object_name(), p->name))
+                continue;
+            p1 = p;
+            gp = g;
+            if (!calculate_graph())
+                return 0;
+            // The converter stands in for the y of a graph of "signal".
+            double plotted = same_name(g->get_object_name(), "signal") ? poll() : g->y;
+            float y = static_cast<float>(plotted);
+            g->display->setMonitorPoint(static_cast<float>(g->x), y, p->o_color);
+            if (g->display->sendText()) {
+                if (lx)
+                    lx->setShow(g->x);
+                if (ly)
+                    ly->setShow(y);
+            }
+            if (sink)
+                sink->graph_point(*g, *p, g->x, plotted);
+        }
+    return 1;
+}
+
+// The context is cleared first: no field is current, whatever the last
+// scan or the field picture left behind. Both values are kept only when
+// both formulas could be evaluated.
+int PhysicsModel::calculate_graph()
+{
+    Particle* p = p1;
+    Graph* g = gp;
+    force_flag = 0;
+    p2 = nullptr;
+    q1 = q2 = nullptr;
+    f = nullptr;
+    if (!p || !g)
+        return 1;
+    double y_value, x_value;
+    if (!evaluate_graph_y(p, g, &y_value) || !evaluate_graph_x(p, g, &x_value))
+        return 0;
+    g->y = y_value;
+    g->x = x_value;
+    return 1;
+}
+
+// A probe of mass 1 moving at (1, 1, 1) is set on a grid of 21 x 21 x 21
+// points from -100 to 100; every point where a field pushes it is drawn,
+// the first field in colour 14, the next ones a shade lower down to 2. The
+// probe and its quantity are temporaries, so the context is cleared after.
+int PhysicsModel::field_view()
+{
+    if (!world_display)
+        return 1;
+    Particle* probe = new Particle("probe");
+    probe->vxtemp = probe->vytemp = probe->vztemp = 1.0;
+    int ok = 1;
+    int color = 14;
+    for (Force* field = headField; field && ok; field = field->next_force) {
+        ok = field_view_of(field, probe, color);
+        if (color > 2)
+            --color;
+    }
+    delete probe;
+    p1 = p2 = nullptr;
+    q1 = q2 = nullptr;
+    f = nullptr;
+    return ok;
+}
+
+// The grid is counted in single precision, each loop ending when its value
+// passes 100.
+int PhysicsModel::field_view_of(Force* field, Particle* probe, int color)
+{
+    Quantity* q = new Quantity(field->get_quantity(), 1.0);
+    float point[4] = {0, 0, 0, 1};
+    int ok = 1;
+    for (float x = -100; x <= 100 && ok; x += 10)
+        for (float y = -100; y <= 100 && ok; y += 10)
+            for (float z = -100; z <= 100 && ok; z += 10) {
+                f = field;
+                p1 = probe;
+                q1 = q;
+                probe->xtemp = x;
+                probe->ytemp = y;
+                probe->ztemp = z;
+                point[0] = x;
+                point[1] = y;
+                point[2] = z;
+                ok = probe_point(probe, point, color);
+            }
+    delete q;
+    return ok;
+}
+
+int PhysicsModel::probe_point(Particle* probe, float point[4], int color)
+{
+    probe->fx = probe->fy = probe->fz = 0;
+    if (!calculate_force1())
+        return 0;
+    if (probe->fx != 0 || probe->fy != 0 || probe->fz != 0)
+        world_display->setDisplayPoint(point, color);
+    return 1;
+}
+
+void PhysicsModel::handle_close_request(GraphDisplay* source)
+{
+    if (!source)
+        return;
+    for (Graph* g = headGraph; g; g = g->next_graph)
+        if (g->display == source)
+            return;
+    source->requestClose();
+}
+
+void PhysicsModel::mntrwindel(Graph* dp)
+{
+    if (!dp || !dp->display)
+        return;
+    for (Graph* g = headGraph; g; g = g->next_graph)
+        if (g->display == dp->display)
+            return;
+    dp->display->requestClose();
 }

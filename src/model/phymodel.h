@@ -4,8 +4,8 @@
 //
 // The model knows nothing of windows. It reaches the user interface only
 // through three small hooks that the program installs at start-up:
-//   - a ModelReporter, which shows errors and sounds the bell (the default one
-//     writes to standard output);
+//   - a ModelReporter, which shows errors, sounds the bell and writes the
+//     model's diagnostics (the default one writes to standard output);
 //   - two ModelReadout labels, which show a graph's latest x and y;
 //   - a signal reader (the converter driver's fetch_maxim), which reads the
 //     A/D converter for graphs of the particle named "signal".
@@ -24,14 +24,19 @@
 
 // Where the model's errors go. The program installs one that opens a message
 // window with the title and message (the title is always "Error") and keeps
-// the bell on standard output; the default writes both to standard output.
-// When `report` is called the model is already stopped and reset.
+// the bell and the diagnostics on standard output; the default writes all of
+// them to standard output, a batch run's to standard error. When `report`
+// is called for a formula error the model is already stopped and reset;
+// loading a model file reports settings it had to replace the same way.
 class ModelReporter {
 public:
     virtual ~ModelReporter() {}
     // Writes the BEL character (7) to standard output.
     virtual void bell();
     virtual void report(const char* title, const char* message);
+    // A diagnostic without a window ("zero mass "), written as it stands
+    // with no line end.
+    virtual void note(const char* text);
 };
 
 // One read-out label of the main window (the x and the y of a graph).
@@ -87,6 +92,15 @@ const int ADAPTIVE_MAX_TRIES = 1000;
 // characters) for the first one that cannot. Steps, the largest step, the
 // tolerance and the strobe interval must be finite and above 0.
 const char* check_numeric_settings(double resetdt, double dt_max, double e, double strobeinterval);
+
+// Receives every point the graph update sends, with the graph, the particle
+// it was computed for and the values before they are narrowed for the plot
+// (the batch run writes them as its table).
+class GraphPointSink {
+public:
+    virtual ~GraphPointSink() {}
+    virtual void graph_point(const Graph& g, const Particle& p, double x, double y) = 0;
+};
 
 class PhysicsModel {
 public:
@@ -168,23 +182,37 @@ public:
     int poll();
 
     // Graphs and the field picture. `calcUpdateAllGraphs` computes every
-    // graph for its particles and sends the points to their windows;
-    // `calculate_graph` computes `gp` for `p1`; `field_view` draws where each
-    // field acts, in the world display.
-    void calcUpdateAllGraphs();
+    // graph that has a window, once for each particle of its object name,
+    // and sends the points to their windows (and to `sink` when one is
+    // given); graphs of the particle "signal" plot a reading of the
+    // converter instead of their y. It returns 0 when a formula error
+    // stopped and reset the model; the update then ends there.
+    // `calculate_graph` computes `gp` for `p1` (1, or 0 after an error, when
+    // the graph keeps its last x and y); `field_view` draws where each field
+    // acts, in the world display (nothing without one), and returns 0 after
+    // an error.
+    int calcUpdateAllGraphs(GraphPointSink* sink = nullptr);
     int calculate_graph();
-    void field_view();
+    int field_view();
     // A monitor window asks to be closed (its delete button): it is closed,
-    // through its requestClose, only when no graph shows in it.
+    // through its requestClose, only when no graph shows in it. Windows are
+    // compared by identity, not by their monitors' names, so that a window
+    // left behind by a graph that moved to another one of the same name can
+    // still be closed.
     void handle_close_request(GraphDisplay* source);
     // `dp` has been taken off the graph list: closes its window unless a graph
-    // of the list still shows in it.
+    // of the list still shows in that very window.
     void mntrwindel(Graph* dp);
 
     // The model file from the numerical settings on (the caller writes and
-    // reads the signature and the window places). `load` replaces the
-    // settings and every list and opens the graphs' windows through the
-    // installed GraphDisplayMaker.
+    // reads the signature and the window places; model/modelfile.h has the
+    // whole-file operations). `load` replaces the settings and every list and
+    // opens the graphs' windows through the installed GraphDisplayMaker
+    // (graphs stay without a window, and are neither computed nor saved,
+    // when none is installed). Settings that cannot run are replaced by
+    // their defaults, with a report. Texts are written through
+    // encode_model_text and read through decode_model_text; a graph
+    // without a window is not written.
     void save(FILE* name);
     void load(FILE* name);
 
@@ -281,9 +309,23 @@ private:
     int eval_error;         // set by serror: the current operation has failed
     int nesting;            // parentheses the reader is inside
 
+    // Model file pieces (phymode2.cpp).
+    void load_settings(FILE* file);
+    void load_forces(FILE* file, Force*& head, const char* end_marker);
+    void load_graphs(FILE* file);
+    void load_graph_window(FILE* file, Graph* g, const char* monitor_name);
+    void load_particles(FILE* file);
+    void save_graph(FILE* file, Graph* g);
+    void save_particle(FILE* file, Particle* p);
+    // Field picture pieces.
+    int field_view_of(Force* field, Particle* probe, int color);
+    int probe_point(Particle* probe, float point[4], int color);
+
     ModelReporter* reporter;
     ModelReadout* lx;
     ModelReadout* ly;
     SignalReader signal_source;
+    WorldDisplay* world_display;
+    GraphDisplayMaker* display_maker;
     MatchTable matches; // force_scan's order, for the compiled forms
 };

@@ -143,8 +143,10 @@ void shutdown()
     h.presenter.reset(new HeadlessPresenter);
 }
 
-// The window unless --headless is given; without a display a script can
-// still drive a headless run.
+PlatformFallback fallback = nullptr;
+
+// The window unless --headless is given; without a display a script, or
+// the program's fallback, can still drive a headless run.
 int openPresenter(const Options& o)
 {
     if (o.headless && o.script.empty())
@@ -153,7 +155,10 @@ int openPresenter(const Options& o)
     if (!o.headless) {
         std::string why;
         p = Window::open(o.scale, &why);
-        if (!p && o.script.empty())
+        const char* instead = !p && o.script.empty() && fallback ? fallback(why.c_str()) : nullptr;
+        if (instead && !platform_load_script(instead, "the demonstration"))
+            return 0;
+        if (!p && o.script.empty() && !instead)
             return fail("no display (" + why +
                         "); to run without one, give an input script: "
                         "kinemax --headless --script FILE"),
@@ -261,6 +266,11 @@ void recordPointer(int x, int y, int buttons)
 }
 
 } // namespace host
+
+void platform_set_fallback(PlatformFallback f)
+{
+    fallback = f;
+}
 
 int platform_configure(int* argc, char** argv)
 {

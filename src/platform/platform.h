@@ -10,6 +10,13 @@
 // returns 0; the caller exits with a non-zero status.
 int platform_configure(int* argc, char** argv);
 
+// The program's offer for a start without a display and without a script:
+// called with the reason the display could not be opened, it says what it
+// will do and returns the text of a script to play headless instead (null:
+// none, the start-up fails as before). Set before platform_configure.
+typedef const char* (*PlatformFallback)(const char* why);
+void platform_set_fallback(PlatformFallback fallback);
+
 // Called once per pass of the application loop: pumps window events,
 // presents a changed framebuffer, advances the script and caps the number
 // of passes per second.

@@ -23,7 +23,7 @@ TEST(Titles, LanguageIsTheOneTheBuildChose)
 
 TEST(Titles, EveryRowHasBothTexts)
 {
-    for (int row = 0; row < 68; row++)
+    for (int row = 0; row < TITLE_ROWS; row++)
         for (int l = 0; l < NL_; l++)
             ASSERT_NE(text(row, l), nullptr) << "row " << row << " language " << l;
 }
@@ -78,7 +78,7 @@ TEST(Titles, ReservedRowsAreEmpty)
 // Greek counterpart (Q, W) may appear.
 TEST(Titles, GreekTextsUseOnlyMappedCapitals)
 {
-    for (int row = 0; row < 68; row++) {
+    for (int row = 0; row < TITLE_ROWS; row++) {
         const std::string greek = text(row, 1);
         for (char c : greek)
             EXPECT_TRUE(c != 'Q' && c != 'W') << "row " << row << ": " << greek;

@@ -112,4 +112,38 @@ TEST_F(Configure, AScriptWithoutADisplayRunsHeadless)
     EXPECT_EQ(getch(), 'y');
 }
 
+// Without a display or a script the program's fallback is asked, told
+// why, and the script it gives is played headless; a fallback that gives
+// none leaves the start-up failing as before.
+const char* demoKeys(const char* why)
+{
+    static std::string reason;
+    reason = why;
+    return why && *why ? "key d\n" : nullptr;
+}
+
+const char* noDemo(const char*)
+{
+    return nullptr;
+}
+
+TEST_F(Configure, WithoutADisplayTheProgramsFallbackPlaysInstead)
+{
+    const char* display = std::getenv("DISPLAY");
+    std::string saved = display ? display : "";
+    unsetenv("DISPLAY");
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    platform_set_fallback(noDemo);
+    EXPECT_FALSE(configure({}));
+    platform_reset();
+    platform_set_fallback(demoKeys);
+    EXPECT_TRUE(configure({})) << said;
+    platform_set_fallback(nullptr);
+    unsetenv("SDL_VIDEODRIVER");
+    if (display)
+        setenv("DISPLAY", saved.c_str(), 1);
+    platform_pass();
+    EXPECT_EQ(getch(), 'd');
+}
+
 } // namespace

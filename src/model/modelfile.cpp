@@ -1,0 +1,342 @@
+#include "model/modelfile.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <filesystem>
+
+#include "model/phymodel.h"
+
+const char* const MODEL_SIGNATURE = "KINEMAXVER2.0";
+const char* const FIELD_SECTION = "FIELD_SECTION";
+const char* const GRAPH_SECTION = "GRAPH_SECTION";
+const char* const SYSTEM_SECTION = "SYSTEM_SECTION";
+const char* const NEW_OBJECT = "NEW_OBJECT";
+
+namespace {
+
+namespace fs = std::filesystem;
+
+FileSync file_sync = nullptr;
+
+// White space as the scanning conversions see it.
+bool is_space(int c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// A character that cannot stand in a word: white space and control
+// characters.
+bool is_unwritable(unsigned char c)
+{
+    return c <= ' ' || c == 0x7f;
+}
+
+// What an encoded text escapes: those and the escape character itself.
+bool must_escape(unsigned char c)
+{
+    return is_unwritable(c) || c == '%';
+}
+
+bool is_marker(const char* text)
+{
+    for (const char* m :
+         {MODEL_SIGNATURE, FIELD_SECTION, GRAPH_SECTION, SYSTEM_SECTION, NEW_OBJECT})
+        if (std::strcmp(text, m) == 0)
+            return true;
+    return false;
+}
+
+bool needs_encoding(const char* text)
+{
+    if (!*text || *text == '%' || is_marker(text))
+        return true;
+    for (const char* c = text; *c; ++c)
+        if (is_unwritable(static_cast<unsigned char>(*c)))
+            return true;
+    return false;
+}
+
+int hex_value(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+void skip_space(std::FILE* file)
+{
+    int c;
+    do
+        c = std::getc(file);
+    while (c != EOF && is_space(c));
+    if (c != EOF)
+        std::ungetc(c, file);
+}
+
+// The head's eight integers in file order.
+int* head_item(ModelFileHead* head, int i)
+{
+    WindowPlace* w = i < 4 ? &head->world : &head->palette;
+    int* items[4] = {&w->x, &w->y, &w->width, &w->height};
+    return items[i % 4];
+}
+
+void hold_within(int* v, int low, int high)
+{
+    if (*v < low)
+        *v = low;
+    if (*v > high)
+        *v = high;
+}
+
+// The message for a failed save, by the system's reason.
+const char* save_failure(int error)
+{
+    switch (error) {
+    case ENOSPC:
+    case EFBIG:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+        return "Disk full: model not saved";
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return "No permission: model not saved";
+    case ENOENT:
+    case ENOTDIR:
+        return "No such folder: not saved";
+    case EISDIR:
+        return "Name is a directory: not saved";
+    }
+    return "Unable to save model";
+}
+
+// A new file of a name no other file has, beside `target`: created
+// exclusively, so that an existing file is never opened.
+std::FILE* create_beside(const fs::path& target, fs::path* temp, int* error)
+{
+    static unsigned long serial = 0;
+    fs::path dir = target.parent_path();
+    std::string base = "." + target.filename().string() + ".kinemax-";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        ++serial;
+        unsigned long stamp =
+            static_cast<unsigned long>(fs::file_time_type::clock::now().time_since_epoch().count());
+        *temp = dir / (base + std::to_string(stamp % 1000000007ul) + "-" + std::to_string(serial));
+        errno = 0;
+        std::FILE* f = std::fopen(temp->c_str(), "wx");
+        if (f)
+            return f;
+        *error = errno;
+        if (errno != EEXIST)
+            return nullptr;
+    }
+    return nullptr;
+}
+
+// Writes, flushes, syncs and closes; the first failure's reason in *error.
+bool write_and_close(std::FILE* f, PhysicsModel& model, const ModelFileHead& head, int* error)
+{
+    errno = 0;
+    write_model_file(f, model, head);
+    bool ok = !std::ferror(f) && std::fflush(f) == 0 && (!file_sync || file_sync(f) == 0);
+    if (!ok)
+        *error = errno;
+    errno = 0;
+    if (std::fclose(f) != 0 && ok) {
+        ok = false;
+        *error = errno;
+    }
+    return ok;
+}
+
+// The file a save replaces: a link's target, so that the link stays.
+fs::path save_target(const char* path)
+{
+    std::error_code ec;
+    fs::path target(path);
+    if (fs::is_symlink(fs::symlink_status(target, ec))) {
+        fs::path resolved = fs::weakly_canonical(target, ec);
+        if (!ec)
+            return resolved;
+    }
+    return target;
+}
+
+} // namespace
+
+void set_model_file_sync(FileSync sync)
+{
+    file_sync = sync;
+}
+
+std::string encode_model_text(const char* text)
+{
+    if (!text)
+        text = "";
+    if (!needs_encoding(text))
+        return text;
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out = "%";
+    for (const char* c = text; *c; ++c) {
+        unsigned char b = static_cast<unsigned char>(*c);
+        if (must_escape(b)) {
+            out += '%';
+            out += digits[b >> 4];
+            out += digits[b & 15];
+        } else {
+            out += *c;
+        }
+    }
+    return out;
+}
+
+std::string decode_model_text(const std::string& word)
+{
+    if (word.empty() || word[0] != '%')
+        return word;
+    std::string out;
+    std::size_t i = 1;
+    while (i < word.size()) {
+        if (word[i] == '%' && word.size() - i >= 3) {
+            int high = hex_value(word[i + 1]);
+            int low = hex_value(word[i + 2]);
+            // %00 would end the text in the middle: it stands for itself.
+            if (high >= 0 && low >= 0 && (high | low) != 0) {
+                out += static_cast<char>(high * 16 + low);
+                i += 3;
+                continue;
+            }
+        }
+        out += word[i++];
+    }
+    return out;
+}
+
+bool read_model_word(std::FILE* file, std::string* word)
+{
+    word->clear();
+    skip_space(file);
+    int c;
+    while ((c = std::getc(file)) != EOF && !is_space(c))
+        *word += static_cast<char>(c);
+    if (c != EOF)
+        std::ungetc(c, file);
+    return !word->empty();
+}
+
+void read_model_int(std::FILE* file, int* value)
+{
+    long v;
+    if (std::fscanf(file, "%ld", &v) != 1)
+        return;
+    if (v > INT_MAX)
+        v = INT_MAX;
+    if (v < INT_MIN)
+        v = INT_MIN;
+    *value = static_cast<int>(v);
+}
+
+void read_model_double(std::FILE* file, double* value)
+{
+    double v;
+    if (std::fscanf(file, "%le", &v) == 1)
+        *value = v;
+}
+
+void read_model_float(std::FILE* file, float* value)
+{
+    float v;
+    if (std::fscanf(file, "%f", &v) == 1)
+        *value = v;
+}
+
+void write_model_text(std::FILE* file, const char* text)
+{
+    std::fprintf(file, "%s\n", encode_model_text(text).c_str());
+}
+
+void keep_window_on_screen(WindowPlace* place)
+{
+    hold_within(&place->width, MODEL_MIN_WINDOW_SIZE, MODEL_SCREEN_WIDTH);
+    hold_within(&place->height, MODEL_MIN_WINDOW_SIZE, MODEL_SCREEN_HEIGHT);
+    hold_within(&place->x, 0, MODEL_SCREEN_WIDTH - place->width);
+    hold_within(&place->y, 0, MODEL_SCREEN_HEIGHT - place->height);
+}
+
+int read_model_file(std::FILE* file, PhysicsModel& model, ModelFileHead* head)
+{
+    std::string word;
+    read_model_word(file, &word);
+    if (word != MODEL_SIGNATURE)
+        return MODEL_FILE_NOT_KINEMAX;
+    for (int i = 0; i < 8; ++i)
+        read_model_int(file, head_item(head, i));
+    keep_window_on_screen(&head->world);
+    keep_window_on_screen(&head->palette);
+    model.load(file);
+    return MODEL_FILE_READ;
+}
+
+int load_model_file(const char* path, PhysicsModel& model, ModelFileHead* head)
+{
+    std::error_code ec;
+    if (!path || !fs::is_regular_file(fs::status(path, ec)))
+        return MODEL_FILE_NOT_FOUND;
+    std::FILE* file = std::fopen(path, "r");
+    if (!file)
+        return MODEL_FILE_NOT_FOUND;
+    int status = read_model_file(file, model, head);
+    std::fclose(file);
+    return status;
+}
+
+void write_model_file(std::FILE* file, PhysicsModel& model, const ModelFileHead& head)
+{
+    std::fprintf(file, "%s\n", MODEL_SIGNATURE);
+    ModelFileHead items = head;
+    for (int i = 0; i < 8; ++i)
+        std::fprintf(file, "%d\n", *head_item(&items, i));
+    model.save(file);
+}
+
+const char* save_model_file(const char* path, PhysicsModel& model, const ModelFileHead& head)
+{
+    if (!path || !*path)
+        return "Unable to save model";
+    fs::path target = save_target(path);
+    std::error_code ec;
+    fs::file_status old = fs::status(target, ec);
+    bool replacing = fs::exists(old);
+    if (fs::is_directory(old))
+        return "Name is a directory: not saved";
+    if (replacing && !fs::is_regular_file(old))
+        return "Not a plain file: not saved";
+    const fs::perms writable =
+        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    if (replacing && (old.permissions() & writable) == fs::perms::none)
+        return "File is read-only: not saved";
+    fs::path temp;
+    int error = 0;
+    std::FILE* f = create_beside(target, &temp, &error);
+    if (!f)
+        return save_failure(error);
+    if (!write_and_close(f, model, head, &error)) {
+        std::remove(temp.c_str());
+        return save_failure(error);
+    }
+    if (replacing)
+        fs::permissions(temp, old.permissions(), ec);
+    if (std::rename(temp.c_str(), target.c_str()) != 0) {
+        error = errno;
+        std::remove(temp.c_str());
+        return save_failure(error);
+    }
+    return nullptr;
+}

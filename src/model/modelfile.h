@@ -1,0 +1,120 @@
+// The model file as a whole: the signature, the eight integers of the two
+// main windows' places, then the model (PhysicsModel::save and load, in
+// phymode2.cpp). Also the pieces both halves share: the reading of items,
+// the encoding of texts that are not single plain words, and keeping a
+// window that a file places on the screen.
+//
+// The main window's save and load are, in full:
+//
+//     ModelFileHead head = {{win x, y, width, height}, {palette ...}};
+//     const char* message = save_model_file(name, *theModel, head);
+//     if (message)  ... show it in a message window (title row 40) ...
+//
+//     ModelFileHead head = {current places of both windows};
+//     int status = load_model_file(name, *theModel, &head);
+//     if (status != MODEL_FILE_READ) ... message window with row `status`,
+//                                        title row 40; nothing changed ...
+//     else  ... setFname(name); place both windows from `head` ...
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+class PhysicsModel;
+
+// The first item of every model file, and the words that end the sections.
+extern const char* const MODEL_SIGNATURE; // "KINEMAXVER2.0"
+extern const char* const FIELD_SECTION;   // after the forces
+extern const char* const GRAPH_SECTION;   // after the fields
+extern const char* const SYSTEM_SECTION;  // after the graphs
+extern const char* const NEW_OBJECT;      // after each particle's quantities
+
+// The place of one window: its top-left corner and its size, in pixels.
+struct WindowPlace {
+    int x, y, width, height;
+};
+
+// Items 2-9 of the file: the world window's place, then the control
+// palette's.
+struct ModelFileHead {
+    WindowPlace world;
+    WindowPlace palette;
+};
+
+// What a load came to. The two failures are the rows of the interface-text
+// table with their messages ("Unable to find file", "Not a Kinemax Model");
+// in both the model is unchanged.
+enum ModelFileStatus {
+    MODEL_FILE_READ = 0,
+    MODEL_FILE_NOT_FOUND = 41,
+    MODEL_FILE_NOT_KINEMAX = 42
+};
+
+// Reads the model file `path` into `model` (which replaces its settings and
+// lists; see PhysicsModel::load). `head` comes in holding the windows'
+// current places, and an integer the file does not give keeps its value; the
+// places read are then kept on the screen (keep_window_on_screen). A path
+// that is not a regular file (missing, a directory, a device or a pipe, which
+// could block) is MODEL_FILE_NOT_FOUND; a first word other than the
+// signature is MODEL_FILE_NOT_KINEMAX, and then `head` is unchanged too.
+int load_model_file(const char* path, PhysicsModel& model, ModelFileHead* head);
+
+// The same from an open file positioned at its start; the caller closes it.
+int read_model_file(std::FILE* file, PhysicsModel& model, ModelFileHead* head);
+
+// Writes the whole file (signature, head, model) to an open file.
+void write_model_file(std::FILE* file, PhysicsModel& model, const ModelFileHead& head);
+
+// Saves the model as the file `path` so that nothing is lost whatever fails:
+// everything is written to a new file in the same directory, flushed and
+// synced, and only then renamed over `path`. Returns null when the model is
+// saved; otherwise the message to show (at most 31 characters), and the old
+// file, if there was one, is left exactly as it was:
+//   "Name is a directory: not saved", "Not a plain file: not saved",
+//   "File is read-only: not saved", "Disk full: model not saved",
+//   "No permission: model not saved", "No such folder: not saved",
+//   "Unable to save model".
+// A link is followed: the file it names is replaced, the link stays. A
+// replaced file keeps its permissions.
+const char* save_model_file(const char* path, PhysicsModel& model, const ModelFileHead& head);
+
+// Makes a written file durable before it is renamed (the platform's
+// fsync); 0 on success. Without one, a save only flushes.
+typedef int (*FileSync)(std::FILE* file);
+void set_model_file_sync(FileSync sync);
+
+// The screen the windows live on and the smallest window.
+const int MODEL_SCREEN_WIDTH = 640;
+const int MODEL_SCREEN_HEIGHT = 480;
+const int MODEL_MIN_WINDOW_SIZE = 100;
+
+// A window placed by a file (written on another machine, or edited by
+// hand) must stay where the user can reach it: its size is held within
+// 100 ... 640 by 100 ... 480, and it is moved, as little as needed, to lie
+// wholly on the screen. A place already on the screen is not changed.
+void keep_window_on_screen(WindowPlace* place);
+
+// Texts are single items of the file. A text that is empty, holds white
+// space or control characters, equals one of the five words above or starts
+// with '%' is written as '%' followed by the text with each white space,
+// control character and '%' as %XX (two upper-case hexadecimal digits);
+// every other text is written as it stands. Reading undoes it: a word that starts with '%' is
+// decoded (a '%' not followed by two hexadecimal digits, or by 00, stands
+// for itself), every other word is the text. A null text is written as the
+// empty one.
+std::string encode_model_text(const char* text);
+std::string decode_model_text(const std::string& word);
+
+// Item readers with the scanning conversions' rules: white space before an
+// item is skipped; a number that cannot be read leaves the value as it was
+// and reads nothing more than the conversion took; doubles and floats are
+// read as the C library reads them ("nan", "inf", 1e400 included); an int
+// too large for its type is held at the nearest one. A word is read whole,
+// whatever its length; false at the end of the file.
+bool read_model_word(std::FILE* file, std::string* word);
+void read_model_int(std::FILE* file, int* value);
+void read_model_double(std::FILE* file, double* value);
+void read_model_float(std::FILE* file, float* value);
+
+// Writes a text with "%s\n" after encoding it.
+void write_model_text(std::FILE* file, const char* text);

@@ -1,0 +1,251 @@
+// The model file from the numerical settings on: the settings, the forces,
+// the fields, the graphs with their monitor windows and the particles with
+// their quantities, each section ended by its marker word. Every list is
+// written from its head and every element read is put at the head, so the
+// order in the file flips with each load and save.
+#include <cstdio>
+#include <string>
+
+#include "model/modelfile.h"
+#include "model/modelutil.h"
+#include "model/phymodel.h"
+
+namespace {
+
+// Reads one text item into a setter; at the end of the file the text keeps
+// what it had.
+template <class Setter>
+void read_text(std::FILE* file, Setter set)
+{
+    std::string word;
+    if (read_model_word(file, &word))
+        set(decode_model_text(word).c_str());
+}
+
+// A section's next element name, or false at its marker or the end of the
+// file. Markers are compared before decoding: an encoded text equal to a
+// marker is an element's name.
+bool next_name(std::FILE* file, const char* end_marker, std::string* name)
+{
+    std::string word;
+    if (!read_model_word(file, &word) || (end_marker && word == end_marker))
+        return false;
+    *name = decode_model_text(word);
+    return true;
+}
+
+void write_force(std::FILE* file, const Force* force)
+{
+    write_model_text(file, force->get_name());
+    write_model_text(file, force->get_quantity());
+    write_model_text(file, force->get_x_form());
+    write_model_text(file, force->get_y_form());
+    write_model_text(file, force->get_z_form());
+}
+
+// The settings' values when the model is made, which replace what a file
+// gives that could not run.
+struct SettingDefault {
+    double PhysicsModel::*field;
+    double value;
+};
+const SettingDefault SETTING_DEFAULTS[] = {
+    {&PhysicsModel::resetdt, 0.01},
+    {&PhysicsModel::dt_max, 0.1},
+    {&PhysicsModel::e, 0.001},
+    {&PhysicsModel::strobeinterval, 1.0},
+};
+
+// The monitor window a graph gets when its record ends early.
+const WindowPlace MONITOR_PLACE = {10, 10, 350, 350};
+// A monitor's ranges when it is made: xmin, xmax, xdivisions, ymin, ymax,
+// ydivisions.
+const float MONITOR_RANGES[6] = {0, 100, 10, 0, 200, 10};
+
+} // namespace
+
+void PhysicsModel::save(FILE* name)
+{
+    std::fprintf(name, "%d\n", strobeflag);
+    std::fprintf(name, "%le\n", strobeinterval);
+    std::fprintf(name, "%d\n", integration_method);
+    std::fprintf(name, "%le\n", resetdt);
+    std::fprintf(name, "%le\n", dt_max);
+    std::fprintf(name, "%le\n", e);
+    for (Force* force = headForce; force; force = force->next_force)
+        write_force(name, force);
+    std::fprintf(name, "%s\n", FIELD_SECTION);
+    for (Force* field = headField; field; field = field->next_force)
+        write_force(name, field);
+    std::fprintf(name, "%s\n", GRAPH_SECTION);
+    for (Graph* g = headGraph; g; g = g->next_graph)
+        save_graph(name, g);
+    std::fprintf(name, "%s\n", SYSTEM_SECTION);
+    for (Particle* p = headParticle; p; p = p->nextParticle)
+        save_particle(name, p);
+}
+
+// A graph without a window has no monitor to name and is left out.
+void PhysicsModel::save_graph(FILE* file, Graph* g)
+{
+    GraphDisplay* d = g->display;
+    if (!d)
+        return;
+    write_model_text(file, g->get_graph_name());
+    write_model_text(file, g->get_object_name());
+    write_model_text(file, g->get_graph_form_y());
+    write_model_text(file, g->get_graph_form_x());
+    write_model_text(file, d->getName());
+    std::fprintf(file, "%d\n", d->parentheight());
+    std::fprintf(file, "%d\n", d->parentwidth());
+    std::fprintf(file, "%d\n", d->parentOriginX());
+    std::fprintf(file, "%d\n", d->parentOriginY());
+    for (float v : {d->getxmin(), d->getxmax(), d->getxdivisions(), d->getymin(), d->getymax(),
+                    d->getydivisions()})
+        std::fprintf(file, "%f\n", static_cast<double>(v));
+}
+
+void PhysicsModel::save_particle(FILE* file, Particle* p)
+{
+    write_model_text(file, p->name);
+    std::fprintf(file, "%le\n", p->v_scale);
+    std::fprintf(file, "%le\n", p->f_scale);
+    std::fprintf(file, "%d\n", p->o_color);
+    std::fprintf(file, "%le\n", p->m);
+    for (double v : {p->resetx, p->resety, p->resetz, p->resetvx, p->resetvy, p->resetvz})
+        std::fprintf(file, "%le\n", v);
+    for (Quantity* q = p->qp; q; q = q->nextQuantity) {
+        write_model_text(file, q->name);
+        std::fprintf(file, "%le\n", q->value);
+    }
+    std::fprintf(file, "%s\n", NEW_OBJECT);
+}
+
+void PhysicsModel::load(FILE* name)
+{
+    time_counter = 0;
+    simulation_stage = STAGE_STOPPED;
+    load_settings(name);
+    clear_forces();
+    load_forces(name, headForce, FIELD_SECTION);
+    clear_fields();
+    load_forces(name, headField, GRAPH_SECTION);
+    load_graphs(name);
+    load_particles(name);
+    model_lists_changed();
+}
+
+// A setting the engine could not run with is replaced by its default, with
+// a report; the rest of the file loads all the same.
+void PhysicsModel::load_settings(FILE* file)
+{
+    read_model_int(file, &strobeflag);
+    read_model_double(file, &strobeinterval);
+    read_model_int(file, &integration_method);
+    read_model_double(file, &resetdt);
+    read_model_double(file, &dt_max);
+    read_model_double(file, &e);
+    const char* message = check_numeric_settings(resetdt, dt_max, e, strobeinterval);
+    if (!message)
+        return;
+    // Each setting is checked alone, the others at their defaults.
+    const int n = sizeof SETTING_DEFAULTS / sizeof SETTING_DEFAULTS[0];
+    for (int i = 0; i < n; ++i) {
+        double v[n];
+        for (int k = 0; k < n; ++k)
+            v[k] = k == i ? this->*SETTING_DEFAULTS[k].field : SETTING_DEFAULTS[k].value;
+        if (check_numeric_settings(v[0], v[1], v[2], v[3]))
+            this->*SETTING_DEFAULTS[i].field = SETTING_DEFAULTS[i].value;
+    }
+    reporter->report("Error", message);
+}
+
+// Five texts per force or field; a force created here starts with a single
+// blank as its quantity and formulas, which a text cut off by the end of the
+// file leaves in place.
+void PhysicsModel::load_forces(FILE* file, Force*& head, const char* end_marker)
+{
+    std::string force_name;
+    while (next_name(file, end_marker, &force_name)) {
+        Force* force = new Force(force_name.c_str(), " ", " ", " ", " ");
+        list_push_front<Force, &Force::next_force>(head, force);
+        read_text(file, [force](const char* t) { force->setQuantity(t); });
+        read_text(file, [force](const char* t) { force->setFx(t); });
+        read_text(file, [force](const char* t) { force->setFy(t); });
+        read_text(file, [force](const char* t) { force->setFz(t); });
+    }
+}
+
+// The old graphs go first, each window closed when its last graph is gone;
+// then each record makes a graph, which shares the window of an earlier
+// graph of the file naming the same monitor, or gets a window of its own.
+void PhysicsModel::load_graphs(FILE* file)
+{
+    while (headGraph) {
+        Graph* g = headGraph;
+        headGraph = g->next_graph;
+        g->next_graph = nullptr;
+        mntrwindel(g);
+        delete g;
+    }
+    std::string graph_name;
+    while (next_name(file, SYSTEM_SECTION, &graph_name)) {
+        Graph* g = new Graph(graph_name.c_str());
+        add_graph(g);
+        read_text(file, [g](const char* t) { g->set_object_name(t); });
+        read_text(file, [g](const char* t) { g->set_graph_form_y(t); });
+        read_text(file, [g](const char* t) { g->set_graph_form_x(t); });
+        std::string word;
+        if (read_model_word(file, &word))
+            load_graph_window(file, g, decode_model_text(word).c_str());
+    }
+}
+
+void PhysicsModel::load_graph_window(FILE* file, Graph* g, const char* monitor_name)
+{
+    GraphDisplay* shared = nullptr;
+    for (Graph* other = g->next_graph; other && !shared; other = other->next_graph)
+        if (other->display && same_name(other->display->getName(), monitor_name))
+            shared = other->display;
+    WindowPlace place = MONITOR_PLACE;
+    float ranges[6];
+    for (int i = 0; i < 6; ++i)
+        ranges[i] = MONITOR_RANGES[i];
+    read_model_int(file, &place.height);
+    read_model_int(file, &place.width);
+    read_model_int(file, &place.x);
+    read_model_int(file, &place.y);
+    for (float& r : ranges)
+        read_model_float(file, &r);
+    if (shared) {
+        g->display = shared;
+        return;
+    }
+    keep_window_on_screen(&place);
+    if (display_maker)
+        g->display = display_maker->openGraphDisplay(monitor_name, place.x, place.y, place.width,
+                                                     place.height, ranges);
+}
+
+void PhysicsModel::load_particles(FILE* file)
+{
+    clear_particles();
+    std::string particle_name;
+    while (next_name(file, nullptr, &particle_name)) {
+        Particle* p = new Particle(particle_name.c_str());
+        list_push_front<Particle, &Particle::nextParticle>(headParticle, p);
+        read_model_double(file, &p->v_scale);
+        read_model_double(file, &p->f_scale);
+        read_model_int(file, &p->o_color);
+        read_model_double(file, &p->m);
+        for (double* v :
+             {&p->resetx, &p->resety, &p->resetz, &p->resetvx, &p->resetvy, &p->resetvz})
+            read_model_double(file, v);
+        std::string quantity_name;
+        while (next_name(file, NEW_OBJECT, &quantity_name)) {
+            Quantity* q = new Quantity(quantity_name.c_str(), 1.0);
+            list_push_front<Quantity, &Quantity::nextQuantity>(p->qp, q);
+            read_model_double(file, &q->value);
+        }
+    }
+}

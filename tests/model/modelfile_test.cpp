@@ -1,0 +1,620 @@
+// The model file: the example file byte for byte, the round trip with its
+// list reversal and rounding, empty models and wrong signatures, the texts
+// that are not single words, cut and damaged files, numbers the C library
+// reads specially, windows placed off the screen, and saves that fail
+// without touching the old file.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "model/headless.h"
+#include "model/modelfile.h"
+#include "modeltest.h"
+
+namespace {
+
+// The example of a model file: a field g, a graph h of y against t of the
+// particle ball in the monitor plot, and the ball.
+const char* const EXAMPLE = "KINEMAXVER2.0\n150\n50\n350\n390\n10\n10\n120\n350\n"
+                            "0\n1.000000e+00\n1\n1.000000e-02\n1.000000e-01\n1.000000e-03\n"
+                            "FIELD_SECTION\ng\nmass\n0\n-9.81*mass\n0\n"
+                            "GRAPH_SECTION\nh\nball\ny\nt\nplot\n350\n350\n10\n10\n"
+                            "0.000000\n10.000000\n10.000000\n-100.000000\n100.000000\n10.000000\n"
+                            "SYSTEM_SECTION\nball\n1.000000e+00\n1.000000e+00\n15\n2.000000e+00\n"
+                            "0.000000e+00\n5.000000e+01\n0.000000e+00\n5.000000e+00\n"
+                            "0.000000e+00\n0.000000e+00\nmass\n2.000000e+00\nNEW_OBJECT\n";
+
+const ModelFileHead EXAMPLE_HEAD = {{150, 50, 350, 390}, {10, 10, 120, 350}};
+
+// A model with its recording reporter and headless monitor windows.
+struct FileModel {
+    FileModel()
+    {
+        model.set_reporter(&reporter);
+        model.set_display_maker(&maker);
+    }
+    RecordingReporter reporter;
+    HeadlessDisplayMaker maker;
+    PhysicsModel model;
+};
+
+std::string save_text(PhysicsModel& model, const ModelFileHead& head = EXAMPLE_HEAD)
+{
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* f = open_memstream(&buffer, &size);
+    write_model_file(f, model, head);
+    std::fclose(f);
+    std::string text(buffer, size);
+    std::free(buffer);
+    return text;
+}
+
+int load_text(PhysicsModel& model, const std::string& text, ModelFileHead* head)
+{
+    std::string copy = text.empty() ? std::string(1, ' ') : text;
+    std::FILE* f = fmemopen(&copy[0], text.empty() ? 0 : copy.size(), "r");
+    int status = read_model_file(f, model, head);
+    std::fclose(f);
+    return status;
+}
+
+int load_text(PhysicsModel& model, const std::string& text)
+{
+    ModelFileHead head = EXAMPLE_HEAD;
+    return load_text(model, text, &head);
+}
+
+// A temporary directory of the test's own.
+class TempDir {
+public:
+    TempDir()
+    {
+        char pattern[] = "/tmp/kx-modelfile-XXXXXX";
+        path = mkdtemp(pattern);
+    }
+    ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
+    std::string file(const char* name) const { return path + "/" + name; }
+    std::vector<std::string> entries() const
+    {
+        std::vector<std::string> names;
+        DIR* d = opendir(path.c_str());
+        while (dirent* e = readdir(d))
+            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
+                names.push_back(e->d_name);
+        closedir(d);
+        return names;
+    }
+    std::string path;
+};
+
+std::string slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void spit(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// A model that uses every kind of item: two of each list, names and values
+// that show the order and the rounding.
+void build_rich(FileModel& fm)
+{
+    PhysicsModel& m = fm.model;
+    m.strobeflag = 1;
+    m.strobeinterval = 0.25;
+    m.integration_method = METHOD_RUNGE_KUTTA;
+    m.resetdt = 0.123456789;
+    m.dt_max = 0.5;
+    m.e = 1e-5;
+    m.add_force(new Force("gravity", "mass", "-mass1*mass2*(x2-x1)", "0", "0"));
+    m.add_force(new Force("spring", "k", "-k1*k2*(x2-x1)", "-k1*k2*(y2-y1)", "0"));
+    m.add_field(new Force("g", "mass", "0", "-9.81*mass", "0"));
+    m.add_field(new Force("drag", "mass", "-0.1*vx", "-0.1*vy", "0"));
+    Particle* a = add_body(m, "a", 2.5, {1.0 / 3, 50, 0}, {5, 0, -2});
+    a->add_quantity(new Quantity("k", 3.14159265358979));
+    a->o_color = 12;
+    a->v_scale = 0.5;
+    Particle* b = add_body(m, "b", 1, {-1, 2, 3}, {0, 0, 0});
+    b->add_quantity(new Quantity("k", 1.5));
+    const float ranges1[6] = {0, 10, 10, -100, 100, 10};
+    const float ranges2[6] = {-1.5f, 1.5f, 6, -2, 2, 4};
+    GraphDisplay* plot = fm.maker.openGraphDisplay("plot", 10, 20, 300, 250, ranges1);
+    GraphDisplay* phase = fm.maker.openGraphDisplay("phase", 320, 200, 310, 270, ranges2);
+    const char* graphs[3][4] = {
+        {"h", "a", "y", "t"}, {"v", "b", "vy", "t"}, {"ph", "a", "vx", "x"}};
+    GraphDisplay* windows[3] = {plot, plot, phase};
+    for (int i = 0; i < 3; ++i) {
+        Graph* g = new Graph(graphs[i][0]);
+        g->set_object_name(graphs[i][1]);
+        g->set_graph_form_y(graphs[i][2]);
+        g->set_graph_form_x(graphs[i][3]);
+        g->display = windows[i];
+        m.add_graph(g);
+    }
+}
+
+std::vector<std::string> names_of_forces(const Force* head)
+{
+    std::vector<std::string> out;
+    for (; head; head = head->next_force)
+        out.push_back(head->get_name());
+    return out;
+}
+
+std::vector<std::string> names_of_graphs(const Graph* head)
+{
+    std::vector<std::string> out;
+    for (; head; head = head->next_graph)
+        out.push_back(head->get_graph_name());
+    return out;
+}
+
+std::vector<std::string> names_of_particles(const Particle* head)
+{
+    std::vector<std::string> out;
+    for (; head; head = head->nextParticle)
+        out.push_back(head->name);
+    return out;
+}
+
+std::vector<std::string> names_of_quantities(const Quantity* head)
+{
+    std::vector<std::string> out;
+    for (; head; head = head->nextQuantity)
+        out.push_back(head->name);
+    return out;
+}
+
+typedef std::vector<std::string> Names;
+
+} // namespace
+
+TEST(ModelFile, ExampleFileReadAndWrittenByteForByte)
+{
+    FileModel fm;
+    ModelFileHead head = {{1, 2, 300, 300}, {3, 4, 200, 200}};
+    ASSERT_EQ(load_text(fm.model, EXAMPLE, &head), MODEL_FILE_READ);
+    EXPECT_EQ(head.world.x, 150);
+    EXPECT_EQ(head.world.height, 390);
+    EXPECT_EQ(head.palette.width, 120);
+    PhysicsModel& m = fm.model;
+    ASSERT_NE(m.headField, nullptr);
+    EXPECT_STREQ(m.headField->get_y_form(), "-9.81*mass");
+    ASSERT_NE(m.headGraph, nullptr);
+    EXPECT_STREQ(m.headGraph->get_object_name(), "ball");
+    ASSERT_EQ(fm.maker.opened.size(), 1u);
+    HeadlessGraphDisplay* w = fm.maker.opened[0];
+    EXPECT_STREQ(w->name, "plot");
+    EXPECT_EQ(w->x, 10);
+    EXPECT_EQ(w->width, 350);
+    EXPECT_EQ(w->ranges[3], -100.0f);
+    EXPECT_EQ(m.headGraph->display, w);
+    ASSERT_NE(m.headParticle, nullptr);
+    EXPECT_EQ(m.headParticle->m, 2.0);
+    EXPECT_EQ(m.headParticle->resety, 50.0);
+    EXPECT_EQ(m.headParticle->resetvx, 5.0);
+    EXPECT_EQ(m.headParticle->x, 0.0); // nothing of the run state is read
+    EXPECT_EQ(save_text(m, head), EXAMPLE);
+    EXPECT_TRUE(fm.reporter.messages.empty());
+}
+
+// Save, load, save: every list comes back reversed, numbers rounded to seven
+// significant digits; a second load and save reverses again and gives the
+// first file back.
+TEST(ModelFile, RoundTripReversesListsAndRoundsNumbers)
+{
+    FileModel first;
+    build_rich(first);
+    std::string one = save_text(first.model);
+    FileModel second;
+    ASSERT_EQ(load_text(second.model, one), MODEL_FILE_READ);
+    PhysicsModel& m = second.model;
+    EXPECT_EQ(names_of_forces(m.headForce), (Names{"gravity", "spring"}));
+    EXPECT_EQ(names_of_forces(m.headField), (Names{"g", "drag"}));
+    EXPECT_EQ(names_of_graphs(m.headGraph), (Names{"h", "v", "ph"}));
+    EXPECT_EQ(names_of_particles(m.headParticle), (Names{"a", "b"}));
+    EXPECT_EQ(names_of_quantities(m.headParticle->qp), (Names{"mass", "k"}));
+    EXPECT_EQ(m.resetdt, 0.1234568);
+    EXPECT_EQ(m.strobeflag, 1);
+    EXPECT_EQ(m.integration_method, METHOD_RUNGE_KUTTA);
+    EXPECT_EQ(m.headParticle->resetx, 0.3333333);
+    EXPECT_EQ(m.headParticle->qp->nextQuantity->value, 3.141593);
+    EXPECT_EQ(m.headParticle->o_color, 12);
+    // h and v share the window "plot", ph has its own.
+    ASSERT_EQ(second.maker.opened.size(), 2u);
+    EXPECT_EQ(m.find_graph("h")->display, m.find_graph("v")->display);
+    EXPECT_NE(m.find_graph("h")->display, m.find_graph("ph")->display);
+    EXPECT_EQ(m.find_graph("ph")->display->parentOriginX(), 320);
+    EXPECT_EQ(m.find_graph("ph")->display->getxmin(), -1.5f);
+    std::string two = save_text(m);
+    EXPECT_NE(two, one);
+    FileModel third;
+    ASSERT_EQ(load_text(third.model, two), MODEL_FILE_READ);
+    EXPECT_EQ(save_text(third.model), one);
+}
+
+TEST(ModelFile, EmptyModel)
+{
+    FileModel fm;
+    std::string text = save_text(fm.model);
+    std::istringstream lines(text);
+    std::vector<std::string> all;
+    for (std::string line; std::getline(lines, line);)
+        all.push_back(line);
+    ASSERT_EQ(all.size(), 18u);
+    EXPECT_EQ(all[15], "FIELD_SECTION");
+    EXPECT_EQ(all[16], "GRAPH_SECTION");
+    EXPECT_EQ(all[17], "SYSTEM_SECTION");
+    FileModel loaded;
+    build_rich(loaded);
+    ASSERT_EQ(load_text(loaded.model, text), MODEL_FILE_READ);
+    EXPECT_EQ(loaded.model.headParticle, nullptr);
+    EXPECT_EQ(loaded.model.headForce, nullptr);
+    EXPECT_EQ(loaded.model.headField, nullptr);
+    EXPECT_EQ(loaded.model.headGraph, nullptr);
+    EXPECT_EQ(loaded.maker.open_count(), 0) << "the old windows are closed";
+    EXPECT_EQ(save_text(loaded.model), text);
+}
+
+// A first word other than the signature, in any character, and files that
+// cannot be read leave the model and the head as they were.
+TEST(ModelFile, WrongSignatureOrNoFileChangesNothing)
+{
+    TempDir dir;
+    const std::string body = std::string(EXAMPLE).substr(13);
+    struct Case {
+        const char* what;
+        std::string text; // written to the file; "" with no file
+        int status;
+    } cases[] = {
+        {"another version", "KINEMAXVER2.1" + body, MODEL_FILE_NOT_KINEMAX},
+        {"lower case", "kinemaxver2.0" + body, MODEL_FILE_NOT_KINEMAX},
+        {"longer word", "KINEMAXVER2.00" + body, MODEL_FILE_NOT_KINEMAX},
+        {"empty file", "", MODEL_FILE_NOT_KINEMAX},
+        {"missing file", "", MODEL_FILE_NOT_FOUND},
+        {"a directory", "", MODEL_FILE_NOT_FOUND},
+    };
+    for (const Case& c : cases) {
+        std::string path = dir.file("model");
+        std::remove(path.c_str());
+        if (std::string(c.what) == "a directory")
+            path = dir.path;
+        else if (std::string(c.what) != "missing file")
+            spit(path, c.text);
+        FileModel fm;
+        build_rich(fm);
+        std::string before = save_text(fm.model);
+        ModelFileHead head = {{7, 8, 200, 210}, {9, 10, 110, 120}};
+        EXPECT_EQ(load_model_file(path.c_str(), fm.model, &head), c.status) << c.what;
+        EXPECT_EQ(head.world.x, 7) << c.what;
+        EXPECT_EQ(head.palette.height, 120) << c.what;
+        EXPECT_EQ(save_text(fm.model), before) << c.what;
+        EXPECT_EQ(fm.maker.open_count(), 2) << c.what;
+    }
+}
+
+// What the dialogs accept survives a save and a load: texts that are empty,
+// hold blanks or tabs, equal a marker word, start with the escape
+// character, or are longer than 179 characters.
+TEST(ModelFile, TextsThatAreNotPlainWordsSurvive)
+{
+    const std::string long_formula = "x" + std::string(300, '+').replace(0, 300, 300, '1');
+    const char* const texts[] = {
+        "",
+        " ",
+        "a b",
+        "tab\there",
+        "two\nlines",
+        "FIELD_SECTION",
+        "GRAPH_SECTION",
+        "SYSTEM_SECTION",
+        "NEW_OBJECT",
+        "KINEMAXVER2.0",
+        "%",
+        "%20",
+        "50%",
+        "%00",
+        long_formula.c_str(),
+    };
+    for (const char* t : texts) {
+        FileModel fm;
+        PhysicsModel& m = fm.model;
+        m.add_force(new Force(t, t, t, t, t));
+        m.add_field(new Force(t, t, "0", t, t));
+        Particle* p = add_body(m, t, 1, {1, 2, 3}, {0, 0, 0});
+        p->add_quantity(new Quantity(t, 4));
+        const float ranges[6] = {0, 1, 2, 3, 4, 5};
+        Graph* g = new Graph(t);
+        g->set_object_name(t);
+        g->set_graph_form_y(t);
+        g->set_graph_form_x(t);
+        g->display = fm.maker.openGraphDisplay(t, 10, 10, 350, 350, ranges);
+        m.add_graph(g);
+        std::string one = save_text(m);
+        FileModel back;
+        ASSERT_EQ(load_text(back.model, one), MODEL_FILE_READ) << t;
+        PhysicsModel& b = back.model;
+        ASSERT_NE(b.headForce, nullptr) << t;
+        EXPECT_EQ(b.headForce->next_force, nullptr) << t;
+        EXPECT_STREQ(b.headForce->get_name(), t);
+        EXPECT_STREQ(b.headForce->get_z_form(), t);
+        ASSERT_NE(b.headField, nullptr) << t;
+        EXPECT_STREQ(b.headField->get_quantity(), t);
+        ASSERT_NE(b.headGraph, nullptr) << t;
+        EXPECT_STREQ(b.headGraph->get_graph_name(), t);
+        EXPECT_STREQ(b.headGraph->get_graph_form_x(), t);
+        EXPECT_STREQ(b.headGraph->display->getName(), t);
+        ASSERT_NE(b.headParticle, nullptr) << t;
+        EXPECT_EQ(b.headParticle->nextParticle, nullptr) << t;
+        EXPECT_STREQ(b.headParticle->name, t);
+        EXPECT_EQ(names_of_quantities(b.headParticle->qp), (Names{"mass", t}));
+        EXPECT_EQ(b.headParticle->resetz, 3.0) << t;
+        FileModel again;
+        ASSERT_EQ(load_text(again.model, save_text(b)), MODEL_FILE_READ) << t;
+        EXPECT_EQ(save_text(again.model), one) << t;
+    }
+}
+
+TEST(ModelFile, TextEncodingKeepsPlainWordsAndUndoesItself)
+{
+    struct Case {
+        const char* text;
+        const char* word;
+    } cases[] = {
+        {"x2-x1", "x2-x1"},      {"50%", "50%"},   {"", "%"},
+        {"a b", "%a%20b"},       {"%", "%%25"},    {"NEW_OBJECT", "%NEW_OBJECT"},
+        {"t\tu\n", "%t%09u%0A"}, {"\x7f", "%%7F"}, {"-9.81*mass", "-9.81*mass"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(encode_model_text(c.text), c.word) << c.text;
+        EXPECT_EQ(decode_model_text(c.word), c.text) << c.word;
+    }
+    EXPECT_EQ(encode_model_text(nullptr), "%");
+    // Hand-written words: a lone escape or %00 stands for itself.
+    EXPECT_EQ(decode_model_text("%a%zz%00%4"), "a%zz%00%4");
+}
+
+// A file cut anywhere loads as far as it goes: texts cut off keep their
+// blank (or stay unset), numbers keep the constructors' values, a graph cut
+// before its monitor has no window and is neither computed nor saved, and
+// a monitor cut before its place gets 350 x 350 at (10, 10).
+TEST(ModelFile, CutFilesLoadAsFarAsTheyGo)
+{
+    FileModel rich;
+    build_rich(rich);
+    std::string full = save_text(rich.model);
+    for (std::size_t cut = 0; cut <= full.size(); ++cut) {
+        FileModel fm;
+        int status = load_text(fm.model, full.substr(0, cut));
+        if (cut < 13) {
+            EXPECT_EQ(status, MODEL_FILE_NOT_KINEMAX) << cut;
+            continue;
+        }
+        ASSERT_EQ(status, MODEL_FILE_READ) << cut;
+        for (Force* force = fm.model.headForce; force; force = force->next_force)
+            ASSERT_NE(force->get_z_form(), nullptr) << cut;
+        fm.model.reset();
+        fm.model.oneMoreStep();
+        ASSERT_TRUE(fm.model.calcUpdateAllGraphs() || !fm.reporter.messages.empty()) << cut;
+        std::string again = save_text(fm.model);
+        FileModel back;
+        ASSERT_EQ(load_text(back.model, again), MODEL_FILE_READ) << cut;
+    }
+    // Cut right after the first graph's monitor name.
+    std::size_t at = full.find("\nphase\n");
+    ASSERT_NE(at, std::string::npos);
+    FileModel fm;
+    ASSERT_EQ(load_text(fm.model, full.substr(0, at + 7)), MODEL_FILE_READ);
+    ASSERT_EQ(fm.maker.opened.size(), 1u);
+    HeadlessGraphDisplay* w = fm.maker.opened[0];
+    EXPECT_EQ(w->x, 10);
+    EXPECT_EQ(w->y, 10);
+    EXPECT_EQ(w->width, 350);
+    EXPECT_EQ(w->height, 350);
+    EXPECT_EQ(w->ranges[1], 100.0f);
+    EXPECT_EQ(w->ranges[4], 200.0f);
+    // Cut before the monitor name: the graph stands without a window.
+    FileModel nowin;
+    ASSERT_EQ(load_text(nowin.model, full.substr(0, at + 1)), MODEL_FILE_READ);
+    ASSERT_NE(nowin.model.headGraph, nullptr);
+    EXPECT_EQ(nowin.model.headGraph->display, nullptr);
+    EXPECT_EQ(save_text(nowin.model).find("\nph\n"), std::string::npos);
+    // The head's integers a file does not give keep the windows' places.
+    FileModel head_only;
+    ModelFileHead head = {{1, 2, 300, 310}, {3, 4, 120, 130}};
+    ASSERT_EQ(load_text(head_only.model, "KINEMAXVER2.0\n150\n50\n", &head), MODEL_FILE_READ);
+    EXPECT_EQ(head.world.x, 150);
+    EXPECT_EQ(head.world.y, 50);
+    EXPECT_EQ(head.world.width, 300);
+    EXPECT_EQ(head.palette.height, 130);
+}
+
+// Items out of step: a number that cannot be read leaves its field and the
+// reading goes on with the same word as the next item.
+TEST(ModelFile, ItemsOutOfStepGiveAPartialModelWithoutHanging)
+{
+    std::string text = EXAMPLE;
+    text.replace(text.find("ball\n1.000000e+00"), 4, "ball\nwrong");
+    FileModel fm;
+    ASSERT_EQ(load_text(fm.model, text), MODEL_FILE_READ);
+    // Every number of the record fails on the word, which is then read as
+    // the first quantity's name, with the next number as its value.
+    Particle* ball = fm.model.find_particle("ball");
+    ASSERT_NE(ball, nullptr);
+    EXPECT_EQ(ball->v_scale, 1.0);
+    EXPECT_EQ(ball->m, 1.0);
+    ASSERT_NE(ball->find_quantity("wrong"), nullptr);
+    EXPECT_EQ(ball->find_quantity("wrong")->value, 1.0);
+    std::string garbage;
+    for (int i = 0; i < 2000; ++i)
+        garbage += i % 3 ? "12abc " : "x ";
+    FileModel g;
+    EXPECT_EQ(load_text(g.model, "KINEMAXVER2.0 " + garbage), MODEL_FILE_READ);
+}
+
+// Numbers as the C library reads them: "nan", "inf" and 1e400 (infinity).
+// Settings the engine cannot run with are replaced by their defaults, with
+// a message; the rest loads.
+TEST(ModelFile, SpecialNumbersAndSettingsThatCannotRun)
+{
+    std::string text = EXAMPLE;
+    auto put = [&text](const char* from, const char* to) {
+        std::size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, std::strlen(from), to);
+    };
+    put("1\n1.000000e-02\n1.000000e-01\n1.000000e-03\n", "1\nnan\n1e400\n-inf\n");
+    put("0.000000e+00\n5.000000e+01", "nan\n1e400");
+    put("-100.000000\n", "-inf\n");
+    FileModel fm;
+    ASSERT_EQ(load_text(fm.model, text), MODEL_FILE_READ);
+    PhysicsModel& m = fm.model;
+    ASSERT_EQ(fm.reporter.messages.size(), 1u);
+    EXPECT_EQ(fm.reporter.messages[0], "step must be above 0");
+    EXPECT_EQ(m.resetdt, 0.01);
+    EXPECT_EQ(m.dt_max, 0.1);
+    EXPECT_EQ(m.e, 0.001);
+    EXPECT_EQ(m.strobeinterval, 1.0);
+    EXPECT_TRUE(std::isnan(m.headParticle->resetx));
+    EXPECT_EQ(m.headParticle->resety, HUGE_VAL);
+    EXPECT_EQ(fm.maker.opened[0]->ranges[3], -HUGE_VALF);
+    std::string saved = save_text(m);
+    EXPECT_NE(saved.find("\nnan\ninf\n"), std::string::npos);
+    FileModel back;
+    ASSERT_EQ(load_text(back.model, saved), MODEL_FILE_READ);
+    EXPECT_EQ(save_text(back.model), saved);
+    // A good setting stays when another is replaced.
+    std::string one_bad = EXAMPLE;
+    one_bad.replace(one_bad.find("1.000000e-03\n"), 13, "0\n");
+    FileModel b;
+    ASSERT_EQ(load_text(b.model, one_bad), MODEL_FILE_READ);
+    EXPECT_EQ(b.reporter.messages, std::vector<std::string>{"tolerance must be above 0"});
+    EXPECT_EQ(b.model.e, 0.001);
+    EXPECT_EQ(b.model.resetdt, 0.01);
+    EXPECT_EQ(b.model.dt_max, 0.1);
+}
+
+// Windows that a file puts partly or wholly off the screen, or gives sizes
+// no window can have, come back onto it; places on the screen stay.
+TEST(ModelFile, WindowsPlacedOffTheScreenAreBroughtBack)
+{
+    struct Case {
+        WindowPlace in, out;
+    } cases[] = {
+        {{150, 50, 350, 390}, {150, 50, 350, 390}},
+        {{0, 0, 640, 480}, {0, 0, 640, 480}},
+        {{600, 50, 350, 390}, {290, 50, 350, 390}},
+        {{-200, -30, 100, 100}, {0, 0, 100, 100}},
+        {{5000, 9000, 10, -4}, {540, 380, 100, 100}},
+        {{10, 10, 99999, 99999}, {0, 0, 640, 480}},
+        {{-2147483647 - 1, 2147483647, 2147483647, -2147483647 - 1}, {0, 380, 640, 100}},
+    };
+    for (const Case& c : cases) {
+        WindowPlace p = c.in;
+        keep_window_on_screen(&p);
+        EXPECT_EQ(p.x, c.out.x);
+        EXPECT_EQ(p.y, c.out.y);
+        EXPECT_EQ(p.width, c.out.width);
+        EXPECT_EQ(p.height, c.out.height);
+    }
+    std::string text = EXAMPLE;
+    text.replace(text.find("350\n350\n10\n10\n"), 14, "350\n350\n-900\n99999999999999\n");
+    text.replace(14, 16, "1000\n-50\n350\n390\n");
+    FileModel fm;
+    ModelFileHead head = EXAMPLE_HEAD;
+    ASSERT_EQ(load_text(fm.model, text, &head), MODEL_FILE_READ);
+    EXPECT_EQ(head.world.x, 290);
+    EXPECT_EQ(head.world.y, 0);
+    EXPECT_EQ(fm.maker.opened[0]->x, 0);
+    EXPECT_EQ(fm.maker.opened[0]->y, 130);
+}
+
+// Saving over an existing file: whatever fails, the old file is left byte
+// for byte and no temporary file stays behind; a save that succeeds
+// replaces it whole and keeps its permissions.
+TEST(ModelFile, FailedSaveLeavesTheOldFileIntact)
+{
+    TempDir dir;
+    FileModel fm;
+    build_rich(fm);
+    const std::string old_text = "KINEMAXVER2.0\nthe old model\n";
+    std::string path = dir.file("model.kmx");
+    spit(path, old_text);
+
+    // The name of a directory.
+    EXPECT_STREQ(save_model_file(dir.path.c_str(), fm.model, EXAMPLE_HEAD),
+                 "Name is a directory: not saved");
+    // A folder that does not exist.
+    EXPECT_STREQ(save_model_file(dir.file("none/model").c_str(), fm.model, EXAMPLE_HEAD),
+                 "No such folder: not saved");
+    // A device, which cannot hold a model.
+    EXPECT_STREQ(save_model_file("/dev/full", fm.model, EXAMPLE_HEAD),
+                 "Not a plain file: not saved");
+    // A file marked read-only.
+    chmod(path.c_str(), 0444);
+    EXPECT_STREQ(save_model_file(path.c_str(), fm.model, EXAMPLE_HEAD),
+                 "File is read-only: not saved");
+    EXPECT_EQ(slurp(path), old_text);
+    chmod(path.c_str(), 0640);
+
+    // A full disk, stood in for by a limit on the size of files this process
+    // writes: the write fails (the signal the limit sends is ignored).
+    struct rlimit saved;
+    getrlimit(RLIMIT_FSIZE, &saved);
+    void (*old_handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const char* message = save_model_file(path.c_str(), fm.model, EXAMPLE_HEAD);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, old_handler);
+    EXPECT_STREQ(message, "Disk full: model not saved");
+    EXPECT_EQ(slurp(path), old_text);
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"model.kmx"});
+
+    // And then a save that works.
+    EXPECT_EQ(save_model_file(path.c_str(), fm.model, EXAMPLE_HEAD), nullptr);
+    EXPECT_EQ(slurp(path), save_text(fm.model));
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"model.kmx"});
+}
+
+TEST(ModelFile, SaveFollowsALinkAndLoadsBack)
+{
+    TempDir dir;
+    FileModel fm;
+    build_rich(fm);
+    std::string real = dir.file("real.kmx");
+    std::string link = dir.file("link.kmx");
+    spit(real, "old");
+    ASSERT_EQ(symlink("real.kmx", link.c_str()), 0);
+    EXPECT_EQ(save_model_file(link.c_str(), fm.model, EXAMPLE_HEAD), nullptr);
+    struct stat st;
+    ASSERT_EQ(lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(slurp(real), save_text(fm.model));
+    FileModel back;
+    ModelFileHead head = {{0, 0, 200, 200}, {0, 0, 200, 200}};
+    ASSERT_EQ(load_model_file(link.c_str(), back.model, &head), MODEL_FILE_READ);
+    EXPECT_EQ(head.world.x, 150);
+    EXPECT_EQ(names_of_particles(back.model.headParticle), (Names{"a", "b"}));
+}
