@@ -1,7 +1,5 @@
 #include "dlgtext.h"
 
-#include <cctype>
-
 #include "toolkit/textbox.h"
 
 std::string field_text(textBox* box)
@@ -15,23 +13,4 @@ std::string field_text(textBox* box)
 int is_blank(const std::string& text)
 {
     return text.find_first_not_of(' ') == std::string::npos;
-}
-
-int has_white_space(const std::string& text)
-{
-    for (unsigned char c : text)
-        if (std::isspace(c))
-            return 1;
-    return 0;
-}
-
-// The model file's reader stops a section at these words.
-int is_file_marker(const std::string& text)
-{
-    static const char* const markers[] = {"FIELD_SECTION", "GRAPH_SECTION", "SYSTEM_SECTION",
-                                          "NEW_OBJECT"};
-    for (const char* m : markers)
-        if (text == m)
-            return 1;
-    return 0;
 }

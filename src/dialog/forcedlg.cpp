@@ -17,7 +17,7 @@
 namespace {
 
 const ForceList FORCES = {&PhysicsModel::headForce, &PhysicsModel::add_force,
-                          &PhysicsModel::find_force, &PhysicsModel::remove_force, 1};
+                          &PhysicsModel::find_force, &PhysicsModel::remove_force};
 
 } // namespace
 
@@ -85,36 +85,6 @@ void ForceListDialog::fillforces()
         forces->setString(f->get_name());
 }
 
-// Why the fields cannot be stored, or null. Every text goes into the model
-// file as one word; a pair force's quantity must also leave room for the
-// digit its formulas add to it. The formulas themselves are not tested: the
-// model reports their errors when it evaluates them. The messages are in
-// lower case, like the model's own: the Greek glyph set draws capitals as
-// Greek letters, so they read the same in both languages.
-const char* ForceListDialog::refusal(const std::string& name) const
-{
-    if (has_white_space(name))
-        return "no blanks in a name";
-    if (is_file_marker(name))
-        return "name reserved by model files";
-    std::string quantity = field_text(quantityBox);
-    if (is_blank(quantity))
-        return "type a quantity name";
-    if (has_white_space(quantity))
-        return "no blanks in a quantity name";
-    if (edited.pairs &&
-        quantity.size() > static_cast<std::string::size_type>(MAX_PAIR_QUANTITY_LENGTH))
-        return "quantity name too long";
-    for (textBox* formula : {xforceBox, yforceBox, zforceBox}) {
-        std::string text = field_text(formula);
-        if (is_blank(text))
-            return "type all three formulas";
-        if (has_white_space(text))
-            return "no blanks in formulas";
-    }
-    return nullptr;
-}
-
 // The force of that name, made and linked through the model when the list
 // has none, so that a running model sees it at its next step.
 Force* ForceListDialog::forceNamed(const std::string& name)
@@ -129,16 +99,19 @@ Force* ForceListDialog::forceNamed(const std::string& name)
     return f;
 }
 
-// A blank name with other fields filled would throw the typed texts away
-// (OK and NEW empty the fields), so it is refused too.
+// A blank name saves nothing. With texts typed it is refused, since OK, NEW
+// and a choice from the list would otherwise throw them away. Every other
+// text is stored as typed: the model file holds any text, and the model
+// reports a formula's errors when it evaluates it. The message is in lower
+// case, like the model's own: the Greek glyph set draws capitals as Greek
+// letters, so it reads the same in both languages.
 int ForceListDialog::save()
 {
     std::string name = field_text(forceName);
-    if (is_blank(name) && textsBlank())
-        return 0;
-    const char* why = is_blank(name) ? "type a name first" : refusal(name);
-    if (why != nullptr) {
-        showMessage(this, why);
+    if (is_blank(name)) {
+        if (textsBlank())
+            return 0;
+        showMessage(this, "type a name first");
         return 1;
     }
     activeForce = forceNamed(name);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "dialog/fielddlg.h"
 #include "dialog/messadlg.h"
 #include "dialog_util.h"
+#include "model/modelfile.h"
 #include "titles.h"
 #include "toolkit/button.h"
 #include "toolkit/labelbox.h"
@@ -257,63 +259,90 @@ TEST_F(ForceDialogTest, DeleteOfAnUnknownNameAndBlankFields)
     EXPECT_EQ(theWinMgr.getSwap(), 1);
 }
 
-struct Refusal {
-    Texts typed;
-    const char* message;
-    int forcesOnly; // 1: the field dialog accepts these texts
-};
-
-std::string longName(int n)
+// A blank name with texts typed is refused, whichever way the fields would
+// be saved: OK, NEW, EXIT or a choice from the list. The model is left
+// alone, the fields keep what was typed, EXIT does not close, and the
+// message's OK gives the dialog back.
+TEST_F(ForceDialogTest, RefusesABlankNameWhileTextsAreTyped)
 {
-    return std::string(static_cast<std::string::size_type>(n), 'q');
-}
-
-// Texts that would break the model or its file are refused with a message;
-// the model is left alone, the fields keep what was typed, EXIT does not
-// close, and the message's OK gives the dialog back.
-TEST_F(ForceDialogTest, RefusesTextsTheModelOrItsFileCannotHold)
-{
-    static const std::string tooLong = longName(MAX_PAIR_QUANTITY_LENGTH + 1);
-    const Refusal cases[] = {
-        {{"", "1", "0", "0", "mass"}, "type a name first", 0},
-        {{"a b", "1", "0", "0", "mass"}, "no blanks in a name", 0},
-        {{"FIELD_SECTION", "1", "0", "0", "mass"}, "name reserved by model files", 0},
-        {{"GRAPH_SECTION", "1", "0", "0", "mass"}, "name reserved by model files", 0},
-        {{"g", "1", "0", "0", ""}, "type a quantity name", 0},
-        {{"g", "1", "0", "0", "ma ss"}, "no blanks in a quantity name", 0},
-        {{"g", "1", "0", "0", tooLong.c_str()}, "quantity name too long", 1},
-        {{"g", "", "0", "0", "mass"}, "type all three formulas", 0},
-        {{"g", "1", "0", " ", "mass"}, "type all three formulas", 0},
-        {{"g", "1", "x + 1", "0", "mass"}, "no blanks in formulas", 0},
-    };
+    const Texts cases[] = {{"", "1", "", "", ""}, {"   ", "", "", "", "mass"}};
     for (int forceList = 1; forceList >= 0; forceList--)
-        for (const Refusal& c : cases) {
-            SCOPED_TRACE(std::string(forceList ? "force " : "field ") + c.message + " / " +
-                         c.typed.name + " / " + c.typed.quantity);
+        for (const Texts& c : cases) {
+            SCOPED_TRACE(std::string(forceList ? "force " : "field ") + c.x + "/" + c.quantity);
+            Force* a = new Force("a", "mass", "1", "2", "3");
+            forceList ? model.add_force(a) : model.add_field(a);
             ForceListDialog* d = forceList ? openForces() : openFields();
-            fill(d, c.typed);
+            fill(d, c);
             std::vector<std::string> typed = fields(d);
-            for (Button* b : {d->getOkButton(), d->getExitButton()}) {
-                clickOn(b);
-                if (!forceList && c.forcesOnly)
-                    break;
+            for (View* v : std::vector<View*>{d->getOkButton(), d->getNewButton(),
+                                              d->getExitButton(), d->getForces()->entry(0)}) {
+                clickOn(v);
                 MessageDialog* m = message();
                 ASSERT_NE(m, nullptr);
-                EXPECT_STREQ(m->getMessageBox()->getString(), c.message);
-                EXPECT_EQ(model.headForce, nullptr);
-                EXPECT_EQ(model.headField, nullptr);
+                EXPECT_STREQ(m->getMessageBox()->getString(), "type a name first");
+                EXPECT_EQ(names(forceList ? model.headForce : model.headField),
+                          std::vector<std::string>{"a"});
+                EXPECT_STREQ(a->get_x_form(), "1");
                 EXPECT_EQ(fields(d), typed);
                 clickOn(m->getOkButton());
                 EXPECT_EQ(theWinMgr.getTopWindow(), d);
                 EXPECT_EQ(theWinMgr.getSwap(), 0);
             }
-            if (!forceList && c.forcesOnly) {
-                EXPECT_EQ(names(model.headField), std::vector<std::string>{"g"});
-                model.clear_fields();
-            }
             closeAllWindows();
+            model.clear_forces();
+            model.clear_fields();
         }
-    EXPECT_TRUE(stepBoth(2));
+}
+
+// Every other text is stored exactly as typed, blanks, empty formulas, the
+// model file's own words and very long formulas included, and comes back
+// from the model file unchanged.
+TEST_F(ForceDialogTest, OtherTextsAreStoredAsTypedAndSurviveTheModelFile)
+{
+    std::string longFormula = "0";
+    while (longFormula.size() < 400)
+        longFormula += "+x2-x1";
+    const std::string longQuantity(100, 'q');
+    const Texts cases[] = {
+        {"two words", "x2 - x1", " 0", "0 ", "ma ss"},
+        {"FIELD_SECTION", "1", "", "", ""},
+        {"GRAPH_SECTION", "", "", "", "SYSTEM_SECTION"},
+        {"NEW_OBJECT", "%20", "%", "100%", "mass"},
+        {"long", longFormula.c_str(), longFormula.c_str(), "0", longQuantity.c_str()},
+    };
+    for (int forceList = 1; forceList >= 0; forceList--) {
+        ForceListDialog* d = forceList ? openForces() : openFields();
+        for (const Texts& c : cases) {
+            fill(d, c);
+            clickOn(d->getOkButton());
+            ASSERT_EQ(message(), nullptr) << c.name;
+        }
+        closeAllWindows();
+    }
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    ModelFileHead head = {{150, 50, 350, 390}, {10, 10, 120, 350}};
+    write_model_file(file, model, head);
+    std::rewind(file);
+    PhysicsModel loaded;
+    ASSERT_EQ(read_model_file(file, loaded, &head), MODEL_FILE_READ);
+    std::fclose(file);
+    for (int forceList = 1; forceList >= 0; forceList--)
+        for (const Texts& c : cases) {
+            SCOPED_TRACE(std::string(forceList ? "force " : "field ") + c.name);
+            Force* stored = forceList ? model.find_force(c.name) : model.find_field(c.name);
+            Force* read = forceList ? loaded.find_force(c.name) : loaded.find_field(c.name);
+            ASSERT_NE(stored, nullptr);
+            ASSERT_NE(read, nullptr);
+            for (Force* f : {stored, read}) {
+                EXPECT_STREQ(f->get_x_form(), c.x);
+                EXPECT_STREQ(f->get_y_form(), c.y);
+                EXPECT_STREQ(f->get_z_form(), c.z);
+                EXPECT_STREQ(f->get_quantity(), c.quantity);
+            }
+        }
+    EXPECT_EQ(names(loaded.headForce).size(), 5u);
+    EXPECT_EQ(names(loaded.headField).size(), 5u);
 }
 
 // The layout as the user sees it: a force chosen from a list of two, the
@@ -331,7 +360,7 @@ TEST_F(ForceDialogTest, LooksAsLaidOut)
     theWinMgr.repaint(fullScreen());
     d = openFields();
     expectScreenIs("fielddlg.png");
-    fill(d, {"g", "0", "-9.81 * mass", "0", "mass"});
+    fill(d, {"", "0", "-9.81*mass", "0", "mass"});
     clickOn(d->getOkButton());
     expectScreenIs("fielddlg-refusal.png");
 }
