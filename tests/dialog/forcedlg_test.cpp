@@ -345,6 +345,39 @@ TEST_F(ForceDialogTest, OtherTextsAreStoredAsTypedAndSurviveTheModelFile)
     EXPECT_EQ(names(loaded.headField).size(), 5u);
 }
 
+// A field with an error typed in the dialog stops the running model at its
+// next step, and the error's message opens over the dialog. When EXIT's
+// close request and the error come in the same pass, the dialog goes first
+// and the message still keeps the other windows from being raised until
+// its OK.
+TEST_F(ForceDialogTest, AFormulaErrorWhileTheDialogCloses)
+{
+    MessageReporter shown;
+    model.set_reporter(&shown);
+    GrphWin* palette = new GrphWin(nullptr, Point(10, 10), 120, 350, "CONTROL", 0, 1, 1, 1, 1);
+    palette->paintAllArea();
+    ForceListDialog* d = openFields();
+    fill(d, {"bad", "vx3", "0", "0", "mass"});
+    Point exit = centreOf(d->getExitButton());
+    mouse(exit, CLICKED);
+    mouse(exit, RELEASED);
+    EXPECT_EQ(model.oneMoreStep(), 0);
+    EXPECT_EQ(model.simulation_stage, STAGE_STOPPED);
+    runGUIQueue();
+    MessageDialog* m = message();
+    ASSERT_NE(m, nullptr);
+    EXPECT_STREQ(m->getMessageBox()->getString(), "unknown variable vx3");
+    EXPECT_EQ(theWinMgr.stackPosition(d), 0);
+    EXPECT_EQ(theWinMgr.getSwap(), 0);
+    clickOn(palette);
+    EXPECT_EQ(theWinMgr.getTopWindow(), m);
+    clickOn(m->getOkButton());
+    EXPECT_EQ(theWinMgr.getSwap(), 1);
+    clickOn(palette);
+    EXPECT_EQ(theWinMgr.getTopWindow(), palette);
+    model.set_reporter(&reports);
+}
+
 // The layout as the user sees it: a force chosen from a list of two, the
 // field dialog in its own size, and a refusal over it.
 TEST_F(ForceDialogTest, LooksAsLaidOut)
