@@ -1,6 +1,10 @@
 #include "dlgtext.h"
 
+#include <cctype>
+
 #include "toolkit/textbox.h"
+
+const char* const NOT_FINITE_MESSAGE = "numbers must be finite";
 
 std::string field_text(textBox* box)
 {
@@ -13,4 +17,12 @@ std::string field_text(textBox* box)
 int is_blank(const std::string& text)
 {
     return text.find_first_not_of(' ') == std::string::npos;
+}
+
+int has_white_space(const std::string& text)
+{
+    for (unsigned char c : text)
+        if (std::isspace(c))
+            return 1;
+    return 0;
 }

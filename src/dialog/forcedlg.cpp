@@ -30,20 +30,20 @@ ForceListDialog::ForceListDialog(const ForceList& list, Handler* next, PhysicsMo
     theWinMgr.setSwap(0);
     pan1 = new winPanel(this);
     addView(pan1);
-    NewButton = addButton(Point(290, 40), titles[NL_ * 19 + lang]);
-    DeleteButton = addButton(Point(290, 65), titles[NL_ * 20 + lang]);
-    OkButton = addButton(Point(360, 40), "OK");
-    ExitButton = addButton(Point(360, 65), titles[NL_ * 13 + lang]);
+    NewButton = add_button(pan1, this, Point(290, 40), 60, 20, titles[NL_ * 19 + lang]);
+    DeleteButton = add_button(pan1, this, Point(290, 65), 60, 20, titles[NL_ * 20 + lang]);
+    OkButton = add_button(pan1, this, Point(360, 40), 60, 20, "OK");
+    ExitButton = add_button(pan1, this, Point(360, 65), 60, 20, titles[NL_ * 13 + lang]);
     add_caption(pan1, Point(10, 230), 70, 21);
-    quantityBox = addField(Point(90, 230), 14);
+    quantityBox = add_field(pan1, this, Point(90, 230), 14);
     add_caption(pan1, Point(10, 200), 70, 33);
-    zforceBox = addField(Point(90, 200), 42);
+    zforceBox = add_field(pan1, this, Point(90, 200), 42);
     add_caption(pan1, Point(10, 170), 70, 34);
-    yforceBox = addField(Point(90, 170), 42);
+    yforceBox = add_field(pan1, this, Point(90, 170), 42);
     add_caption(pan1, Point(10, 140), 70, 35);
-    xforceBox = addField(Point(90, 140), 42);
+    xforceBox = add_field(pan1, this, Point(90, 140), 42);
     add_caption(pan1, Point(10, 30), 70, 30);
-    forceName = addField(Point(90, 30), 15);
+    forceName = add_field(pan1, this, Point(90, 30), 15);
     forceName->setFocus();
     add_caption(pan1, Point(10, 60), 70, 22);
     // Without a next handler the selection reaches the dialog through the GUI
@@ -57,21 +57,6 @@ ForceListDialog::ForceListDialog(const ForceList& list, Handler* next, PhysicsMo
 ForceListDialog::~ForceListDialog()
 {
     theWinMgr.setSwap(1);
-}
-
-Button* ForceListDialog::addButton(Point loc, const char* caption)
-{
-    Button* b = new Button(pan1, this, loc, 60, 20, caption);
-    pan1->addView(b);
-    return b;
-}
-
-textBox* ForceListDialog::addField(Point loc, int chars)
-{
-    textBox* t = new textBox(pan1, this, loc, chars);
-    t->setContent("");
-    pan1->addView(t);
-    return t;
 }
 
 Force* ForceListDialog::find(const char* name)

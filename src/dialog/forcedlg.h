@@ -75,8 +75,6 @@ private:
     textBox* quantityBox;
     winPanel* pan1;
 
-    Button* addButton(Point loc, const char* caption);
-    textBox* addField(Point loc, int chars);
     Force* find(const char* name);
     Force* forceNamed(const std::string& name);
     int textsBlank();

@@ -30,18 +30,17 @@ void buildRunning(PhysicsModel& m, RecordingReporter& r)
     run_steps(m, 3);
 }
 
-class EngineDialogTest : public ::testing::Test {
+class EngineDialogTest : public DialogTest {
 protected:
     void SetUp() override
     {
-        theWinMgr.setSwap(1);
-        theWinMgr.repaint(fullScreen());
+        DialogTest::SetUp();
         buildRunning(model, reports);
         buildRunning(reference, reports);
     }
     void TearDown() override
     {
-        closeAllWindows();
+        DialogTest::TearDown();
         EXPECT_EQ(reports.messages, std::vector<std::string>{});
     }
 
@@ -57,10 +56,6 @@ protected:
     {
         return {textOf(d->getDtBox()), textOf(d->getDtmaxBox()), textOf(d->getEBox()),
                 textOf(d->getStrobeBox())};
-    }
-    static MessageDialog* message()
-    {
-        return dynamic_cast<MessageDialog*>(theWinMgr.getTopWindow());
     }
 
     PhysicsModel model;
@@ -78,10 +73,7 @@ TEST_F(EngineDialogTest, ShowsTheModelsSettings)
                                                     "5.000000E-01"}));
     EXPECT_STREQ(d->getIntmethod()->getString(), "Runge Kutta 4th");
     EXPECT_EQ(d->getStrobeButton()->getStage(), 1);
-    std::vector<std::string> listed;
-    for (int k = 0; k < d->getMethods()->getCount(); k++)
-        listed.push_back(d->getMethods()->entry(k)->getString());
-    EXPECT_EQ(listed,
+    EXPECT_EQ(listEntries(d->getMethods()),
               (std::vector<std::string>{"Euler", "Modified Euler", "Runge Kutta 4th", "Adaptive"}));
     closeAllWindows();
 
@@ -185,7 +177,7 @@ TEST_F(EngineDialogTest, RefusesNumbersThatCannotRun)
         clickOn(d->getMethods()->entry(1));
         typeInto(boxes[c.box], c.typed);
         clickOn(d->getExitButton());
-        MessageDialog* m = message();
+        MessageDialog* m = topMessage();
         ASSERT_NE(m, nullptr);
         double typed[4] = {1e-2, 1e-1, 1e-3, 1.0};
         typed[c.box] = std::atof(c.typed);

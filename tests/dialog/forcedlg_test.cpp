@@ -22,14 +22,6 @@
 
 namespace {
 
-std::vector<std::string> entries(selectBox* box)
-{
-    std::vector<std::string> out;
-    for (int k = 0; k < box->getCount(); k++)
-        out.push_back(box->entry(k)->getString());
-    return out;
-}
-
 std::vector<std::string> names(Force* head)
 {
     std::vector<std::string> out;
@@ -57,18 +49,17 @@ void buildRunning(PhysicsModel& m, RecordingReporter& r)
     run_steps(m, 2);
 }
 
-class ForceDialogTest : public ::testing::Test {
+class ForceDialogTest : public DialogTest {
 protected:
     void SetUp() override
     {
-        theWinMgr.setSwap(1);
-        theWinMgr.repaint(fullScreen());
+        DialogTest::SetUp();
         buildRunning(model, reports);
         buildRunning(reference, referenceReports);
     }
     void TearDown() override
     {
-        closeAllWindows();
+        DialogTest::TearDown();
         EXPECT_EQ(reports.messages, std::vector<std::string>{});
     }
 
@@ -100,10 +91,6 @@ protected:
         return {textOf(d->getForceName()), textOf(d->getXforceBox()), textOf(d->getYforceBox()),
                 textOf(d->getZforceBox()), textOf(d->getQuantityBox())};
     }
-    static MessageDialog* message()
-    {
-        return dynamic_cast<MessageDialog*>(theWinMgr.getTopWindow());
-    }
     // Steps both models and says whether they still agree bit for bit.
     bool stepBoth(int steps)
     {
@@ -132,7 +119,7 @@ TEST_F(ForceDialogTest, ForceTypedAndConfirmedActsAtTheNextStep)
     }
     clickOn(d->getOkButton());
     EXPECT_EQ(fields(d), EMPTY_FIELDS);
-    EXPECT_EQ(entries(d->getForces()), std::vector<std::string>{"spring"});
+    EXPECT_EQ(listEntries(d->getForces()), std::vector<std::string>{"spring"});
     Force* f = model.find_force("spring");
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(d->getActiveForce(), f);
@@ -203,7 +190,7 @@ TEST_F(ForceDialogTest, ChoosingANameSavesTheFieldsThenShowsIt)
     model.add_force(new Force("a", "mass", "1", "2", "3"));
     model.add_force(new Force("b", "q", "4", "5", "6"));
     ForceListDialog* d = openForces();
-    EXPECT_EQ(entries(d->getForces()), (std::vector<std::string>{"b", "a"}));
+    EXPECT_EQ(listEntries(d->getForces()), (std::vector<std::string>{"b", "a"}));
 
     clickOn(d->getForces()->entry(1));
     EXPECT_EQ(fields(d), (std::vector<std::string>{"a", "1", "2", "3", "mass"}));
@@ -217,7 +204,7 @@ TEST_F(ForceDialogTest, ChoosingANameSavesTheFieldsThenShowsIt)
     clickOn(d->getForces()->entry(1));
     EXPECT_EQ(names(model.headForce), (std::vector<std::string>{"c", "b", "a"}));
     EXPECT_STREQ(model.find_force("c")->get_z_form(), "6");
-    EXPECT_EQ(entries(d->getForces()), (std::vector<std::string>{"b", "a", "c"}));
+    EXPECT_EQ(listEntries(d->getForces()), (std::vector<std::string>{"b", "a", "c"}));
     EXPECT_EQ(textOf(d->getForceName()), "a");
 }
 
@@ -231,7 +218,7 @@ TEST_F(ForceDialogTest, ChoosingANameTheModelNoLongerHas)
     model.remove_force("gone");
     clickOn(d->getForces()->entry(1));
     EXPECT_EQ(fields(d), EMPTY_FIELDS);
-    EXPECT_EQ(entries(d->getForces()), std::vector<std::string>{"kept"});
+    EXPECT_EQ(listEntries(d->getForces()), std::vector<std::string>{"kept"});
     EXPECT_EQ(names(model.headForce), std::vector<std::string>{"kept"});
     EXPECT_EQ(d->getActiveForce(), nullptr);
     EXPECT_EQ(model.find_force("kept")->next_force, nullptr);
@@ -246,7 +233,7 @@ TEST_F(ForceDialogTest, DeleteOfAnUnknownNameAndBlankFields)
     fill(d, {"zz", "1", "", "", ""});
     clickOn(d->getDeleteButton());
     EXPECT_EQ(fields(d), EMPTY_FIELDS);
-    EXPECT_EQ(entries(d->getForces()), std::vector<std::string>{"a"});
+    EXPECT_EQ(listEntries(d->getForces()), std::vector<std::string>{"a"});
     EXPECT_EQ(names(model.headForce), std::vector<std::string>{"a"});
 
     typeInto(d->getForceName(), "   ");
@@ -277,7 +264,7 @@ TEST_F(ForceDialogTest, RefusesABlankNameWhileTextsAreTyped)
             for (View* v : std::vector<View*>{d->getOkButton(), d->getNewButton(),
                                               d->getExitButton(), d->getForces()->entry(0)}) {
                 clickOn(v);
-                MessageDialog* m = message();
+                MessageDialog* m = topMessage();
                 ASSERT_NE(m, nullptr);
                 EXPECT_STREQ(m->getMessageBox()->getString(), "type a name first");
                 EXPECT_EQ(names(forceList ? model.headForce : model.headField),
@@ -315,7 +302,7 @@ TEST_F(ForceDialogTest, OtherTextsAreStoredAsTypedAndSurviveTheModelFile)
         for (const Texts& c : cases) {
             fill(d, c);
             clickOn(d->getOkButton());
-            ASSERT_EQ(message(), nullptr) << c.name;
+            ASSERT_EQ(topMessage(), nullptr) << c.name;
         }
         closeAllWindows();
     }
@@ -364,7 +351,7 @@ TEST_F(ForceDialogTest, AFormulaErrorWhileTheDialogCloses)
     EXPECT_EQ(model.oneMoreStep(), 0);
     EXPECT_EQ(model.simulation_stage, STAGE_STOPPED);
     runGUIQueue();
-    MessageDialog* m = message();
+    MessageDialog* m = topMessage();
     ASSERT_NE(m, nullptr);
     EXPECT_STREQ(m->getMessageBox()->getString(), "unknown variable vx3");
     EXPECT_EQ(theWinMgr.stackPosition(d), 0);
