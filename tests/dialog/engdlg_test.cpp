@@ -209,8 +209,6 @@ TEST_F(EngineDialogTest, RefusesNumbersThatCannotRun)
 
 TEST_F(EngineDialogTest, LooksAsLaidOut)
 {
-    if (lang != 0)
-        GTEST_SKIP() << "the reference picture holds the English texts";
     model.integration_method = METHOD_ADAPTIVE;
     EngineDialog* d = open();
     clickOn(d->getStrobeButton());

@@ -369,8 +369,6 @@ TEST_F(ForceDialogTest, AFormulaErrorWhileTheDialogCloses)
 // field dialog in its own size, and a refusal over it.
 TEST_F(ForceDialogTest, LooksAsLaidOut)
 {
-    if (lang != 0)
-        GTEST_SKIP() << "the reference pictures hold the English texts";
     model.add_force(new Force("gravity", "mass", "-(x2-x1)*mass1*mass2/r^3", "0", "0"));
     model.add_force(new Force("spring", "mass", "x2-x1", "y2-y1", "z2-z1"));
     ForceListDialog* d = openForces();
