@@ -90,7 +90,7 @@ TEST_F(EngineDialogTest, ShowsTheModelsSettings)
 TEST_F(EngineDialogTest, MethodAndStepTakeEffectInTheRunningModel)
 {
     EngineDialog* d = open();
-    clickOn(d->getMethods()->entry(2));
+    chooseEntry(d->getMethods(), "Runge Kutta 4th");
     EXPECT_STREQ(d->getIntmethod()->getString(), "Runge Kutta 4th");
     EXPECT_EQ(model.integration_method, METHOD_EULER);
     typeInto(d->getDtBox(), "0.005");
@@ -113,7 +113,7 @@ TEST_F(EngineDialogTest, MethodAndStepTakeEffectInTheRunningModel)
     EXPECT_EQ(model.time_counter, 0.005 + 0.005);
 
     d = open();
-    clickOn(d->getMethods()->entry(3));
+    chooseEntry(d->getMethods(), "Adaptive");
     clickOn(d->getExitButton());
     EXPECT_EQ(model.integration_method, METHOD_ADAPTIVE);
 }
@@ -174,7 +174,7 @@ TEST_F(EngineDialogTest, RefusesNumbersThatCannotRun)
         EngineDialog* d = open();
         textBox* boxes[] = {d->getDtBox(), d->getDtmaxBox(), d->getEBox(), d->getStrobeBox()};
         double values[] = {1e-3, 1e-2, 1e-4, 2.0};
-        clickOn(d->getMethods()->entry(1));
+        chooseEntry(d->getMethods(), "Modified Euler");
         typeInto(boxes[c.box], c.typed);
         clickOn(d->getExitButton());
         MessageDialog* m = topMessage();

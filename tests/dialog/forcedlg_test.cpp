@@ -144,7 +144,7 @@ TEST_F(ForceDialogTest, QuantityChangedOrForceDeletedWhileRunning)
     reference.add_force(new Force("pull", "mass", "x2-x1", "0", "0"));
     ASSERT_TRUE(stepBoth(2));
 
-    clickOn(d->getForces()->entry(0));
+    chooseEntry(d->getForces(), "pull");
     EXPECT_EQ(fields(d), (std::vector<std::string>{"pull", "x2-x1", "0", "0", "mass"}));
     typeInto(d->getQuantityBox(), "charge");
     clickOn(d->getOkButton());
@@ -192,16 +192,16 @@ TEST_F(ForceDialogTest, ChoosingANameSavesTheFieldsThenShowsIt)
     ForceListDialog* d = openForces();
     EXPECT_EQ(listEntries(d->getForces()), (std::vector<std::string>{"b", "a"}));
 
-    clickOn(d->getForces()->entry(1));
+    chooseEntry(d->getForces(), "a");
     EXPECT_EQ(fields(d), (std::vector<std::string>{"a", "1", "2", "3", "mass"}));
     EXPECT_EQ(d->getActiveForce(), model.find_force("a"));
     typeInto(d->getXforceBox(), "10");
-    clickOn(d->getForces()->entry(0));
+    chooseEntry(d->getForces(), "b");
     EXPECT_STREQ(model.find_force("a")->get_x_form(), "10");
     EXPECT_EQ(fields(d), (std::vector<std::string>{"b", "4", "5", "6", "q"}));
 
     typeInto(d->getForceName(), "c");
-    clickOn(d->getForces()->entry(1));
+    chooseEntry(d->getForces(), "a");
     EXPECT_EQ(names(model.headForce), (std::vector<std::string>{"c", "b", "a"}));
     EXPECT_STREQ(model.find_force("c")->get_z_form(), "6");
     EXPECT_EQ(listEntries(d->getForces()), (std::vector<std::string>{"b", "a", "c"}));
@@ -216,7 +216,7 @@ TEST_F(ForceDialogTest, ChoosingANameTheModelNoLongerHas)
     model.add_force(new Force("kept", "mass", "0", "1", "0"));
     ForceListDialog* d = openForces();
     model.remove_force("gone");
-    clickOn(d->getForces()->entry(1));
+    chooseEntry(d->getForces(), "gone");
     EXPECT_EQ(fields(d), EMPTY_FIELDS);
     EXPECT_EQ(listEntries(d->getForces()), std::vector<std::string>{"kept"});
     EXPECT_EQ(names(model.headForce), std::vector<std::string>{"kept"});
@@ -372,7 +372,7 @@ TEST_F(ForceDialogTest, LooksAsLaidOut)
     model.add_force(new Force("gravity", "mass", "-(x2-x1)*mass1*mass2/r^3", "0", "0"));
     model.add_force(new Force("spring", "mass", "x2-x1", "y2-y1", "z2-z1"));
     ForceListDialog* d = openForces();
-    clickOn(d->getForces()->entry(1));
+    chooseEntry(d->getForces(), "gravity");
     expectScreenIs("forcedlg.png");
     closeAllWindows();
     theWinMgr.repaint(fullScreen());
