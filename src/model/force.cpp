@@ -7,7 +7,7 @@ Force::Force(const char* name, const char* quantity, const char* x_form, const c
              const char* z_form)
     : next_force(nullptr), name(copy_text(name)), quantity(copy_text(quantity)),
       x_form(copy_text(x_form)), y_form(copy_text(y_form)), z_form(copy_text(z_form)),
-      compiled_context(-1)
+      compiled_context(-1), serial_number(model_new_serial())
 {}
 
 Force::~Force()
@@ -23,6 +23,7 @@ int Force::setQuantity(const char* text)
 {
     replace_text(quantity, text);
     compiled_context = -1;
+    serial_number = model_new_serial();
     model_lists_changed();
     return 1;
 }

@@ -39,6 +39,9 @@ public:
         return codes[axis];
     }
 
+    // Drawn anew at construction and at every setQuantity (see Quantity).
+    unsigned long serial() const { return serial_number; }
+
     Force* next_force; // next force of the same list; null at the end
 
 private:
@@ -51,4 +54,5 @@ private:
     char* z_form;
     FormulaCode codes[3];
     int compiled_context; // the context the codes are for; -1 after a change
+    unsigned long serial_number;
 };

@@ -34,87 +34,62 @@ namespace {
 //   _S        acc = popped op acc;
 //   PUSH_VV, PUSH_VK, PUSH_KV   push acc, then acc = a op b of two leaves;
 //   LOAD_VV, LOAD_VK, LOAD_KV   the same at the start, with nothing to push.
-// A negated variable is a leaf of its own (LOAD_NV, PUSH_NV).
-enum FormulaOp : std::uint8_t {
-    OP_END,
-    OP_RAISE,
-    OP_LOAD_K,
-    OP_LOAD_V,
-    OP_LOAD_NV,
-    OP_PUSH_K,
-    OP_PUSH_V,
-    OP_PUSH_NV,
-    OP_NEG,
-    OP_COS,
-    OP_STEP,
-    OP_EXP,
-    OP_SIN,
-    OP_TAN,
-    OP_LN,
-    OP_LOG,
-    OP_ABS,
-    OP_ADD_K,
-    OP_ADD_V = OP_ADD_K + 5,
-    OP_ADD_S = OP_ADD_V + 5,
-    OP_PUSH_ADD_VV = OP_ADD_S + 5,
-    OP_PUSH_ADD_VK = OP_PUSH_ADD_VV + 5,
-    OP_PUSH_ADD_KV = OP_PUSH_ADD_VK + 5,
-    OP_LOAD_ADD_VV = OP_PUSH_ADD_KV + 5,
-    OP_LOAD_ADD_VK = OP_LOAD_ADD_VV + 5,
-    OP_LOAD_ADD_KV = OP_LOAD_ADD_VK + 5,
-    // A sum or difference of two variables raised to a constant power, as in
-    // (x2-x1)^2: push acc (or not), then acc = pow(v1 op v2, k).
-    OP_PUSH_ADD_VV_POW = OP_LOAD_ADD_KV + 5,
-    OP_PUSH_SUB_VV_POW,
-    OP_LOAD_ADD_VV_POW,
-    OP_LOAD_SUB_VV_POW,
-    OP_COUNT
-};
+// A negated variable is a leaf of its own (LOAD_NV, PUSH_NV). The last four
+// take a sum or difference of two variables to a constant power, as in
+// (x2-x1)^2: push acc (or not), then acc = pow(v1 op v2, k).
+//
+// One list gives both the enum and the machine's dispatch table (run), so
+// their orders cannot drift apart: OP(NAME, label) is one instruction,
+// FORM(PREFIX, SUFFIX, label) the five of an operand form, named
+// OP_<PREFIX>ADD_<SUFFIX> ... OP_<PREFIX>POW_<SUFFIX> with the labels
+// label_add ... label_pow.
+#define KX_INSTRUCTIONS(OP, FORM)                                                                  \
+    OP(END, end)                                                                                   \
+    OP(RAISE, raise)                                                                               \
+    OP(LOAD_K, load_k)                                                                             \
+    OP(LOAD_V, load_v)                                                                             \
+    OP(LOAD_NV, load_nv)                                                                           \
+    OP(PUSH_K, push_k)                                                                             \
+    OP(PUSH_V, push_v)                                                                             \
+    OP(PUSH_NV, push_nv)                                                                           \
+    OP(NEG, neg)                                                                                   \
+    OP(COS, cos)                                                                                   \
+    OP(STEP, step)                                                                                 \
+    OP(EXP, exp)                                                                                   \
+    OP(SIN, sin)                                                                                   \
+    OP(TAN, tan)                                                                                   \
+    OP(LN, ln)                                                                                     \
+    OP(LOG, log)                                                                                   \
+    OP(ABS, abs)                                                                                   \
+    FORM(, K, k)                                                                                   \
+    FORM(, V, v)                                                                                   \
+    FORM(, S, s)                                                                                   \
+    FORM(PUSH_, VV, push_vv)                                                                       \
+    FORM(PUSH_, VK, push_vk)                                                                       \
+    FORM(PUSH_, KV, push_kv)                                                                       \
+    FORM(LOAD_, VV, load_vv)                                                                       \
+    FORM(LOAD_, VK, load_vk)                                                                       \
+    FORM(LOAD_, KV, load_kv)                                                                       \
+    OP(PUSH_ADD_VV_POW, push_add_vv_pow)                                                           \
+    OP(PUSH_SUB_VV_POW, push_sub_vv_pow)                                                           \
+    OP(LOAD_ADD_VV_POW, load_add_vv_pow)                                                           \
+    OP(LOAD_SUB_VV_POW, load_sub_vv_pow)
 
-// The particle variables of each context in lookup order, as offsets.
-struct ParticleVariable {
-    const char* name;
-    std::size_t offset;
-};
-const ParticleVariable SINGLE_VARIABLES[] = {
-    {"x", offsetof(Particle, xtemp)},   {"y", offsetof(Particle, ytemp)},
-    {"z", offsetof(Particle, ztemp)},   {"fx", offsetof(Particle, fx)},
-    {"fy", offsetof(Particle, fy)},     {"fz", offsetof(Particle, fz)},
-    {"vx", offsetof(Particle, vxtemp)}, {"vy", offsetof(Particle, vytemp)},
-    {"vz", offsetof(Particle, vztemp)},
-};
-const ParticleVariable PAIR_VARIABLES[] = {
-    {"x", offsetof(Particle, xtemp)},   {"y", offsetof(Particle, ytemp)},
-    {"z", offsetof(Particle, ztemp)},   {"vx", offsetof(Particle, vxtemp)},
-    {"vy", offsetof(Particle, vytemp)}, {"vz", offsetof(Particle, vztemp)},
-};
+#define KX_ENUM_OP(name, label) OP_##name,
+#define KX_ENUM_FORM(pre, suf, label)                                                              \
+    OP_##pre##ADD_##suf, OP_##pre##SUB_##suf, OP_##pre##MUL_##suf, OP_##pre##DIV_##suf,            \
+        OP_##pre##POW_##suf,
+enum FormulaOp : std::uint8_t { KX_INSTRUCTIONS(KX_ENUM_OP, KX_ENUM_FORM) OP_COUNT };
+#undef KX_ENUM_OP
+#undef KX_ENUM_FORM
+
+static_assert(OP_COUNT <= 256, "an instruction's op is one byte");
+static_assert(OP_POW_S - OP_ADD_S == 4, "a form's five operators follow binary_index");
+static_assert(OP_ABS - OP_COS == 7, "one instruction per function level, cos ... abs");
 
 double unit_step(double v)
 {
     return v > 0 ? 1.0 : 0.0;
-}
-
-// The operation a function's operator character stands for.
-FormulaOp function_op(char c)
-{
-    switch (c) {
-    case '&':
-        return OP_COS;
-    case '#':
-        return OP_STEP;
-    case '!':
-        return OP_EXP;
-    case '@':
-        return OP_SIN;
-    case '$':
-        return OP_TAN;
-    case '?':
-        return OP_LN;
-    case ':':
-        return OP_LOG;
-    default:
-        return OP_ABS;
-    }
 }
 
 double apply_unary(FormulaOp op, double v)
@@ -219,23 +194,35 @@ private:
     }
 
     // level2: level3 { ('+' | '-') level3 }
-    bool level2() { return binary_level(&Compiler::level3, '+', '-'); }
-
     // level3: level4 { ('*' | '/') level4 }
-    bool level3() { return binary_level(&Compiler::level4, '*', '/'); }
-
-    bool binary_level(bool (Compiler::*operand)(), char a, char b)
+    // One instance each, the operand called directly, so that a parenthesis
+    // costs the stack few frames.
+    template <int Level>
+    bool binary_level()
     {
-        if (!(this->*operand)())
+        const char a = Level == 2 ? '+' : '*';
+        const char b = Level == 2 ? '-' : '/';
+        if (!binary_operand<Level>())
             return false;
         while (*token == a || *token == b) {
             char op = *token;
-            if (!get_token() || !(this->*operand)())
+            if (!get_token() || !binary_operand<Level>())
                 return false;
             binary(op);
         }
         return true;
     }
+
+    template <int Level>
+    bool binary_operand()
+    {
+        if constexpr (Level == 2)
+            return binary_level<3>();
+        else
+            return level4();
+    }
+
+    bool level2() { return binary_level<2>(); }
 
     // level4: level5 [ '^' level5 ]   (one power only)
     bool level4()
@@ -251,35 +238,29 @@ private:
     }
 
     // level5: [ '-' ] level6
-    bool level5() { return prefix_level('-', &Compiler::level6, OP_NEG); }
-
-    // level6 ... level13: [ function operator ] next level; level13 is
-    // followed by level14.
-    bool function_level(int level)
+    bool level5()
     {
-        static const char OPERATORS[] = "&#!@$?:|";
-        char op = OPERATORS[level - 6];
-        bool apply = token_type == DELIMITER && *token == op;
-        if (apply && !get_token())
+        bool negate = token_type == DELIMITER && *token == '-';
+        if (negate && !get_token())
             return false;
-        if (!(level == 13 ? level14() : function_level(level + 1)))
+        if (!function_level(FIRST_FUNCTION_LEVEL))
             return false;
-        if (apply)
-            unary(function_op(op));
+        if (negate)
+            unary(OP_NEG);
         return true;
     }
 
-    bool level6() { return function_level(6); }
-
-    bool prefix_level(char op, bool (Compiler::*operand)(), FormulaOp fn)
+    // level6 ... level13: [ function operator ] next level, cos, u, exp,
+    // sin, tan, ln, log, abs; level13 is followed by level14. Levels whose
+    // operator is not the token are passed over, as the reader does.
+    bool function_level(int level)
     {
-        bool apply = token_type == DELIMITER && *token == op;
-        if (apply && !get_token())
+        level = next_function_level(level, token_type, token);
+        if (level > LAST_FUNCTION_LEVEL)
+            return level14();
+        if (!get_token() || !function_level(level + 1))
             return false;
-        if (!(this->*operand)())
-            return false;
-        if (apply)
-            unary(fn);
+        unary(static_cast<FormulaOp>(OP_COS + (level - FIRST_FUNCTION_LEVEL)));
         return true;
     }
 
@@ -347,48 +328,30 @@ private:
                          static_cast<std::uint32_t>(offset), false});
     }
 
-    // find_var, resolved once: the first name of the context that matches.
+    // find_var, resolved once: the variable the word names in this context.
     bool variable()
     {
-        if (same_name(token, "t"))
-            return load(BASE_TIME, 0), true;
-        if (context.pair)
-            return pair_variable();
-        if (same_name(token, "dt"))
-            return load(BASE_STEP, 0), true;
-        for (const ParticleVariable& v : SINGLE_VARIABLES)
-            if (same_name(token, v.name))
-                return load(BASE_PARTICLE1, v.offset), true;
-        if (same_name(token, context.quantity1))
-            return load(BASE_QUANTITY1, 0), true;
-        if (same_name(token, "mass"))
-            return load(BASE_PARTICLE1, offsetof(Particle, m)), true;
-        return unknown();
-    }
-
-    bool pair_variable()
-    {
-        for (int digit = 1; digit <= 2; ++digit)
-            for (const ParticleVariable& v : PAIR_VARIABLES)
-                if (is_formed(v.name, digit))
-                    return load(digit == 1 ? BASE_PARTICLE1 : BASE_PARTICLE2, v.offset), true;
-        for (int digit = 1; digit <= 2; ++digit) {
-            const char* q = digit == 1 ? context.quantity1 : context.quantity2;
-            if (!q)
-                continue;
-            if (std::strlen(q) > static_cast<std::size_t>(MAX_PAIR_QUANTITY_LENGTH))
-                return raise(ERROR_QUANTITY_NAME_TOO_LONG);
-            if (is_formed(q, digit))
-                return load(digit == 1 ? BASE_QUANTITY1 : BASE_QUANTITY2, 0), true;
+        VariableRef ref;
+        int error = find_formula_variable(token, context, &ref);
+        if (error == ERROR_UNKNOWN_VARIABLE)
+            return unknown();
+        if (error != FORMULA_OK)
+            return raise(error);
+        switch (ref.var->source) {
+        case VAR_TIME:
+            load(BASE_TIME, 0);
+            break;
+        case VAR_STEP:
+            load(BASE_STEP, 0);
+            break;
+        case VAR_PARTICLE:
+            load(ref.which == 1 ? BASE_PARTICLE1 : BASE_PARTICLE2, ref.var->offset);
+            break;
+        case VAR_QUANTITY:
+            load(ref.which == 1 ? BASE_QUANTITY1 : BASE_QUANTITY2, 0);
+            break;
         }
-        return unknown();
-    }
-
-    // Whether the token is `name` followed by the digit.
-    bool is_formed(const char* name, int digit)
-    {
-        std::size_t n = std::strlen(name);
-        return std::strncmp(token, name, n) == 0 && token[n] == '0' + digit && token[n + 1] == 0;
+        return true;
     }
 
     bool unknown()
@@ -600,7 +563,6 @@ inline double var(const FormulaFrame& frame, std::uint8_t base, std::uint32_t of
     name##_pow : PUSH;                                                                             \
     acc = std::pow(L, R);                                                                          \
     KX_NEXT;
-#define KX_LABELS(name) &&name##_add, &&name##_sub, &&name##_mul, &&name##_div, &&name##_pow
 #define KX_V1 var(frame, ip->base, ip->offset)
 #define KX_V2 var(frame, ip->base2, ip->offset2)
 #define KX_K (ip->k)
@@ -658,28 +620,28 @@ int FormulaCode::evaluate(const FormulaFrame& frame, double* result) const
         case OP_LOAD_NV:
             *result = -v1;
             return FORMULA_OK;
-        case OP_LOAD_ADD_VV + 0:
+        case OP_LOAD_ADD_VV:
             *result = formula_add(v1, var(frame, in.base2, in.offset2));
             return FORMULA_OK;
-        case OP_LOAD_ADD_VV + 1:
+        case OP_LOAD_SUB_VV:
             *result = v1 - var(frame, in.base2, in.offset2);
             return FORMULA_OK;
-        case OP_LOAD_ADD_VV + 2:
+        case OP_LOAD_MUL_VV:
             *result = formula_mul(v1, var(frame, in.base2, in.offset2));
             return FORMULA_OK;
-        case OP_LOAD_ADD_VK + 0:
+        case OP_LOAD_ADD_VK:
             *result = formula_add(v1, in.k);
             return FORMULA_OK;
-        case OP_LOAD_ADD_VK + 1:
+        case OP_LOAD_SUB_VK:
             *result = v1 - in.k;
             return FORMULA_OK;
-        case OP_LOAD_ADD_VK + 2:
+        case OP_LOAD_MUL_VK:
             *result = formula_mul(v1, in.k);
             return FORMULA_OK;
-        case OP_LOAD_ADD_KV + 0:
+        case OP_LOAD_ADD_KV:
             *result = formula_add(in.k, v1);
             return FORMULA_OK;
-        case OP_LOAD_ADD_KV + 1:
+        case OP_LOAD_SUB_KV:
             *result = in.k - v1;
             return FORMULA_OK;
         default:
@@ -692,36 +654,13 @@ int FormulaCode::evaluate(const FormulaFrame& frame, double* result) const
 
 int FormulaCode::run(const FormulaFrame& frame, double* result) const
 {
-    static const void* const labels[OP_COUNT] = {&&end,
-                                                 &&raise,
-                                                 &&load_k,
-                                                 &&load_v,
-                                                 &&load_nv,
-                                                 &&push_k,
-                                                 &&push_v,
-                                                 &&push_nv,
-                                                 &&neg,
-                                                 &&cos,
-                                                 &&step,
-                                                 &&exp,
-                                                 &&sin,
-                                                 &&tan,
-                                                 &&ln,
-                                                 &&log,
-                                                 &&abs,
-                                                 KX_LABELS(k),
-                                                 KX_LABELS(v),
-                                                 KX_LABELS(s),
-                                                 KX_LABELS(push_vv),
-                                                 KX_LABELS(push_vk),
-                                                 KX_LABELS(push_kv),
-                                                 KX_LABELS(load_vv),
-                                                 KX_LABELS(load_vk),
-                                                 KX_LABELS(load_kv),
-                                                 &&push_add_vv_pow,
-                                                 &&push_sub_vv_pow,
-                                                 &&load_add_vv_pow,
-                                                 &&load_sub_vv_pow};
+#define KX_LABEL_OP(name, label) &&label,
+#define KX_LABEL_FORM(pre, suf, label)                                                             \
+    &&label##_add, &&label##_sub, &&label##_mul, &&label##_div, &&label##_pow,
+    static const void* const labels[] = {KX_INSTRUCTIONS(KX_LABEL_OP, KX_LABEL_FORM)};
+#undef KX_LABEL_OP
+#undef KX_LABEL_FORM
+    static_assert(sizeof labels / sizeof *labels == OP_COUNT, "one label per instruction");
     const FormulaInstr* ip = code.data();
     double acc = 0;
     double* sp = stack.data();
@@ -800,9 +739,9 @@ load_sub_vv_pow:
     KX_NEXT;
 }
 
+#undef KX_INSTRUCTIONS
 #undef KX_NEXT
 #undef KX_FORM
-#undef KX_LABELS
 #undef KX_V1
 #undef KX_V2
 #undef KX_K

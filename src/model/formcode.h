@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "model/formvars.h"
+
 // Sums and products that keep the left operand as the instruction's first
 // source. When both operands are NaN the machine returns the first one, and
 // the reader computes *r + *h and *r * *h with *r first; a compiler is free
@@ -42,17 +44,6 @@ inline double formula_mul(double l, double r)
 #endif
 }
 
-// What a formula is compiled for: the context and the quantity names it can
-// read. In the single-particle context `quantity1` is the field's quantity
-// name (null for a graph, which has no field); in the pair context the
-// formula reads `quantity1` followed by 1 and `quantity2` followed by 2 (null
-// when the pair has no such quantity).
-struct FormulaContext {
-    int pair; // 0 single particle, 1 pair of particles
-    const char* quantity1;
-    const char* quantity2;
-};
-
 // The storage a compiled formula reads, given anew for every evaluation:
 // each variable is a fixed byte offset from one of these bases.
 enum FormulaBase {
@@ -70,10 +61,12 @@ struct FormulaFrame {
 };
 
 // The deepest nesting of parentheses either engine reads. Both descend
-// recursively, about a dozen calls per parenthesis, so a text nested some
-// thousands deep would run the stack out; the parenthesis one past this
-// depth is a syntax error instead, raised by both at the same point. No
-// formula a person writes comes near it.
+// recursively, six calls per parenthesis (levels 2 to 5, one call for the
+// function levels, which pass over those that do not apply, and level14), so
+// a text nested some thousands deep would run the stack out; the parenthesis
+// one past this depth is a syntax error instead, raised by both at the same
+// point. At the limit both fit in 4 MB of stack even in an AddressSanitizer
+// build. No formula a person writes comes near it.
 const int MAX_FORMULA_NESTING = 1000;
 
 // The value FormulaCode::evaluate returns when no error was raised; every

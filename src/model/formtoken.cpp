@@ -45,6 +45,19 @@ void replace_function_word(char* token, char& token_type)
 
 } // namespace
 
+static_assert(sizeof FUNCTION_OPERATORS - 1 == LAST_FUNCTION_LEVEL - FIRST_FUNCTION_LEVEL + 1,
+              "one operator per function level");
+
+int next_function_level(int level, char token_type, const char* token)
+{
+    if (token_type != DELIMITER || !token[0] || token[1])
+        return LAST_FUNCTION_LEVEL + 1;
+    for (; level <= LAST_FUNCTION_LEVEL; ++level)
+        if (FUNCTION_OPERATORS[level - FIRST_FUNCTION_LEVEL] == token[0])
+            break;
+    return level;
+}
+
 bool same_name(const char* a, const char* b)
 {
     return a && b && std::strcmp(a, b) == 0;

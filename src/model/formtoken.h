@@ -14,6 +14,18 @@ const char DELIMITER = 1;
 const char VARIABLE = 2;
 const char NUMBER = 3;
 
+// The operator characters of the grammar's function levels 6 ... 13, in
+// order: cos, u, exp, sin, tan, ln, log, abs.
+const char FUNCTION_OPERATORS[] = "&#!@$?:|";
+const int FIRST_FUNCTION_LEVEL = 6;
+const int LAST_FUNCTION_LEVEL = 13;
+
+// The first function level from `level` on whose operator the current token
+// is, or LAST_FUNCTION_LEVEL + 1 (level14) when there is none. The levels
+// skipped would only have passed the token on, so both engines go straight
+// there: a parenthesis then costs the stack no frame for them.
+int next_function_level(int level, char token_type, const char* token);
+
 bool same_name(const char* a, const char* b); // exact; false when either is null
 bool is_digit(char c);
 bool is_letter(char c);

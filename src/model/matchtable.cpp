@@ -8,6 +8,7 @@
 namespace {
 
 unsigned long lists_generation = 0;
+unsigned long last_serial = 0;
 
 } // namespace
 
@@ -19,6 +20,11 @@ void model_lists_changed()
 unsigned long model_lists_generation()
 {
     return lists_generation;
+}
+
+unsigned long model_new_serial()
+{
+    return ++last_serial;
 }
 
 void MatchTable::update(Particle* particles, Force* field_list, Force* force_list)
@@ -33,21 +39,21 @@ void MatchTable::update(Particle* particles, Force* field_list, Force* force_lis
 }
 
 void MatchTable::outline(Particle* particles, Force* field_list, Force* force_list,
-                         std::vector<const void*>& out)
+                         std::vector<unsigned long>& out)
 {
     out.clear();
     for (Particle* p = particles; p; p = p->nextParticle) {
-        out.push_back(p);
+        out.push_back(p->serial());
         for (Quantity* q = p->qp; q; q = q->nextQuantity)
-            out.push_back(q);
-        out.push_back(nullptr);
+            out.push_back(q->serial());
+        out.push_back(0);
     }
-    out.push_back(nullptr);
+    out.push_back(0);
     for (Force* f = field_list; f; f = f->next_force)
-        out.push_back(f);
-    out.push_back(nullptr);
+        out.push_back(f->serial());
+    out.push_back(0);
     for (Force* f = force_list; f; f = f->next_force)
-        out.push_back(f);
+        out.push_back(f->serial());
 }
 
 // The loops of the reference force_scan, recording instead of evaluating:

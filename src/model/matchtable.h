@@ -11,15 +11,22 @@ class Particle;
 class Quantity;
 
 // Every change of a model list (particles, forces, fields, a particle's
-// quantities) or of a quantity name bumps one counter; a table built at an
-// older count is rebuilt before it is used. The model's own list operations,
-// Particle::add_quantity and remove_quantity and Force::setQuantity bump it;
-// code that links, unlinks or renames elements directly must call
-// model_lists_changed() itself. As a safety net the table also notices, by a
-// walk over the lists' links, an element linked or unlinked behind the
-// counter's back.
+// quantities) or of a name that matches depend on bumps one counter; a table
+// built at an older count is rebuilt before it is used. The model's own list
+// operations, Particle::add_quantity and remove_quantity, the set_name of
+// particles and quantities and Force::setQuantity bump it; code that links,
+// unlinks or renames elements directly must call model_lists_changed()
+// itself.
+//
+// As a safety net the table also walks the lists' links at every use and
+// compares each element's serial number with the one it was built for. Every
+// Quantity, Particle and Force draws a new serial from one counter when it is
+// made and when it is renamed, so an element linked or unlinked behind the
+// counter's back is noticed, and so is one freed and replaced by a new one
+// that the allocator happens to place at the same address.
 void model_lists_changed();
 unsigned long model_lists_generation();
+unsigned long model_new_serial();
 
 class MatchTable {
 public:
@@ -50,10 +57,12 @@ private:
     void rebuild(Particle* particles, Force* fields, Force* forces);
     // The elements of the lists in order, each list ended by a null.
     static void outline(Particle* particles, Force* fields, Force* forces,
-                        std::vector<const void*>& out);
+                        std::vector<unsigned long>& out);
 
-    std::vector<const void*> shape;   // the outline the table was built for
-    std::vector<const void*> scratch; // the current outline, for comparing
+    // Serial numbers of the lists' elements in order, each list (and each
+    // particle's quantities) ended by a 0, which no element has.
+    std::vector<unsigned long> shape;   // the outline the table was built for
+    std::vector<unsigned long> scratch; // the current outline, for comparing
     bool built = false;
     unsigned long generation = 0;
 };

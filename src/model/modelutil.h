@@ -1,27 +1,11 @@
-// Helpers shared by the model's units: owned copies of texts and the
-// newest-first, singly linked lists that hold the model's objects.
+// Helpers shared by the model's units: owned copies of texts (copy_text and
+// replace_text, shared with the toolkit) and the newest-first, singly linked
+// lists that hold the model's objects.
 #pragma once
 
 #include <cstring>
 
-// A fresh heap copy of `text` (null stays null). The caller owns the copy
-// and releases it with delete[].
-inline char* copy_text(const char* text)
-{
-    if (!text)
-        return nullptr;
-    char* copy = new char[std::strlen(text) + 1];
-    std::strcpy(copy, text);
-    return copy;
-}
-
-// Replaces an owned text by a copy of `text`, releasing the old one.
-inline void replace_text(char*& owned, const char* text)
-{
-    char* copy = copy_text(text);
-    delete[] owned;
-    owned = copy;
-}
+#include "platform/textcopy.h"
 
 // The lists are linked through a field of each element (`Link`); `name_of`
 // gives an element's name. New elements go to the head, lookups take the

@@ -19,7 +19,8 @@ Particle::Particle(const char* name)
       vytemp(0), vztemp(0), vxscale(0), vyscale(0), vzscale(0), Dx(0), Dy(0), Dz(0), Dvx(0), Dvy(0),
       Dvz(0), k1x(0), k2x(0), k3x(0), k4x(0), k1y(0), k2y(0), k3y(0), k4y(0), k1z(0), k2z(0),
       k3z(0), k4z(0), k1vx(0), k2vx(0), k3vx(0), k4vx(0), k1vy(0), k2vy(0), k3vy(0), k4vy(0),
-      k1vz(0), k2vz(0), k3vz(0), k4vz(0), fx(0), fy(0), fz(0), qp(nullptr), nextParticle(nullptr)
+      k1vz(0), k2vz(0), k3vz(0), k4vz(0), fx(0), fy(0), fz(0), qp(nullptr), nextParticle(nullptr),
+      serial_number(model_new_serial())
 {}
 
 Particle::~Particle()
@@ -30,9 +31,8 @@ Particle::~Particle()
 
 void Particle::set_name(const char* text)
 {
-    char* copy = copy_text(text);
-    delete[] name;
-    name = copy;
+    replace_text(name, text);
+    serial_number = model_new_serial();
     model_lists_changed();
 }
 

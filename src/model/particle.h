@@ -60,6 +60,9 @@ public:
     // user typed, the 16-colour palette takes its low four bits (0 ... 15).
     int draw_color() const;
 
+    // Drawn anew at construction and at every set_name (see Quantity).
+    unsigned long serial() const { return serial_number; }
+
     char* name; // owned; change it only through set_name
     double v_scale, f_scale;
     int o_color;
@@ -81,4 +84,8 @@ public:
     double fx, fy, fz;
     Quantity* qp;           // head of the owned quantity list
     Particle* nextParticle; // next particle of the model; null at the end
+    // Only the constructor and set_name write it (public only so that the
+    // class keeps one access level for its fields: the formulas address them
+    // by offset).
+    unsigned long serial_number;
 };

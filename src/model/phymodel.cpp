@@ -11,39 +11,34 @@
 
 namespace {
 
-// The particle variables of a formula, in the order in which names are
-// looked up (the first match wins).
-struct ParticleVariable {
-    const char* name;
-    double Particle::*field;
-};
-const ParticleVariable SINGLE_PARTICLE_VARIABLES[] = {
-    {"x", &Particle::xtemp},   {"y", &Particle::ytemp},   {"z", &Particle::ztemp},
-    {"fx", &Particle::fx},     {"fy", &Particle::fy},     {"fz", &Particle::fz},
-    {"vx", &Particle::vxtemp}, {"vy", &Particle::vytemp}, {"vz", &Particle::vztemp},
-};
-const ParticleVariable PAIR_FIRST_VARIABLES[] = {
-    {"x1", &Particle::xtemp},   {"y1", &Particle::ytemp},   {"z1", &Particle::ztemp},
-    {"vx1", &Particle::vxtemp}, {"vy1", &Particle::vytemp}, {"vz1", &Particle::vztemp},
-};
-const ParticleVariable PAIR_SECOND_VARIABLES[] = {
-    {"x2", &Particle::xtemp},   {"y2", &Particle::ytemp},   {"z2", &Particle::ztemp},
-    {"vx2", &Particle::vxtemp}, {"vy2", &Particle::vytemp}, {"vz2", &Particle::vztemp},
-};
-
 // The message dialog shows 31 characters, so the model's own messages are
 // kept within that; only a long unknown name is cut off on the screen.
-const char* const ERROR_MESSAGES[] = {
-    "syntax error",
-    "unbalanced parentheses",
-    "no expression present",
-    "run time error divide by zero",
-    "unknown variable ",
-    "word too long in formula",
-    "quantity name too long",
-    "step too small for tolerance",
-    "tolerance must be above 0",
+struct ErrorMessage {
+    int error;
+    const char* text;
 };
+constexpr ErrorMessage ERROR_MESSAGES[] = {
+    {ERROR_SYNTAX, "syntax error"},
+    {ERROR_PARENTHESES, "unbalanced parentheses"},
+    {ERROR_NO_EXPRESSION, "no expression present"},
+    {ERROR_DIVIDE_BY_ZERO, "run time error divide by zero"},
+    {ERROR_UNKNOWN_VARIABLE, "unknown variable "},
+    {ERROR_WORD_TOO_LONG, "word too long in formula"},
+    {ERROR_QUANTITY_NAME_TOO_LONG, "quantity name too long"},
+    {ERROR_STEP_TOO_SMALL, "step too small for tolerance"},
+    {ERROR_TOLERANCE, "tolerance must be above 0"},
+};
+
+// The table is indexed by the error number: one row per error, in order.
+constexpr bool messages_in_error_order()
+{
+    int n = 0;
+    for (const ErrorMessage& m : ERROR_MESSAGES)
+        if (m.error != n++)
+            return false;
+    return n == ERROR_COUNT;
+}
+static_assert(messages_in_error_order(), "ERROR_MESSAGES must list every error in enum order");
 
 ModelReporter default_reporter;
 
@@ -438,72 +433,33 @@ void PhysicsModel::level5(double* result)
         if (eval_error)
             return;
     }
-    level6(result);
+    function_level(FIRST_FUNCTION_LEVEL, result);
     if (!eval_error && negate)
         *result = -*result;
 }
 
-// One function level: [ op ] operand, with `fn` applied when op was there.
-void PhysicsModel::function_level(char op, void (PhysicsModel::*operand)(double*),
-                                  double (*fn)(double), double* result)
+// level6 ... level13: [ op ] next level, one function each:
+//   level6 '&' cosine, level7 '#' unit step (1 above 0, else 0), level8 '!'
+//   exp, level9 '@' sine, level10 '$' tangent, level11 '?' natural
+//   logarithm, level12 ':' base-10 logarithm, level13 '|' absolute value;
+//   level13 is followed by level14.
+// A level whose operator is not the token passes it on, so the reader goes
+// straight to the first level whose operator it is (or to level14).
+void PhysicsModel::function_level(int level, double* result)
 {
-    bool apply = token_type == DELIMITER && *token == op;
-    if (apply) {
-        get_token();
-        if (eval_error)
-            return;
+    static double (*const FUNCTIONS[])(double) = {cosine,  unit_step,   exponential, sine,
+                                                  tangent, natural_log, decimal_log, absolute};
+    level = next_function_level(level, token_type, token);
+    if (level > LAST_FUNCTION_LEVEL) {
+        level14(result);
+        return;
     }
-    (this->*operand)(result);
-    if (!eval_error && apply)
-        *result = fn(*result);
-}
-
-// level6: [ '&' ] level7   (cosine)
-void PhysicsModel::level6(double* result)
-{
-    function_level('&', &PhysicsModel::level7, cosine, result);
-}
-
-// level7: [ '#' ] level8   (unit step: 1 above 0, else 0)
-void PhysicsModel::level7(double* result)
-{
-    function_level('#', &PhysicsModel::level8, unit_step, result);
-}
-
-// level8: [ '!' ] level9   (exp)
-void PhysicsModel::level8(double* result)
-{
-    function_level('!', &PhysicsModel::level9, exponential, result);
-}
-
-// level9: [ '@' ] level10   (sine)
-void PhysicsModel::level9(double* result)
-{
-    function_level('@', &PhysicsModel::level10, sine, result);
-}
-
-// level10: [ '$' ] level11   (tangent)
-void PhysicsModel::level10(double* result)
-{
-    function_level('$', &PhysicsModel::level11, tangent, result);
-}
-
-// level11: [ '?' ] level12   (natural logarithm)
-void PhysicsModel::level11(double* result)
-{
-    function_level('?', &PhysicsModel::level12, natural_log, result);
-}
-
-// level12: [ ':' ] level13   (base-10 logarithm)
-void PhysicsModel::level12(double* result)
-{
-    function_level(':', &PhysicsModel::level13, decimal_log, result);
-}
-
-// level13: [ '|' ] level14   (absolute value)
-void PhysicsModel::level13(double* result)
-{
-    function_level('|', &PhysicsModel::level14, absolute, result);
+    get_token();
+    if (eval_error)
+        return;
+    function_level(level + 1, result);
+    if (!eval_error)
+        *result = FUNCTIONS[level - FIRST_FUNCTION_LEVEL](*result);
 }
 
 // level14: '(' level2 ')' | primitive
@@ -573,87 +529,38 @@ void PhysicsModel::arith(char o, double* r, double* h)
 }
 
 // The value of the variable named by `token` in the current context; an
-// unknown name is an error that names the word.
+// unknown name is an error that names the word. Without its particles a
+// context knows only the time and the step.
 double PhysicsModel::find_var()
 {
-    double value = 0;
-    int found = force_flag ? find_pair_var(&value) : find_single_var(&value);
-    if (!found && !eval_error)
-        serror(ERROR_UNKNOWN_VARIABLE);
-    return found ? value : 0;
-}
-
-namespace {
-int found_value(double* out, double v)
-{
-    *out = v;
-    return 1;
-}
-} // namespace
-
-// t, dt, the particle's variables, the field's quantity, mass: in that order.
-int PhysicsModel::find_single_var(double* value)
-{
-    if (same_name(token, "t"))
-        return found_value(value, timetemp);
-    if (same_name(token, "dt"))
-        return found_value(value, dt);
-    if (!p1)
-        return 0;
-    for (const ParticleVariable& v : SINGLE_PARTICLE_VARIABLES)
-        if (same_name(token, v.name))
-            return found_value(value, p1->*v.field);
-    if (f && q1 && same_name(token, f->get_quantity()))
-        return found_value(value, q1->value);
-    if (same_name(token, "mass"))
-        return found_value(value, p1->m);
-    return 0;
-}
-
-// t, both particles' variables, then the quantity names with their digit.
-int PhysicsModel::find_pair_var(double* value)
-{
-    if (same_name(token, "t"))
-        return found_value(value, timetemp);
-    if (!p1 || !p2)
-        return 0;
-    for (const ParticleVariable& v : PAIR_FIRST_VARIABLES)
-        if (same_name(token, v.name))
-            return found_value(value, p1->*v.field);
-    for (const ParticleVariable& v : PAIR_SECOND_VARIABLES)
-        if (same_name(token, v.name))
-            return found_value(value, p2->*v.field);
-    int found = 0;
-    if (!find_formed_name(q1, '1', &found))
-        return 0;
-    if (found)
-        return found_value(value, q1->value);
-    if (!find_formed_name(q2, '2', &found))
-        return 0;
-    if (found)
-        return found_value(value, q2->value);
-    return 0;
-}
-
-// Compares `token` with a quantity's name followed by `digit`, formed in a
-// buffer of FORMED_NAME_SIZE. A name too long for it is refused as an error
-// (returns 0) rather than cut short.
-int PhysicsModel::find_formed_name(const Quantity* q, char digit, int* found)
-{
-    *found = 0;
-    if (!q || !q->name)
-        return 1;
-    std::size_t n = std::strlen(q->name);
-    if (n > static_cast<std::size_t>(MAX_PAIR_QUANTITY_LENGTH)) {
-        serror(ERROR_QUANTITY_NAME_TOO_LONG);
+    FormulaContext context = {force_flag, nullptr, nullptr};
+    if (force_flag) {
+        context.quantity1 = q1 ? q1->name : nullptr;
+        context.quantity2 = q2 ? q2->name : nullptr;
+    } else if (f && q1) {
+        context.quantity1 = f->get_quantity();
+    }
+    VariableRef ref;
+    int error = find_formula_variable(token, context, &ref);
+    bool particles = force_flag ? p1 && p2 : p1 != nullptr;
+    bool clock =
+        error == FORMULA_OK && (ref.var->source == VAR_TIME || ref.var->source == VAR_STEP);
+    if (!particles && !clock)
+        error = ERROR_UNKNOWN_VARIABLE;
+    if (error != FORMULA_OK) {
+        serror(error);
         return 0;
     }
-    char formed[FORMED_NAME_SIZE];
-    std::memcpy(formed, q->name, n);
-    formed[n] = digit;
-    formed[n + 1] = 0;
-    *found = same_name(token, formed);
-    return 1;
+    switch (ref.var->source) {
+    case VAR_TIME:
+        return timetemp;
+    case VAR_STEP:
+        return dt;
+    case VAR_PARTICLE:
+        return (ref.which == 1 ? p1 : p2)->*ref.var->field;
+    default:
+        return (ref.which == 1 ? q1 : q2)->value;
+    }
 }
 
 // Reads the next token at `prog`. At the end of the text the token is an
@@ -684,7 +591,7 @@ void PhysicsModel::serror(int error)
     reset();
     reporter->bell();
     char message[TOKEN_SIZE + 100];
-    std::snprintf(message, sizeof message, "%s%s", ERROR_MESSAGES[error],
+    std::snprintf(message, sizeof message, "%s%s", ERROR_MESSAGES[error].text,
                   error == ERROR_UNKNOWN_VARIABLE ? token : "");
     reporter->report("Error", message);
 }
@@ -960,6 +867,16 @@ int PhysicsModel::runge_kutta()
 // takes the two half steps plus a fifteenth of the difference (the fifth-
 // order correction) and sets the next dt by safety * emax^-1/5, or by 4 when
 // the error is below econ, never beyond dt_max.
+//
+// Where the constants come from. RK4 is of order 4, so one step of size h
+// errs by about C h^5 and two half steps by 2 C (h/2)^5 = C h^5 / 16: the
+// difference D of the two results is 15/16 C h^5, the half steps' error is
+// D / 15 (15 = 2^4 - 1), and adding it cancels the leading term (Richardson
+// extrapolation). The error thus scales as h^5, and the step that would just
+// meet the tolerance is h * emax^(-1/5), taken when a step succeeds; a failed
+// step shrinks by the more cautious emax^(-1/4). Growth is limited to 4, which
+// safety * emax^(-1/5) reaches at emax = (4 / safety)^(-5) = (4 / 0.9)^(-5)
+// = 0.00058: that is econ (0.0006).
 
 // One Runge-Kutta step of size dt from the state, at time time_counter.
 int PhysicsModel::step_for_adaptive()
@@ -1124,7 +1041,7 @@ const char* check_numeric_settings(double resetdt, double dt_max, double e, doub
     if (!positive_finite(dt_max))
         return "largest step must be above 0";
     if (!positive_finite(e))
-        return ERROR_MESSAGES[ERROR_TOLERANCE];
+        return ERROR_MESSAGES[ERROR_TOLERANCE].text;
     if (!positive_finite(strobeinterval))
         return "strobe interval must be above 0";
     return nullptr;

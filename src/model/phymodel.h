@@ -75,7 +75,8 @@ enum {
     ERROR_WORD_TOO_LONG = 5,
     ERROR_QUANTITY_NAME_TOO_LONG = 6,
     ERROR_STEP_TOO_SMALL = 7,
-    ERROR_TOLERANCE = 8
+    ERROR_TOLERANCE = 8,
+    ERROR_COUNT // a new error goes above, and its message into ERROR_MESSAGES
 };
 
 // The longest quantity name that a force formula can address with its digit.
@@ -216,9 +217,14 @@ public:
     void save(FILE* name);
     void load(FILE* name);
 
-    Particle* headParticle; // the owned lists, newest first
-    Force* headForce;       // forces between pairs
-    Force* headField;       // fields on single particles
+    // The owned lists, newest first. Anyone may walk them. Change them through
+    // add_*, remove_*, clear_*, Particle::add_quantity and remove_quantity and
+    // the setters set_name and Force::setQuantity; code that links, unlinks or
+    // renames an element by hand must call model_lists_changed() (matchtable.h)
+    // so that the forces find their particles anew.
+    Particle* headParticle;
+    Force* headForce; // forces between pairs
+    Force* headField; // fields on single particles
     Graph* headGraph;
     int simulation_stage;   // STAGE_STOPPED, STAGE_PAUSED or STAGE_RUNNING
     int integration_method; // METHOD_*; any other value makes a step do nothing
@@ -252,7 +258,8 @@ public:
 
 private:
     // The reference reader: recursive descent straight over the text at
-    // `prog`, one function per level of the grammar, evaluating as it reads.
+    // `prog`, one function per level of the grammar (the eight function
+    // levels share one), evaluating as it reads.
     // Every reading of a formula text goes through `evaluate`. The compiled
     // forms (FormulaCode) kept by Force and Graph are rebuilt by their setters
     // and run through `run_code`, which reports their errors the same way.
@@ -262,23 +269,11 @@ private:
     void level3(double* result);
     void level4(double* result);
     void level5(double* result);
-    void level6(double* result);
-    void level7(double* result);
-    void level8(double* result);
-    void level9(double* result);
-    void level10(double* result);
-    void level11(double* result);
-    void level12(double* result);
-    void level13(double* result);
+    void function_level(int level, double* result); // level6 ... level13
     void level14(double* result);
-    void function_level(char op, void (PhysicsModel::*operand)(double*), double (*fn)(double),
-                        double* result);
     void primitive(double* result);
     void arith(char o, double* r, double* h);
     double find_var();
-    int find_single_var(double* value);
-    int find_pair_var(double* value);
-    int find_formed_name(const Quantity* q, char digit, int* found);
     void get_token();
     int isdelim(char c);
     int iswhite(char c);

@@ -4,7 +4,7 @@
 #include "model/modelutil.h"
 
 Quantity::Quantity(const char* name, double value)
-    : name(copy_text(name)), value(value), nextQuantity(nullptr)
+    : name(copy_text(name)), value(value), nextQuantity(nullptr), serial_number(model_new_serial())
 {}
 
 Quantity::~Quantity()
@@ -14,8 +14,7 @@ Quantity::~Quantity()
 
 void Quantity::set_name(const char* text)
 {
-    char* copy = copy_text(text);
-    delete[] name;
-    name = copy;
+    replace_text(name, text);
+    serial_number = model_new_serial();
     model_lists_changed();
 }

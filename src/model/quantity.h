@@ -14,7 +14,12 @@ public:
     // the model's force matches are marked stale.
     void set_name(const char* text);
 
+    // Drawn anew at construction and at every set_name: the match table's
+    // check that it still holds this quantity under this name.
+    unsigned long serial() const { return serial_number; }
+
     char* name; // owned; change it only through set_name
     double value;
-    Quantity* nextQuantity; // next quantity of the same particle; null at the end
+    Quantity* nextQuantity;      // next quantity of the same particle; null at the end
+    unsigned long serial_number; // written only by the constructor and set_name
 };

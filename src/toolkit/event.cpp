@@ -1,10 +1,9 @@
 #include "event.h"
 
-#include <cstring>
-
 #include "handler.h"
 #include "misc.h"
 #include "platform/console.h"
+#include "platform/textcopy.h"
 
 int KbdEvent::val() const
 {
@@ -18,19 +17,12 @@ MouseEvent::MouseEvent(Point position, int button, ButtonState transition)
     status.transition = transition;
 }
 
-static char* copyText(const char* text)
-{
-    char* copy = new char[std::strlen(text) + 1];
-    std::strcpy(copy, text);
-    return copy;
-}
-
 textBoxCtrEvent::textBoxCtrEvent(View* source, const char* text)
-    : ControlEvent(source), str(copyText(text))
+    : ControlEvent(source), str(copy_text(text))
 {}
 
 textBoxCtrEvent::textBoxCtrEvent(const textBoxCtrEvent& other)
-    : ControlEvent(other), str(copyText(other.str))
+    : ControlEvent(other), str(copy_text(other.str))
 {}
 
 textBoxCtrEvent& textBoxCtrEvent::operator=(const textBoxCtrEvent& other)
@@ -39,7 +31,7 @@ textBoxCtrEvent& textBoxCtrEvent::operator=(const textBoxCtrEvent& other)
         return *this;
     ControlEvent::operator=(other);
     delete[] str;
-    str = copyText(other.str);
+    str = copy_text(other.str);
     return *this;
 }
 

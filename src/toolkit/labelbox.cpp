@@ -4,23 +4,21 @@
 #include <cstring>
 
 #include "misc.h"
+#include "platform/textcopy.h"
 
 namespace {
 
-char* copyText(const char* text)
+// A label always holds a text; none given is the empty one.
+char* copyLabel(const char* text)
 {
-    if (!text)
-        text = "";
-    char* s = new char[std::strlen(text) + 1];
-    std::strcpy(s, text);
-    return s;
+    return copy_text(text ? text : "");
 }
 
 } // namespace
 
 labelBox::labelBox(View* parent, Point loc, int width, int height, const char* lexi, int orien)
     : View(parent), justification(CENTRE), textXOffset(4), textYOffset(3), resiz(0),
-      string(copyText(lexi)), orientation(orien)
+      string(copyLabel(lexi)), orientation(orien)
 {
     textColor = 15;
     panelColor = 0;
@@ -52,7 +50,7 @@ labelBox::~labelBox()
 void labelBox::copyFrom(const labelBox& other)
 {
     delete[] string;
-    string = copyText(other.string);
+    string = copy_text(other.string);
     justification = other.justification;
     textXOffset = other.textXOffset;
     textYOffset = other.textYOffset;
@@ -67,7 +65,7 @@ void labelBox::copyFrom(const labelBox& other)
 
 void labelBox::setString(const char* lexi)
 {
-    char* s = copyText(lexi);
+    char* s = copyLabel(lexi);
     delete[] string;
     string = s;
 }
@@ -93,7 +91,7 @@ void labelBox::setShow(double number)
 
 char* labelBox::getLabelString() const
 {
-    return copyText(string);
+    return copy_text(string);
 }
 
 // A label that follows its parent spans the parent's width less 8 pixels.

@@ -287,7 +287,8 @@ constexpr RingColours LOWERED = {{8, 15, 15, 8, 8, 8, 15, 8}};
 constexpr RingColours MONITOR_SUNK = {{8, 15, 15, 8, 8, 15, 15, 15}};
 
 struct FrameLook {
-    int fill; // a colour, PNL, or NOFILL
+    STYLE style; // the row's own style, so that the order is checked
+    int fill;    // a colour, PNL, or NOFILL
     int ringCount;
     RingColours rings[4];
     int thickness; // frameThikness afterwards, or UNCHANGED
@@ -295,26 +296,37 @@ struct FrameLook {
 
 // Indexed by STYLE. The corner-sizer and scroller styles add a drawing of
 // their own (paintExtras).
-const FrameLook looks[] = {
-    {NOFILL, 0, {}, 0},                        // NONE
-    {PNL, 1, {ALL_TXT}, 1},                    // PLAIN
-    {PNL, 1, {ALL_PNL}, 0},                    // PANELCOLOR
-    {PNL, 4, {SUNK, ALL_7, ALL_7, LIT}, 4},    // WINDOW_FRAME_1
-    {PNL, 1, {LOWERED}, 1},                    // TEXT_FRAME_1
-    {PNL, 2, {LOWERED, ALL_7}, 2},             // TEXT_FRAME_2
-    {PNL, 2, {RAISED, RAISED}, 2},             // BUTTON_1
-    {PNL, 2, {RAISED, RAISED}, 2},             // BUTTON_2
-    {PNL, 2, {LOWERED, LOWERED}, 2},           // BUTTON_PRESSED
-    {7, 3, {ALL_0, RAISED, RAISED}, 3},        // BUTTON_NATIONAL_U
-    {8, 3, {ALL_0, SUNK, SUNK}, 3},            // BUTTON_NATIONAL_D
-    {PNL, 2, {MONITOR_SUNK, MONITOR_SUNK}, 2}, // MONITOR_1
-    {PNL, 2, {RAISED, RAISED}, 2},             // MONITOR_2
-    {0, 1, {ALL_15}, 1},                       // MONITOR_DISPLAY_BLC
-    {NOFILL, 0, {}, UNCHANGED},                // CORNER_SIZER_A
-    {NOFILL, 0, {}, UNCHANGED},                // CORNER_SIZER_N
-    {0, 4, {SUNK, ALL_7, ALL_7, LIT}, 4},      // DISPLAY_WIN
-    {PNL, 1, {ALL_PNL}, UNCHANGED},            // SCROLLER_NO_SIDES_A
+constexpr FrameLook looks[] = {
+    {NONE, NOFILL, 0, {}, 0},
+    {PLAIN, PNL, 1, {ALL_TXT}, 1},
+    {PANELCOLOR, PNL, 1, {ALL_PNL}, 0},
+    {WINDOW_FRAME_1, PNL, 4, {SUNK, ALL_7, ALL_7, LIT}, 4},
+    {TEXT_FRAME_1, PNL, 1, {LOWERED}, 1},
+    {TEXT_FRAME_2, PNL, 2, {LOWERED, ALL_7}, 2},
+    {BUTTON_1, PNL, 2, {RAISED, RAISED}, 2},
+    {BUTTON_2, PNL, 2, {RAISED, RAISED}, 2},
+    {BUTTON_PRESSED, PNL, 2, {LOWERED, LOWERED}, 2},
+    {BUTTON_NATIONAL_U, 7, 3, {ALL_0, RAISED, RAISED}, 3},
+    {BUTTON_NATIONAL_D, 8, 3, {ALL_0, SUNK, SUNK}, 3},
+    {MONITOR_1, PNL, 2, {MONITOR_SUNK, MONITOR_SUNK}, 2},
+    {MONITOR_2, PNL, 2, {RAISED, RAISED}, 2},
+    {MONITOR_DISPLAY_BLC, 0, 1, {ALL_15}, 1},
+    {CORNER_SIZER_A, NOFILL, 0, {}, UNCHANGED},
+    {CORNER_SIZER_N, NOFILL, 0, {}, UNCHANGED},
+    {DISPLAY_WIN, 0, 4, {SUNK, ALL_7, ALL_7, LIT}, 4},
+    {SCROLLER_NO_SIDES_A, PNL, 1, {ALL_PNL}, UNCHANGED},
 };
+
+// One row per STYLE, in the enum's order, so that looks[style] is its row.
+constexpr bool looksInStyleOrder()
+{
+    int n = 0;
+    for (const FrameLook& look : looks)
+        if (look.style != n++)
+            return false;
+    return n == SCROLLER_NO_SIDES_A + 1;
+}
+static_assert(looksInStyleOrder(), "looks must have one row per STYLE, in order");
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <random>
 #include <string>
 #include <vector>
@@ -725,6 +726,61 @@ TEST(Trajectories, ChangesTakeEffectAtTheNextStep)
             }
         }
     }
+}
+
+// The quantity dialog's steps done by hand: a particle's first quantity is
+// unlinked and destroyed, and a quantity of another name is linked at the
+// head. Made in the same storage, it has the old one's address, which a
+// check of addresses alone would take for the old quantity (the compiled
+// engine went on applying the springs to it); made anew, the allocator often
+// gives the same address too. Renaming through set_name is the same change
+// done properly.
+void replace_in_place(Particle* p)
+{
+    Quantity* old = p->qp;
+    p->qp = old->nextQuantity;
+    old->~Quantity();
+    Quantity* q = new (old) Quantity("j", 3.0);
+    q->nextQuantity = p->qp;
+    p->qp = q;
+}
+
+void replace_anew(Particle* p)
+{
+    Quantity* old = p->qp;
+    p->qp = old->nextQuantity;
+    delete old;
+    Quantity* q = new Quantity("j", 3.0);
+    q->nextQuantity = p->qp;
+    p->qp = q;
+}
+
+void rename_first(Particle* p)
+{
+    p->qp->set_name("j");
+}
+
+TEST(Trajectories, QuantityReplacedBehindTheModelsBack)
+{
+    struct Change {
+        const char* name;
+        void (*apply)(Particle*);
+    } changes[] = {
+        {"in place", replace_in_place}, {"anew", replace_anew}, {"renamed", rename_first}};
+    for (const Change& c : changes)
+        for (int method : METHODS) {
+            SCOPED_TRACE(std::string(c.name) + ", method " + std::to_string(method));
+            Engines e(springs, method);
+            // The head particle is the last link of the chain; its first
+            // quantity is "k".
+            for (PhysicsModel& m : e.model)
+                ASSERT_TRUE(same_name(m.headParticle->nextParticle->qp->name, "k"));
+            for (int i = 0; i < 40 && e.step(i); ++i)
+                if (i == 10)
+                    for (PhysicsModel& m : e.model)
+                        c.apply(m.headParticle->nextParticle);
+            EXPECT_TRUE(e.reporter[0].messages.empty());
+        }
 }
 
 // Graph formulas: the same values and errors from both engines, and a new

@@ -1,0 +1,98 @@
+#include "model/formvars.h"
+
+#include <cstring>
+
+#include "model/formcode.h"
+#include "model/formtoken.h"
+#include "model/phymodel.h"
+
+namespace {
+
+#define KX_PARTICLE_VARIABLE(name, member, pair)                                                   \
+    {                                                                                              \
+        name, VAR_PARTICLE, &Particle::member, offsetof(Particle, member), true, pair              \
+    }
+
+// Every name a formula can read, in lookup order: the first match wins, so a
+// quantity named like a built-in name is hidden by it ("x" in a field, "x1"
+// in a force). A field reads its own quantity under its name; a force reads
+// the pair's quantities as the name followed by 1 and 2.
+const FormulaVariable FORMULA_VARIABLES[] = {
+    {"t", VAR_TIME, nullptr, 0, true, PAIR_PLAIN},
+    {"dt", VAR_STEP, nullptr, 0, true, PAIR_NONE},
+    KX_PARTICLE_VARIABLE("x", xtemp, PAIR_DIGIT),
+    KX_PARTICLE_VARIABLE("y", ytemp, PAIR_DIGIT),
+    KX_PARTICLE_VARIABLE("z", ztemp, PAIR_DIGIT),
+    KX_PARTICLE_VARIABLE("fx", fx, PAIR_NONE),
+    KX_PARTICLE_VARIABLE("fy", fy, PAIR_NONE),
+    KX_PARTICLE_VARIABLE("fz", fz, PAIR_NONE),
+    KX_PARTICLE_VARIABLE("vx", vxtemp, PAIR_DIGIT),
+    KX_PARTICLE_VARIABLE("vy", vytemp, PAIR_DIGIT),
+    KX_PARTICLE_VARIABLE("vz", vztemp, PAIR_DIGIT),
+    {nullptr, VAR_QUANTITY, nullptr, 0, true, PAIR_DIGIT},
+    KX_PARTICLE_VARIABLE("mass", m, PAIR_NONE),
+};
+
+#undef KX_PARTICLE_VARIABLE
+
+int found(VariableRef* ref, const FormulaVariable& v, int which)
+{
+    ref->var = &v;
+    ref->which = which;
+    return FORMULA_OK;
+}
+
+int find_single(const char* word, const FormulaContext& context, VariableRef* ref)
+{
+    for (const FormulaVariable& v : FORMULA_VARIABLES) {
+        if (!v.single)
+            continue;
+        const char* name = v.source == VAR_QUANTITY ? context.quantity1 : v.name;
+        if (same_name(word, name))
+            return found(ref, v, 1);
+    }
+    return ERROR_UNKNOWN_VARIABLE;
+}
+
+int find_pair(const char* word, const FormulaContext& context, VariableRef* ref)
+{
+    for (const FormulaVariable& v : FORMULA_VARIABLES) {
+        if (v.pair == PAIR_PLAIN && same_name(word, v.name))
+            return found(ref, v, 1);
+        if (v.pair != PAIR_DIGIT)
+            continue;
+        for (int digit = 1; digit <= 2; ++digit) {
+            const char* name = v.name;
+            if (v.source == VAR_QUANTITY) {
+                name = digit == 1 ? context.quantity1 : context.quantity2;
+                if (!name)
+                    continue;
+                if (!pair_name_fits(name))
+                    return ERROR_QUANTITY_NAME_TOO_LONG;
+            }
+            if (is_pair_name(word, name, digit))
+                return found(ref, v, digit);
+        }
+    }
+    return ERROR_UNKNOWN_VARIABLE;
+}
+
+} // namespace
+
+bool pair_name_fits(const char* name)
+{
+    return std::strlen(name) <= static_cast<std::size_t>(MAX_PAIR_QUANTITY_LENGTH);
+}
+
+bool is_pair_name(const char* word, const char* name, int digit)
+{
+    if (!word || !name || !pair_name_fits(name))
+        return false;
+    std::size_t n = std::strlen(name);
+    return std::strncmp(word, name, n) == 0 && word[n] == '0' + digit && word[n + 1] == 0;
+}
+
+int find_formula_variable(const char* word, const FormulaContext& context, VariableRef* ref)
+{
+    return context.pair ? find_pair(word, context, ref) : find_single(word, context, ref);
+}

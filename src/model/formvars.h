@@ -1,0 +1,63 @@
+// The variables of the formula language and the rule that names a pair's
+// quantities: the one description that the reference reader and the formula
+// compiler both read, so that they cannot disagree on what a word names.
+// A new variable is one more row of FORMULA_VARIABLES (formvars.cpp).
+#pragma once
+
+#include <cstddef>
+
+#include "model/particle.h"
+
+// What a formula is compiled for or read in: the context and the quantity
+// names it can read. In the single-particle context `quantity1` is the
+// field's quantity name (null for a graph, which has no field); in the pair
+// context the formula reads `quantity1` followed by 1 and `quantity2`
+// followed by 2 (null when the pair has no such quantity).
+struct FormulaContext {
+    int pair; // 0 single particle, 1 pair of particles
+    const char* quantity1;
+    const char* quantity2;
+};
+
+// Where a variable's value lives.
+enum VariableSource {
+    VAR_TIME,     // the model's timetemp
+    VAR_STEP,     // the model's dt
+    VAR_PARTICLE, // a field of the particle, or of particle 1 or 2 of a pair
+    VAR_QUANTITY  // the matching quantity's value (the context's quantity name)
+};
+
+// How a variable is named in the pair context.
+enum PairNaming {
+    PAIR_NONE,  // not available in a force formula
+    PAIR_PLAIN, // the same name as in a field formula
+    PAIR_DIGIT  // the name followed by 1 or 2, for particle 1 or 2
+};
+
+struct FormulaVariable {
+    const char* name;        // null for VAR_QUANTITY: the context gives it
+    VariableSource source;   //
+    double Particle::*field; // VAR_PARTICLE: the field the reader reads
+    std::size_t offset;      // VAR_PARTICLE: its byte offset, for compiled forms
+    bool single;             // named in a field or graph formula
+    PairNaming pair;         // named in a force formula
+};
+
+// What a word names: the variable, and whose it is (1: the particle or
+// particle 1, 2: particle 2).
+struct VariableRef {
+    const FormulaVariable* var;
+    int which;
+};
+
+// The pair-name rule: `word` is `name` followed by `digit` (1 or 2). Names
+// are formed in buffers of FORMED_NAME_SIZE, so a quantity name longer
+// than MAX_PAIR_QUANTITY_LENGTH cannot be formed (pair_name_fits).
+bool is_pair_name(const char* word, const char* name, int digit);
+bool pair_name_fits(const char* name);
+
+// Looks `word` up in `context`: the first variable in lookup order wins.
+// Returns FORMULA_OK with *ref set, ERROR_UNKNOWN_VARIABLE, or
+// ERROR_QUANTITY_NAME_TOO_LONG when a pair quantity's name cannot be formed
+// before a match was found.
+int find_formula_variable(const char* word, const FormulaContext& context, VariableRef* ref);
