@@ -31,7 +31,8 @@
 #   --all-shots PREFIX the session writes no PNG but the listed SHOTs, and
 #                      every reference image named PREFIX*.png is listed.
 # For programs whose work is a file:
-#   --before CMD       a bash command run in the session's directory before
+#   --before CMD       a bash command run in the session's directory (with
+#                      the --env variables, as the program) before
 #                      the program (for instance to place a model file or a
 #                      start-up file there).
 #   --after CMD        a bash command run there after the program (for
@@ -43,7 +44,7 @@
 # Every "@WORK@" in the script stands for the temporary directory, so that
 # a program that changes its directory still writes its screenshots there;
 # in --before and --after commands "@DATA@" is the directory holding the
-# script and "@PROGRAM@" the program.
+# script, "@PROGRAM@" the program and "@WORK@" the temporary directory.
 set -u
 
 program= script= golden= compare= keep=$PWD status=1
@@ -125,7 +126,8 @@ run_commands() {
   shift
   for cmd in "$@"; do
     cmd=${cmd//@DATA@/$datadir}
-    if ! (cd "$rundir" && bash -c "${cmd//@PROGRAM@/$program}"); then
+    cmd=${cmd//@WORK@/$work}
+    if ! (cd "$rundir" && env ${envs[@]+"${envs[@]}"} bash -c "${cmd//@PROGRAM@/$program}"); then
       echo "run-session: --$when $cmd failed"
       return 1
     fi
