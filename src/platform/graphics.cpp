@@ -109,9 +109,12 @@ void majorLine(long long a0, long long b0, long long len, long long db, long lon
     }
 }
 
-// A line in viewport coordinates. The end points are put in a fixed order
-// first, so both directions give the same pixels.
-void drawLine(long long x1, long long y1, long long x2, long long y2, int color)
+// The pixels of a line, handed to put(x, y) in drawing order; only those
+// whose major coordinate lies within the x range [x0, x1] or the y range
+// [y0, y1] are visited. The end points are put in a fixed order first, so
+// both directions give the same pixels.
+template <typename Put>
+void walkLine(long long x1, long long y1, long long x2, long long y2, Clip c, Put put)
 {
     if (x2 < x1 || (x2 == x1 && y2 < y1)) {
         long long tx = x1, ty = y1;
@@ -120,18 +123,22 @@ void drawLine(long long x1, long long y1, long long x2, long long y2, int color)
         x2 = tx;
         y2 = ty;
     }
-    Clip c = clipArea();
     long long dx = x2 - x1, dy = y2 - y1, ady = dy < 0 ? -dy : dy;
     if (dx >= ady) {
-        majorLine(x1, y1, dx, dy, c.x0 - g.view.left, c.x1 - g.view.left,
-                  [color](long long x, long long y) { plot(x, y, color); });
+        majorLine(x1, y1, dx, dy, c.x0, c.x1, put);
     } else if (dy > 0) {
-        majorLine(y1, x1, dy, dx, c.y0 - g.view.top, c.y1 - g.view.top,
-                  [color](long long y, long long x) { plot(x, y, color); });
+        majorLine(y1, x1, dy, dx, c.y0, c.y1, [&put](long long y, long long x) { put(x, y); });
     } else {
-        majorLine(y2, x2, -dy, -dx, c.y0 - g.view.top, c.y1 - g.view.top,
-                  [color](long long y, long long x) { plot(x, y, color); });
+        majorLine(y2, x2, -dy, -dx, c.y0, c.y1, [&put](long long y, long long x) { put(x, y); });
     }
+}
+
+// A line in viewport coordinates.
+void drawLine(long long x1, long long y1, long long x2, long long y2, int color)
+{
+    Clip c = clipArea();
+    Clip v = {c.x0 - g.view.left, c.y0 - g.view.top, c.x1 - g.view.left, c.y1 - g.view.top};
+    walkLine(x1, y1, x2, y2, v, [color](long long x, long long y) { plot(x, y, color); });
 }
 
 // One row of a fill, straight into the framebuffer: fills are most of
@@ -320,6 +327,18 @@ int gety(void)
 void line(int x1, int y1, int x2, int y2)
 {
     drawLine(x1, y1, x2, y2, g.color);
+}
+
+void line_pixels(int x1, int y1, int x2, int y2, int left, int top, int right, int bottom,
+                 void (*put)(int x, int y, void* data), void* data)
+{
+    if (!put)
+        return;
+    Clip c = {left, top, right, bottom};
+    walkLine(x1, y1, x2, y2, c, [&](long long x, long long y) {
+        if (x >= left && x <= right && y >= top && y <= bottom)
+            put(static_cast<int>(x), static_cast<int>(y), data);
+    });
 }
 
 void rectangle(int left, int top, int right, int bottom)

@@ -41,6 +41,12 @@ void moveto(int x, int y);
 int getx(void); // the current position, viewport-relative
 int gety(void);
 void line(int x1, int y1, int x2, int y2);
+// The pixels that line would set for the same end points, limited to the
+// rectangle (left, top)-(right, bottom) of the same coordinates and handed
+// to put in drawing order; nothing is drawn. Views that keep an image of
+// what they drew record their lines with it.
+void line_pixels(int x1, int y1, int x2, int y2, int left, int top, int right, int bottom,
+                 void (*put)(int x, int y, void* data), void* data);
 void rectangle(int left, int top, int right, int bottom);
 // Fills the inside (pixel centres within the polygon, even-odd rule) with
 // the fill colour, then draws the closed outline in the drawing colour.

@@ -1,0 +1,290 @@
+#include "graphdlg.h"
+
+#include <string>
+
+#include "dialog/messadlg.h"
+#include "dialog/mntrwin.h"
+#include "titles.h"
+#include "toolkit/button.h"
+#include "toolkit/labelbox.h"
+#include "toolkit/monitor.h"
+#include "toolkit/selbox.h"
+#include "toolkit/textbox.h"
+#include "toolkit/winmgr.h"
+#include "toolkit/winpan.h"
+
+namespace {
+
+const char* text(int row)
+{
+    return titles[NL_ * row + lang];
+}
+
+// Empty, or blanks only.
+int isBlank(const char* s)
+{
+    for (; s != nullptr && *s != '\0'; ++s)
+        if (*s != ' ')
+            return 0;
+    return 1;
+}
+
+// A field's text as a string, the field's heap copy released.
+std::string fieldText(textBox* t)
+{
+    char* s = t->getString();
+    std::string r(s);
+    delete[] s;
+    return r;
+}
+
+const char* orBlank(const char* s)
+{
+    return s != nullptr ? s : "";
+}
+
+} // namespace
+
+GraphDialog::GraphDialog(Handler* next, PhysicsModel* pmp, Point location, int wid, int len,
+                         const char* title, int dflag, int mmflag, int sflag, int shflag, int tflag)
+    : GrphWin(next, location, wid, len, title, dflag, mmflag, sflag, shflag, tflag),
+      activeGraph(nullptr), activeMntrWin(nullptr), pointerPhysicsModel(pmp), windowHandler(nullptr)
+{
+    theWinMgr.setSwap(0);
+    pan1 = new winPanel(this);
+    addView(pan1);
+    NewButton = addButton(Point(150, 265), text(19));
+    DeleteButton = addButton(Point(220, 265), text(20));
+    OkButton = addButton(Point(290, 265), "OK");
+    ExitButton = addButton(Point(360, 265), text(13));
+    addCaption(Point(100, 10), 80, text(36));
+    addCaption(Point(240, 10), 80, text(37));
+    addCaption(Point(380, 10), 80, text(39));
+    addCaption(Point(10, 40), 60, text(30));
+    graphName = addField(Point(80, 40), 15);
+    addCaption(Point(10, 235), 60, "f(y) =");
+    graphFormula_y = addField(Point(80, 235), 55);
+    addCaption(Point(10, 210), 60, "f(x) =");
+    graphFormula_x = addField(Point(80, 210), 55);
+    addCaption(Point(10, 80), 60, text(22));
+    graphObjects = addList(Point(80, 80));
+    fillGraphs();
+    monitorName = addField(Point(360, 40), 15);
+    monitorObjects = addList(Point(360, 80));
+    fillMonitors();
+    particleName = new labelBox(pan1, Point(220, 40), 125, 18, "", 1);
+    particleName->setJustification(CENTRE);
+    particleName->setActiveStyle(MONITOR_1);
+    particleName->setnonActiveStyle(PLAIN);
+    particleName->setPanelColor(4);
+    pan1->addView(particleName);
+    particleObjects = addList(Point(220, 80));
+    for (Particle* p = pmp->headParticle; p; p = p->nextParticle)
+        particleObjects->setString(orBlank(p->name));
+}
+
+GraphDialog::~GraphDialog()
+{
+    theWinMgr.setSwap(1);
+}
+
+Button* GraphDialog::addButton(Point loc, const char* caption)
+{
+    Button* b = new Button(pan1, this, loc, 60, 20, caption);
+    pan1->addView(b);
+    return b;
+}
+
+void GraphDialog::addCaption(Point loc, int wid, const char* caption)
+{
+    labelBox* l = new labelBox(pan1, loc, wid, 18, caption, 1);
+    l->setJustification(CENTRE);
+    l->setActiveStyle(TEXT_FRAME_2);
+    l->setnonActiveStyle(TEXT_FRAME_2);
+    l->setPanelColor(2);
+    pan1->addView(l);
+}
+
+textBox* GraphDialog::addField(Point loc, int chars)
+{
+    textBox* t = new textBox(pan1, this, loc, chars);
+    pan1->addView(t);
+    return t;
+}
+
+// The lists have no next handler: their choices come through the GUI queue
+// to the top window, this dialog.
+selectBox* GraphDialog::addList(Point loc)
+{
+    selectBox* s = new selectBox(pan1, nullptr, loc, 7, 0);
+    pan1->addView(s);
+    return s;
+}
+
+void GraphDialog::fillGraphs()
+{
+    for (Graph* g = pointerPhysicsModel->headGraph; g; g = g->next_graph)
+        graphObjects->setString(orBlank(g->get_graph_name()));
+}
+
+// Graphs without a window (a model file cut short) name no monitor.
+void GraphDialog::fillMonitors()
+{
+    for (Graph* g = pointerPhysicsModel->headGraph; g; g = g->next_graph)
+        if (g->display)
+            monitorObjects->setUniqueString(orBlank(g->display->getName()));
+}
+
+int GraphDialog::refuse(const char* message)
+{
+    MessageDialog* d =
+        new MessageDialog(message, this, Point(150, 150), 300, 200, "MESSAGE", 0, 0, 0, 1, 1);
+    paintAllArea();
+    d->paintAllArea();
+    return 1;
+}
+
+int GraphDialog::save()
+{
+    std::string name = fieldText(graphName);
+    if (isBlank(name.c_str()))
+        return 0;
+    std::string particle = particleName->getString();
+    if (isBlank(particle.c_str()))
+        return refuse("Select an Object");
+    std::string monitorText = fieldText(monitorName);
+    if (isBlank(monitorText.c_str()))
+        return refuse("Type or select a monitor");
+    activeGraph = pointerPhysicsModel->find_graph(name.c_str());
+    if (!activeGraph) {
+        activeGraph = new Graph(name.c_str());
+        pointerPhysicsModel->add_graph(activeGraph);
+        graphObjects->setString(name.c_str());
+        graphObjects->paintAllArea();
+    }
+    bindMonitor(monitorText.c_str());
+    activeGraph->set_object_name(particle.c_str());
+    activeGraph->set_graph_form_y(fieldText(graphFormula_y).c_str());
+    activeGraph->set_graph_form_x(fieldText(graphFormula_x).c_str());
+    return 0;
+}
+
+// The first graph whose window's monitor has the name lends its window;
+// otherwise a new window is opened, and the dialog asks to come back to the
+// front above it.
+void GraphDialog::bindMonitor(const char* name)
+{
+    for (Graph* g = pointerPhysicsModel->headGraph; g; g = g->next_graph)
+        if (g->display && std::string(orBlank(g->display->getName())) == name) {
+            activeGraph->display = g->display;
+            return;
+        }
+    monitorObjects->setString(name);
+    monitorObjects->paintAllArea();
+    MntrWin* w = new MntrWin(windowHandler, Point(10, 10), 350, 350, name, 1, 1, 1, 1, 1);
+    activeGraph->display = w;
+    w->getMonitor()->setName(name);
+    w->paintAllArea();
+    theEventGenerator.storeGUIEvent(new WinActEvent(this));
+}
+
+// The model closes the window unless a graph of the list still shows in
+// that very window; the list of monitors then shows what is left.
+void GraphDialog::mntrwindel(Graph* dp)
+{
+    pointerPhysicsModel->mntrwindel(dp);
+    monitorObjects->clearAll();
+    fillMonitors();
+    monitorObjects->paintAllArea();
+}
+
+void GraphDialog::clearFields()
+{
+    graphName->setContent("");
+    graphName->paintAllArea();
+    particleName->setString("");
+    particleName->paintAllArea();
+    monitorName->setContent("");
+    monitorName->paintAllArea();
+    graphFormula_y->setContent("");
+    graphFormula_y->paintAllArea();
+    graphFormula_x->setContent("");
+    graphFormula_x->paintAllArea();
+}
+
+void GraphDialog::deleteGraph()
+{
+    std::string name = fieldText(graphName);
+    if (isBlank(name.c_str()))
+        return;
+    if (Graph* dp = pointerPhysicsModel->take_graph(name.c_str())) {
+        mntrwindel(dp);
+        if (dp == activeGraph)
+            activeGraph = nullptr;
+        delete dp;
+    }
+    clearFields();
+    graphObjects->clearAll();
+    fillGraphs();
+    graphObjects->paintAllArea();
+}
+
+void GraphDialog::handleEvent(const Event& action)
+{
+    switch (action.getType()) {
+    case BUTTON_EVENT:
+        buttonPressed(static_cast<const ButtonEvent&>(action).getSource());
+        break;
+    case SEL_BOX:
+        selected(static_cast<const SelBoxEvent&>(action));
+        break;
+    default:
+        GrphWin::handleEvent(action);
+        break;
+    }
+}
+
+void GraphDialog::buttonPressed(View* source)
+{
+    if (source == NewButton || source == OkButton) {
+        if (save() == 0)
+            clearFields();
+    } else if (source == DeleteButton) {
+        deleteGraph();
+    } else if (source == ExitButton) {
+        if (save() == 0)
+            theEventGenerator.storeGUIEvent(new WinDelEvent(this));
+    }
+}
+
+void GraphDialog::selected(const SelBoxEvent& sel)
+{
+    View* source = sel.getSource();
+    if (source == graphObjects) {
+        if (save() == 0)
+            showGraph(sel.getString());
+    } else if (source == particleObjects) {
+        particleName->setString(sel.getString());
+        particleName->paintAllArea();
+    } else if (source == monitorObjects) {
+        monitorName->setContent(sel.getString());
+        monitorName->paintAllArea();
+    }
+}
+
+void GraphDialog::showGraph(const char* name)
+{
+    graphName->setContent(name);
+    graphName->paintAllArea();
+    Graph* g = pointerPhysicsModel->find_graph(name);
+    if (!g)
+        return;
+    particleName->setString(orBlank(g->get_object_name()));
+    particleName->paintAllArea();
+    monitorName->setContent(g->display ? orBlank(g->display->getName()) : "");
+    monitorName->paintAllArea();
+    graphFormula_y->setContent(orBlank(g->get_graph_form_y()));
+    graphFormula_y->paintAllArea();
+    graphFormula_x->setContent(orBlank(g->get_graph_form_x()));
+    graphFormula_x->paintAllArea();
+}

@@ -1,0 +1,84 @@
+// GraphDialog: creates, edits and deletes the model's graphs and binds each
+// to a monitor window by the monitor's name; graphs that name the same
+// monitor share one window, and a window closes with the last graph in it.
+#pragma once
+#include "model/phymodel.h"
+#include "toolkit/grphwin.h"
+
+class Button;
+class MntrWin;
+class SelBoxEvent;
+class labelBox;
+class selectBox;
+class textBox;
+class winPanel;
+
+class GraphDialog : public GrphWin {
+public:
+    // pmp is the model (not owned); the other arguments go to GrphWin.
+    GraphDialog(Handler* next, PhysicsModel* pmp, Point location, int wid, int len,
+                const char* title, int dflag, int mmflag, int sflag, int shflag, int tflag);
+    ~GraphDialog() override;
+
+    void handleEvent(const Event& action) override;
+    // Stores the fields into the graph they name; 0 when saved or nothing
+    // to save, 1 when refused with a message.
+    int save();
+    // dp has been taken off the model's list: its window closes unless a
+    // graph of the list still shows in it.
+    void mntrwindel(Graph* dp);
+
+    // The next handler of the monitor windows this dialog opens, which hears
+    // of their close buttons (a ModelWindowHandler for the model); not
+    // owned. Without one their close buttons do nothing.
+    void setWindowHandler(Handler* h) { windowHandler = h; }
+
+    Graph* getActiveGraph() const { return activeGraph; }
+    Button* getOkButton() const { return OkButton; }
+    Button* getNewButton() const { return NewButton; }
+    Button* getDeleteButton() const { return DeleteButton; }
+    Button* getExitButton() const { return ExitButton; }
+    selectBox* getGraphObjects() const { return graphObjects; }
+    selectBox* getParticleObjects() const { return particleObjects; }
+    selectBox* getMonitorObjects() const { return monitorObjects; }
+    textBox* getGraphName() const { return graphName; }
+    labelBox* getParticleName() const { return particleName; }
+    textBox* getMonitorName() const { return monitorName; }
+    textBox* getFormulaY() const { return graphFormula_y; }
+    textBox* getFormulaX() const { return graphFormula_x; }
+
+private:
+    Graph* activeGraph;
+    MntrWin* activeMntrWin;            // not used; the windows belong to the window manager
+    PhysicsModel* pointerPhysicsModel; // not owned
+    // The controls are children of pan1, and pan1 of the dialog; these only
+    // name them.
+    Button* OkButton;
+    Button* NewButton;
+    Button* DeleteButton;
+    Button* ExitButton;
+    selectBox* graphObjects;
+    textBox* graphName;
+    selectBox* particleObjects;
+    labelBox* particleName;
+    selectBox* monitorObjects;
+    textBox* monitorName;
+    textBox* graphFormula_y;
+    textBox* graphFormula_x;
+    winPanel* pan1;
+    Handler* windowHandler; // not owned
+
+    Button* addButton(Point loc, const char* caption);
+    void addCaption(Point loc, int wid, const char* caption);
+    textBox* addField(Point loc, int chars);
+    selectBox* addList(Point loc);
+    void fillGraphs();
+    void fillMonitors();
+    int refuse(const char* message);
+    void bindMonitor(const char* monitorName);
+    void clearFields();
+    void deleteGraph();
+    void buttonPressed(View* source);
+    void selected(const SelBoxEvent& sel);
+    void showGraph(const char* name);
+};

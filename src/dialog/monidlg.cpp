@@ -1,0 +1,154 @@
+#include "monidlg.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "dialog/filedlg.h"
+#include "dialog/messadlg.h"
+#include "titles.h"
+#include "toolkit/button.h"
+#include "toolkit/labelbox.h"
+#include "toolkit/textbox.h"
+#include "toolkit/winmgr.h"
+#include "toolkit/winpan.h"
+
+namespace {
+
+const char* text(int row)
+{
+    return titles[NL_ * row + lang];
+}
+
+// The data file notices that have no row in the text table, English and
+// Greek; each fits the message window's 31 characters.
+const char* const FILE_NOTICES[3][2] = {
+    {"Data file cannot be opened", "TO ARXEIO DEN ANOIGEI"},
+    {"File in use by another monitor", "TO ARXEIO XRHSIMOPOIEITAI HDH"},
+    {"Data file could not be written", "APOTYXIA EGGRAFHS ARXEIOY"},
+};
+
+} // namespace
+
+setMonitorDialog::setMonitorDialog(Handler* next, monitor* mon, Point location, int wid, int len,
+                                   const char* title, int dflag, int mmflag, int sflag, int shflag,
+                                   int tflag)
+    : GrphWin(next, location, wid, len, title, dflag, mmflag, sflag, shflag, tflag), anyMonitor(mon)
+{
+    theWinMgr.setSwap(0);
+    pan1 = new winPanel(this);
+    addView(pan1);
+    OkButton = new Button(pan1, this, Point(100, 220), 60, 20, "OK");
+    pan1->addView(OkButton);
+    CancelButton = new Button(pan1, this, Point(170, 220), 60, 20, text(13));
+    pan1->addView(CancelButton);
+    for (int row = 46; row <= 51; ++row)
+        addCaption(Point(10, 25 + 25 * (row - 46)), row);
+    ydivisions = addField(150, mon->getydivisions());
+    ymax = addField(125, mon->getymax());
+    ymin = addField(100, mon->getymin());
+    xdivisions = addField(75, mon->getxdivisions());
+    xmax = addField(50, mon->getxmax());
+    xmin = addField(25, mon->getxmin());
+    textBox* order[6] = {xmin, xmax, xdivisions, ymin, ymax, ydivisions};
+    for (int i = 0; i < 6; ++i) {
+        fields[i] = order[i];
+        shown[i] = order[i]->getString();
+    }
+}
+
+setMonitorDialog::~setMonitorDialog()
+{
+    for (char* s : shown)
+        delete[] s;
+    theWinMgr.setSwap(1);
+}
+
+void setMonitorDialog::addCaption(Point loc, int row)
+{
+    labelBox* l = new labelBox(pan1, loc, 120, 18, text(row), 1);
+    l->setJustification(CENTRE);
+    l->setActiveStyle(TEXT_FRAME_2);
+    l->setnonActiveStyle(TEXT_FRAME_2);
+    l->setPanelColor(2);
+    pan1->addView(l);
+}
+
+textBox* setMonitorDialog::addField(int y, float value)
+{
+    textBox* t = new textBox(pan1, this, Point(140, y), 15);
+    t->setContent(value, 2);
+    pan1->addView(t);
+    return t;
+}
+
+void setMonitorDialog::handleEvent(const Event& action)
+{
+    if (action.getType() != BUTTON_EVENT) {
+        GrphWin::handleEvent(action);
+        return;
+    }
+    View* source = static_cast<const ButtonEvent&>(action).getSource();
+    if (source == OkButton)
+        apply();
+    if (source == OkButton || source == CancelButton)
+        theEventGenerator.storeGUIEvent(new WinDelEvent(this));
+}
+
+// A field the user left as it was shows the value rounded to two decimals;
+// reading that back would change the value, so it keeps the stored one.
+float setMonitorDialog::valueOf(int i, float stored)
+{
+    char* now = fields[i]->getString();
+    float value = std::strcmp(now, shown[i]) == 0 ? stored : static_cast<float>(std::atof(now));
+    delete[] now;
+    return value;
+}
+
+void setMonitorDialog::apply()
+{
+    anyMonitor->setxmin(valueOf(0, anyMonitor->getxmin()));
+    anyMonitor->setxmax(valueOf(1, anyMonitor->getxmax()));
+    anyMonitor->setxdivisions(valueOf(2, anyMonitor->getxdivisions()));
+    anyMonitor->setymin(valueOf(3, anyMonitor->getymin()));
+    anyMonitor->setymax(valueOf(4, anyMonitor->getymax()));
+    anyMonitor->setydivisions(valueOf(5, anyMonitor->getydivisions()));
+}
+
+void MonitorDialogOpener::openSettings(monitor* m)
+{
+    setMonitorDialog* d =
+        new setMonitorDialog(m, m, Point(150, 150), 300, 300, text(52), 0, 0, 0, 1, 1);
+    m->paintAllArea();
+    d->paintAllArea();
+}
+
+View* MonitorDialogOpener::openStoreDialog(monitor* m)
+{
+    FDialog* d = new FDialog(m, Point(100, 100), 400, 300, text(53), " ", 0, 0, 0, 1, 1);
+    m->paintAllArea();
+    d->paintAllArea();
+    return d;
+}
+
+// The store button's answer comes while the monitor's window is on top.
+// The failures come at any time, the monitor perhaps covered or its window
+// closing: the notice neither names it nor repaints it.
+void MonitorDialogOpener::showNotice(monitor* m, MonitorNotice n)
+{
+    if (n == NOTICE_BEING_STORED) {
+        MessageDialog* d =
+            new MessageDialog(text(54), m, Point(150, 150), 300, 200, text(40), 0, 0, 0, 1, 1);
+        m->paintAllArea();
+        d->paintAllArea();
+        return;
+    }
+    MessageDialog* d = new MessageDialog(FILE_NOTICES[n - 1][lang], nullptr, Point(150, 150), 300,
+                                         200, text(40), 0, 0, 0, 1, 1);
+    d->paintAllArea();
+}
+
+MonitorDialogs* monitorDialogs()
+{
+    static MonitorDialogOpener opener;
+    return &opener;
+}

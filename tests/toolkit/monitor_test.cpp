@@ -1,0 +1,301 @@
+// The monitor plot: scaling, the strict-inside rule, labels and divisions,
+// ticks that stay bounded, the grid, the data file and its failures, and the
+// points it keeps for repaints.
+#include "toolkit/monitor.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "toolkit/labelbox.h"
+#include "win_fixture.h"
+
+namespace {
+
+const int MARK = 14;
+
+// Records the notices and the dialogs asked for.
+struct Recorder : MonitorDialogs {
+    std::vector<MonitorNotice> notices;
+    int settings = 0, stores = 0;
+    void openSettings(monitor*) override { ++settings; }
+    View* openStoreDialog(monitor*) override
+    {
+        ++stores;
+        return nullptr;
+    }
+    void showNotice(monitor*, MonitorNotice n) override { notices.push_back(n); }
+};
+
+std::string slurp(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class MonitorTest : public winfix::WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        char d[] = "/tmp/kx-monitor-XXXXXX";
+        ASSERT_NE(mkdtemp(d), nullptr);
+        dir = d;
+    }
+    void TearDown() override
+    {
+        WindowTest::TearDown();
+        std::string cmd = "rm -rf " + dir;
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+    }
+    // A 300 x 250 monitor at (10, 10) in a window at (20, 30).
+    monitor* openMonitor(GrphWin** window = nullptr, Point at = Point(20, 30))
+    {
+        GrphWin* w = open(at, 330, 280, 0);
+        monitor* m = new monitor(w, w, Point(10, 10), 300, 250, "plot", 1);
+        m->setDialogs(&recorder);
+        w->addView(m);
+        w->paintAllArea();
+        if (window)
+            *window = w;
+        return m;
+    }
+    // Screen pixel of monitor pixel (x, y).
+    static int at(monitor* m, int x, int y)
+    {
+        Point p(x, y);
+        m->mouseScreenCord(&p);
+        return screenPixel(p.x, p.y);
+    }
+    static int marks(monitor* m)
+    {
+        Rect r = m->getArea();
+        m->areaS(&r);
+        return countColour(r, MARK);
+    }
+    std::string file(const char* name) const { return dir + "/" + name; }
+    Recorder recorder;
+    std::string dir;
+};
+
+TEST_F(MonitorTest, ScalesPointsIntoThePlotArea)
+{
+    monitor* m = openMonitor();
+    EXPECT_FLOAT_EQ(m->getxppu(), 2.44f);
+    EXPECT_FLOAT_EQ(m->getyppu(), 0.97f);
+    struct Case {
+        float x, y;
+        int px, py; // -1: not drawn
+    } cases[] = {
+        {50, 100, 150, 125}, {0.5f, 1, 29, 221}, {99.9f, 199.9f, 271, 28},
+        {0, 100, -1, -1},    {100, 100, -1, -1}, {50, 0, -1, -1},
+        {50, 200, -1, -1},   {-5, 100, -1, -1},  {std::nanf(""), 5, -1, -1},
+    };
+    for (const Case& c : cases) {
+        m->getParent()->paintAllArea();
+        m->setMonitorPoint(c.x, c.y, MARK);
+        if (c.px < 0) {
+            EXPECT_EQ(marks(m), 0) << c.x << "," << c.y;
+        } else {
+            EXPECT_EQ(marks(m), 1) << c.x << "," << c.y;
+            EXPECT_EQ(at(m, c.px, c.py), MARK) << c.x << "," << c.y;
+        }
+        m->setxmin(1);
+        m->setxmin(0);
+    }
+}
+
+TEST_F(MonitorTest, LabelsAndDivisions)
+{
+    monitor* m = openMonitor();
+    EXPECT_STREQ(m->getXminLabel()->getString(), "0.00");
+    EXPECT_STREQ(m->getXIntervalLabel()->getString(), "10.00");
+    EXPECT_STREQ(m->getYIntervalLabel()->getString(), "20.00");
+    m->setxmax(0);
+    EXPECT_FLOAT_EQ(m->getxppu(), 2.44f) << "a zero range keeps the old scale";
+    EXPECT_STREQ(m->getXIntervalLabel()->getString(), "0.00");
+    m->setxdivisions(0);
+    EXPECT_EQ(m->getxdivisions(), 10.0f);
+    m->setydivisions(-3);
+    EXPECT_EQ(m->getydivisions(), 10.0f);
+    m->setymin(-50);
+    EXPECT_STREQ(m->getYminLabel()->getString(), "-50.00");
+    EXPECT_STREQ(m->getYIntervalLabel()->getString(), "25.00");
+}
+
+// 11 ticks below the plot area (the frame's white edge aside); with more divisions than pixels every
+// column carries a tick, however many there are, and infinitely many
+// divisions of no width make one.
+TEST_F(MonitorTest, TicksStayBoundedByThePlotWidth)
+{
+    monitor* m = openMonitor();
+    auto tickRow = [&]() {
+        int n = 0;
+        for (int x = 2; x <= 298; ++x)
+            n += at(m, x, 224) == 15;
+        return n;
+    };
+    EXPECT_EQ(tickRow(), 11);
+    struct Case {
+        float divisions;
+        int ticks;
+    } cases[] = {{244, 245}, {1e10f, 245}, {INFINITY, 1}, {std::nanf(""), 0}};
+    for (const Case& c : cases) {
+        m->setxdivisions(c.divisions);
+        m->setydivisions(c.divisions);
+        m->getParent()->paintAllArea();
+        EXPECT_EQ(tickRow(), c.ticks) << c.divisions;
+        m->getParent()->handleEvent(ButtonEvent(m->getGridButton()));
+        m->getParent()->handleEvent(ButtonEvent(m->getGridButton()));
+    }
+}
+
+TEST_F(MonitorTest, TheGridDrawsAndTheToggleClearsThePoints)
+{
+    monitor* m = openMonitor();
+    m->setMonitorPoint(50, 100, MARK);
+    m->handleEvent(ButtonEvent(m->getGridButton()));
+    EXPECT_EQ(m->getGridflag(), 1);
+    EXPECT_EQ(marks(m), 0);
+    EXPECT_EQ(at(m, 52, 100), 2) << "the vertical grid line of the first division";
+    m->setMonitorPoint(50, 100, MARK);
+    m->handleEvent(ButtonEvent(m->getGridButton()));
+    EXPECT_EQ(m->getGridflag(), 0);
+    EXPECT_EQ(marks(m), 0);
+    EXPECT_EQ(at(m, 52, 100), 0);
+}
+
+TEST_F(MonitorTest, TheDataFileHoldsEveryPoint)
+{
+    monitor* m = openMonitor();
+    ASSERT_EQ(m->startStoring(file("run.dat").c_str()), 1);
+    m->setMonitorPoint(1, 2.5f, MARK);
+    m->setMonitorPoint(0, 100, MARK);
+    m->setMonitorPoint(-5, 1000, MARK);
+    EXPECT_EQ(m->stopStoring(), 1);
+    m->setMonitorPoint(7, 7, MARK);
+    EXPECT_EQ(slurp(file("run.dat")),
+              "1.000000 , 2.500000\n0.000000 , 100.000000\n-5.000000 , 1000.000000\n");
+    EXPECT_TRUE(recorder.notices.empty());
+}
+
+TEST_F(MonitorTest, TheStoreButtonAsksForANameOnlyWhileNotStoring)
+{
+    monitor* m = openMonitor();
+    m->handleEvent(ButtonEvent(m->getSaveDataButton()));
+    EXPECT_EQ(recorder.stores, 1);
+    ASSERT_EQ(m->startStoring(file("a.dat").c_str()), 1);
+    m->handleEvent(ButtonEvent(m->getSaveDataButton()));
+    EXPECT_EQ(recorder.stores, 1);
+    EXPECT_EQ(recorder.notices, std::vector<MonitorNotice>{NOTICE_BEING_STORED});
+    m->handleEvent(ButtonEvent(m->getStopSaveDataButton()));
+    EXPECT_EQ(m->isStoring(), 0);
+    m->handleEvent(ButtonEvent(m->getSetParametersButton()));
+    EXPECT_EQ(recorder.settings, 1);
+}
+
+TEST_F(MonitorTest, AFileThatCannotBeOpenedIsReported)
+{
+    monitor* m = openMonitor();
+    EXPECT_EQ(m->startStoring(file("no/such/dir.dat").c_str()), 0);
+    EXPECT_EQ(m->startStoring(dir.c_str()), 0);
+    EXPECT_EQ(m->isStoring(), 0);
+    EXPECT_EQ(recorder.notices,
+              (std::vector<MonitorNotice>{NOTICE_CANNOT_OPEN, NOTICE_CANNOT_OPEN}));
+}
+
+// Under any name that reaches it, and without emptying what it holds.
+TEST_F(MonitorTest, TwoMonitorsNeverStoreIntoOneFile)
+{
+    monitor* a = openMonitor();
+    monitor* b = openMonitor(nullptr, Point(300, 100));
+    ASSERT_EQ(a->startStoring(file("one.dat").c_str()), 1);
+    a->setMonitorPoint(1, 1, MARK);
+    ASSERT_EQ(symlink(file("one.dat").c_str(), file("link.dat").c_str()), 0);
+    EXPECT_EQ(b->startStoring(file("one.dat").c_str()), 0);
+    EXPECT_EQ(b->startStoring(file("link.dat").c_str()), 0);
+    EXPECT_EQ(recorder.notices, (std::vector<MonitorNotice>{NOTICE_IN_USE, NOTICE_IN_USE}));
+    a->stopStoring();
+    EXPECT_EQ(slurp(file("one.dat")), "1.000000 , 1.000000\n");
+    EXPECT_EQ(b->startStoring(file("one.dat").c_str()), 1) << "free again once stopped";
+    b->stopStoring();
+}
+
+TEST_F(MonitorTest, AFailedWriteIsReportedAndStopsStoring)
+{
+    monitor* m = openMonitor();
+    ASSERT_EQ(m->startStoring("/dev/full"), 1);
+    m->setMonitorPoint(1, 1, MARK);
+    EXPECT_EQ(m->stopStoring(), 0) << "the buffered line is lost at the flush";
+    EXPECT_EQ(recorder.notices, std::vector<MonitorNotice>{NOTICE_WRITE_FAILED});
+    ASSERT_EQ(m->startStoring("/dev/full"), 1);
+    for (int i = 0; i < 10000 && m->isStoring(); ++i)
+        m->setMonitorPoint(1, 1, MARK);
+    EXPECT_EQ(m->isStoring(), 0);
+    EXPECT_EQ(recorder.notices.size(), 2u);
+}
+
+TEST_F(MonitorTest, ClosingTheWindowCompletesTheFile)
+{
+    GrphWin* w;
+    monitor* m = openMonitor(&w);
+    ASSERT_EQ(m->startStoring(file("end.dat").c_str()), 1);
+    m->setMonitorPoint(3, 4, MARK);
+    theWinMgr.deleteWindow(w);
+    opened.clear();
+    EXPECT_EQ(slurp(file("end.dat")), "3.000000 , 4.000000\n");
+}
+
+TEST_F(MonitorTest, RepaintsShowThePointsAgain)
+{
+    GrphWin* w;
+    monitor* m = openMonitor(&w);
+    m->setMonitorPoint(50, 100, MARK);
+    std::vector<unsigned char> before = snapshot();
+    GrphWin* cover = open(Point(100, 80), 200, 150, 0);
+    m->deactivate();
+    m->setMonitorPoint(50, 100, 13);
+    m->setMonitorPoint(90, 20, MARK);
+    EXPECT_EQ(at(m, 150, 125), 7) << "covered: not drawn";
+    EXPECT_EQ(at(m, 247, 202), MARK) << "visible part of an inactive window: drawn";
+    theWinMgr.deleteWindow(cover);
+    opened.pop_back();
+    EXPECT_EQ(at(m, 150, 125), 13) << "plotted while covered, shown when uncovered";
+    EXPECT_EQ(at(m, 247, 202), MARK);
+    m->setMonitorPoint(50, 100, MARK);
+    EXPECT_EQ(snapshot().size(), before.size());
+    m->setymax(300);
+    w->paintAllArea();
+    EXPECT_EQ(marks(m), 0) << "new ranges start afresh";
+}
+
+// A monitor that follows its parent places the kept points anew, and keeps
+// them over a size with no plot area.
+TEST_F(MonitorTest, KeptPointsFollowTheSize)
+{
+    GrphWin* w = open(Point(20, 30), 330, 280, 0);
+    monitor* m = new monitor(w, w, Point(0, 0), 0, 0, "plot", 0);
+    m->setDialogs(&recorder);
+    w->addView(m);
+    w->paintAllArea();
+    EXPECT_EQ(m->width(), 318);
+    m->setMonitorPoint(50, 100, MARK);
+    int px = static_cast<int>(50 * m->getxppu() + 28);
+    EXPECT_EQ(m->plottedAt(px, static_cast<int>((m->height() - 28) - 100 * m->getyppu())), MARK);
+    w->resize(100, 28);
+    w->resize(430, 380);
+    w->paintAllArea();
+    EXPECT_EQ(m->width(), 422);
+    EXPECT_EQ(marks(m), 1);
+    EXPECT_EQ(m->plottedAt(static_cast<int>(50 * m->getxppu() + 28),
+                           static_cast<int>((m->height() - 28) - 100 * m->getyppu())),
+              MARK);
+}
+
+} // namespace
