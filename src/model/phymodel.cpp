@@ -664,8 +664,10 @@ int PhysicsModel::scan_matches()
 // before it applied, the context on the failing match and the same report.
 int PhysicsModel::scan_pairs_parallel()
 {
-    pair_scan.evaluate(matches.pairs, headForce, &timetemp, &dt);
+    pair_scan.evaluate(matches, headForce, &timetemp, &dt);
     force_flag = 1;
+    if (pair_scan.add_up())
+        return 1;
     for (std::size_t k = 0; k < matches.pairs.size(); ++k) {
         const MatchTable::PairMatch& m = matches.pairs[k];
         const PairResult& r = pair_scan.results[k];
