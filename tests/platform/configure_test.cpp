@@ -57,6 +57,18 @@ TEST_F(Configure, TakesItsOptionsAndLeavesTheRest)
     EXPECT_EQ(getch(), 'x');
 }
 
+// --threads hands the model's thread count on through KINEMAX_THREADS, the
+// variable that batch runs and tests set.
+TEST_F(Configure, ThreadsGoToTheModelsVariable)
+{
+    std::string s = scriptFile("key x\n");
+    ASSERT_TRUE(configure({"--headless", "--script", s, "--threads", "3"})) << said;
+    const char* set = std::getenv("KINEMAX_THREADS");
+    EXPECT_STREQ(set, "3");
+    EXPECT_TRUE(args.empty());
+    unsetenv("KINEMAX_THREADS");
+}
+
 TEST_F(Configure, RefusesWhatCannotWork)
 {
     std::string s = scriptFile("key x\n");
@@ -77,6 +89,8 @@ TEST_F(Configure, RefusesWhatCannotWork)
         {{"--headless", "--script", s, "--passes-per-second", "fast"}, "--passes-per-second needs"},
         {{"--headless", "--script", s, "--passes-per-second", "-3"}, "--passes-per-second needs"},
         {{"--headless", "--script", s, "--scale", "0"}, "--scale needs"},
+        {{"--headless", "--script", s, "--threads", "0"}, "--threads needs"},
+        {{"--headless", "--script", s, "--threads=many"}, "--threads needs"},
         {{"--script", s, "--record", "/tmp/x"}, "cannot be combined"},
     };
     for (const Case& c : cases) {

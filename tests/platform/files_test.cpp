@@ -75,8 +75,7 @@ TEST_F(Screenshot, IsAFourBitIndexedPngOfTheFramebuffer)
     ASSERT_TRUE(platform_read_png("shot.png", back.data(), back.size(), &w, &h, pal));
     EXPECT_EQ(w, 640);
     EXPECT_EQ(h, 480);
-    EXPECT_EQ(back, std::vector<unsigned char>(graphics_framebuffer(),
-                                               graphics_framebuffer() + 640 * 480));
+    EXPECT_EQ(back, snapshot());
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ(pal[i], graphics_palette()[i]) << i;
 }

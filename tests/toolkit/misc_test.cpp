@@ -202,13 +202,13 @@ TEST(Mouse, ReadAndMove)
     MouseStatus s;
     s.transition = CLICKED;
     EXPECT_EQ(theMouse.read(&s), 1);
-    EXPECT_TRUE(s.position == Point(33, 44));
+    EXPECT_EQ(s.position, Point(33, 44));
     EXPECT_EQ(s.button, 5);
     EXPECT_EQ(s.transition, CLICKED) << "the transition is left alone";
 
     EXPECT_EQ(theMouse.move(Point(300, 200)), 1);
     theMouse.read(&s);
-    EXPECT_TRUE(s.position == Point(300, 200));
+    EXPECT_EQ(s.position, Point(300, 200));
     mousedrv_input(10, 10, 0);
 }
 
