@@ -84,6 +84,8 @@ TEST_F(Configure, RefusesWhatCannotWork)
         {{"--headless", "--script", bad}, ":1: unknown command 'fly'"},
         {{"--headless", "--script", nul}, ":2: a NUL byte"},
         {{"--headless", "--script", "."}, "cannot read script .: Is a directory"},
+        {{"--headless", "--script", "/dev/zero"}, "cannot read script /dev/zero: Not a regular"},
+        {{"--headless", "--script", "/dev/null"}, "cannot read script /dev/null: Not a regular"},
         {{"--record", "/dev/full"}, "cannot write /dev/full: No space left on device"},
         {{"--record", "/no/such/dir/r.txt"}, "cannot write /no/such/dir/r.txt: No such file"},
         {{"--headless", "--script", s, "--passes-per-second", "fast"}, "--passes-per-second needs"},
