@@ -7,6 +7,7 @@
 #                  [--keep DIR] [--status N] [--arg A]...
 #                  [--fixture-dir DIR [--fixture BUILDER] [--unchanged]]
 #                  [--env NAME=VALUE]... [--all-shots PREFIX]
+#                  [--expect-file NAME=REFERENCE]...
 #                  SHOT[=REFERENCE]...
 #
 # SHOT is a file the script writes (relative to the temporary directory);
@@ -29,13 +30,16 @@
 #   --env NAME=VALUE   one more environment variable for the program.
 #   --all-shots PREFIX the session writes no PNG but the listed SHOTs, and
 #                      every reference image named PREFIX*.png is listed.
+#   --expect-file NAME=REFERENCE  the file NAME the program wrote in the
+#                      directory it ran in must hold exactly the bytes of
+#                      the file REFERENCE (a data file, for instance).
 # Every "@WORK@" in the script stands for the temporary directory, so that
 # a program that changes its directory still writes its screenshots there.
 set -u
 
 program= script= golden= compare= keep=$PWD status=1
 fixture_dir= fixture= unchanged=0 all_shots=
-args=() envs=()
+args=() envs=() expect_files=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --program) program=$2; shift 2 ;;
@@ -50,6 +54,7 @@ while [ $# -gt 0 ]; do
     --unchanged) unchanged=1; shift ;;
     --env) envs+=("$2"); shift 2 ;;
     --all-shots) all_shots=$2; shift 2 ;;
+    --expect-file) expect_files+=("$2"); shift 2 ;;
     --) shift; break ;;
     -*) echo "run-session: unknown option $1" >&2; exit 2 ;;
     *) break ;;
@@ -122,6 +127,16 @@ if [ "$unchanged" = 1 ]; then
     failed=1
   fi
 fi
+
+for entry in ${expect_files[@]+"${expect_files[@]}"}; do
+  name=${entry%%=*}
+  reference=${entry#*=}
+  if ! cmp -s "$rundir/$name" "$reference"; then
+    echo "run-session: $name differs from $reference"
+    diff "$reference" "$rundir/$name" | head -20
+    failed=1
+  fi
+done
 
 # --all-shots: the listed shots, the PNGs written and the reference images
 # with the prefix must be the same set.
