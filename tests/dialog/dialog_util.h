@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "../toolkit/screen_util.h"
+#include "dialog/messadlg.h"
 #include "platform/platform.h"
+#include "toolkit/selbox.h"
 #include "toolkit/textbox.h"
 #include "toolkit/winmgr.h"
 
@@ -86,6 +88,44 @@ inline void closeAllWindows()
         theWinMgr.deleteWindow(w);
     drainQueues();
     theWinMgr.setSwap(1);
+}
+
+// A fixture for dialogs opened over the bare desktop: window switching on
+// at the start, and every window and queued event gone at the end.
+class DialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        theWinMgr.setSwap(1);
+        theWinMgr.repaint(fullScreen());
+    }
+    void TearDown() override { closeAllWindows(); }
+};
+
+// The texts of a list box's entries, in the order they were added.
+inline std::vector<std::string> listEntries(selectBox* box)
+{
+    std::vector<std::string> out;
+    for (int k = 0; k < box->getCount(); k++)
+        out.push_back(box->entry(k)->getString());
+    return out;
+}
+
+// Clicks the list box's entry of that text (one the box shows).
+inline void chooseEntry(selectBox* box, const char* text)
+{
+    for (int k = 0; k < box->getCount(); k++)
+        if (std::string(box->entry(k)->getString()) == text) {
+            clickOn(box->entry(k));
+            return;
+        }
+    ADD_FAILURE() << text << " is not in the list";
+}
+
+// The message dialog on top, if the top window is one.
+inline MessageDialog* topMessage()
+{
+    return dynamic_cast<MessageDialog*>(theWinMgr.getTopWindow());
 }
 
 // Compares the screen with a reference picture in golden/ (pixel for
