@@ -144,6 +144,26 @@ TEST_F(Resource, CurrentDirectoryFirstThenTheDataDirectory)
     }
 }
 
+// Only regular files are resources: a FIFO would hang the open for ever and
+// a directory read as empty. Either counts as no file there, so the lookup
+// goes on to the data directory.
+TEST_F(Resource, WhatIsNotARegularFileIsPassedOver)
+{
+    ASSERT_EQ(system("mkdir data here.rsc && mkfifo pix.rsc pipe.BMP && mkfifo data/gone.txt"), 0);
+    spit("data/pix.rsc", "glyphs");
+    platform_set_data_dir((dir + "/data").c_str());
+    alarm(20); // a hanging open ends the test instead of the suite's time
+    std::FILE* f = platform_open_resource("pix.rsc", "r");
+    ASSERT_NE(f, nullptr);
+    char buf[16] = {0};
+    EXPECT_EQ(std::fread(buf, 1, sizeof buf - 1, f), 6u);
+    std::fclose(f);
+    EXPECT_STREQ(buf, "glyphs");
+    for (const char* name : {"pipe.BMP", "here.rsc", "gone.txt", "./pipe.BMP"})
+        EXPECT_EQ(platform_open_resource(name, "r"), nullptr) << name;
+    alarm(0);
+}
+
 TEST_F(Resource, WritingAndPathsStayWhereTheyAreGiven)
 {
     ASSERT_EQ(system("mkdir data"), 0);
