@@ -94,8 +94,11 @@ User1::User1(int prd)
     buildPalette();
 }
 
+// The model lives as long as the main window: the program's exit and the
+// tests end both together.
 User1::~User1()
 {
+    delete theModel;
     delete[] Fname;
 }
 
