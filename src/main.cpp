@@ -1,9 +1,14 @@
-// Program entry: installs the handler for exhausted memory, lets the platform
-// take its options, creates the main client and runs the application loop.
+// Program entry: installs the handler for exhausted memory, answers --help,
+// lets the platform take its options, creates the main window and runs the
+// application loop. A model file named on the command line is loaded as if
+// it had been chosen in the load dialog.
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
+
+#include <stdlib.h>
 
 #include "atddrvr/maxim.h"
 #include "model/batch.h"
@@ -11,18 +16,105 @@
 #include "platform/hostfile.h"
 #include "platform/platform.h"
 #include "toolkit/applic.h"
-#include "toolkit/client.h"
+#include "user1.h"
 
 namespace {
 
-// Stands in for the main window until it exists: a client that opens no
-// windows and works on every second pass, doing nothing in its turns. The
-// loop and the window manager still run, so the desktop shows and the
-// escape key ends the program.
-class StartClient : public Client {
-public:
-    StartClient() : Client(2) {}
-};
+const char* const USAGE =
+    "usage: kinemax [OPTION]... [MODEL]\n"
+    "\n"
+    "Starts the physics laboratory; MODEL, a model file, is loaded as if it\n"
+    "had been chosen in the load dialog. Without a display the program says\n"
+    "so and plays a short demonstration headless, writing its screenshots.\n"
+    "\n"
+    "  --headless               no window; needs --script\n"
+    "  --script FILE            play the input script FILE (docs/script.md)\n"
+    "  --record FILE            write the live input to FILE as a script\n"
+    "  --passes-per-second N    cap the loop at N passes a second (0: no cap)\n"
+    "  --scale N                open the window at N times 640 x 480\n"
+    "  --help                   show this text and end\n"
+    "\n"
+    "  kinemax --batch MODEL --steps N [...]   run MODEL with no display and\n"
+    "                           write a table as CSV (docs/batch.md)\n";
+
+int wantsHelp(int argc, char** argv)
+{
+    for (int k = 1; k < argc; ++k)
+        if (std::strcmp(argv[k], "--help") == 0 || std::strcmp(argv[k], "-h") == 0)
+            return 1;
+    return 0;
+}
+
+// What the platform left: at most one model file, and no options.
+int modelArgument(int argc, char** argv, const char** model)
+{
+    *model = nullptr;
+    for (int k = 1; k < argc; ++k) {
+        if (argv[k][0] == '-' && argv[k][1] != '\0') {
+            std::fprintf(stderr, "kinemax: unknown option %s (kinemax --help lists them)\n",
+                         argv[k]);
+            return 0;
+        }
+        if (*model) {
+            std::fprintf(stderr, "kinemax: one model file at a time (%s, %s)\n", *model, argv[k]);
+            return 0;
+        }
+        *model = argv[k];
+    }
+    return 1;
+}
+
+// The first sight without a display: a short scripted demonstration played
+// headless, with an example model, whose screenshots go to a fresh
+// directory. The clicks are on the controls at their built places, where
+// the example's file keeps the two windows.
+const char* const DEMO_EXAMPLE = "orbit.kmx";
+std::string demoScript;
+int demoPlaying = 0;
+
+const char* demoFallback(const char* why)
+{
+    const char* tmp = std::getenv("TMPDIR");
+    std::string dir = std::string(tmp && *tmp ? tmp : "/tmp") + "/kinemax-demo-XXXXXX";
+    if (!mkdtemp(&dir[0]))
+        return nullptr;
+    std::fprintf(stderr,
+                 "kinemax: no display (%s); playing a short demonstration headless instead.\n"
+                 "kinemax: its screenshots go to %s/\n",
+                 why, dir.c_str());
+    demoScript = "wait 20\n"
+                 "screenshot " +
+                 dir +
+                 "/1-loaded.png\n"
+                 "click 174 339\n" // trails
+                 "click 204 264\n" // RUN
+                 "wait 600\n"
+                 "screenshot " +
+                 dir +
+                 "/2-running-with-trails.png\n"
+                 "click 74 191\n" // GRAPH
+                 "wait 10\n"
+                 "screenshot " +
+                 dir +
+                 "/3-graph-dialog.png\n"
+                 "key Escape\n";
+    demoPlaying = 1;
+    return demoScript.c_str();
+}
+
+// The example the demonstration shows when no model was named.
+const char* demoModel()
+{
+    static std::string path;
+    std::string name = std::string("examples/") + DEMO_EXAMPLE;
+    path = name;
+    if (std::FILE* f = std::fopen(name.c_str(), "r")) {
+        std::fclose(f);
+        return path.c_str();
+    }
+    path = std::string(platform_data_dir()) + "/" + name;
+    return path.c_str();
+}
 
 // kinemax --batch ...: the model with no display, its table on standard
 // output (docs/batch.md). The converter's readings come from its
@@ -57,11 +149,23 @@ int main(int argc, char** argv)
     std::set_new_handler(my_handler);
     if (argc > 1 && std::strcmp(argv[1], "--batch") == 0)
         return batch(argc - 2, argv + 2);
+    if (wantsHelp(argc, argv)) {
+        std::fputs(USAGE, stdout);
+        return EXIT_SUCCESS;
+    }
     set_model_file_sync(host_sync_file);
+    platform_set_fallback(demoFallback);
     if (!platform_configure(&argc, argv))
+        return EXIT_FAILURE;
+    const char* model = nullptr;
+    if (!modelArgument(argc, argv, &model))
         return EXIT_FAILURE;
     // The application's client list owns and destroys its clients at exit,
     // so the main client lives on the heap.
-    new StartClient;
+    User1* user = new User1(2);
+    if (model)
+        user->loadChosen(model);
+    else if (demoPlaying)
+        user->loadChosen(demoModel());
     theApplication.run();
 }

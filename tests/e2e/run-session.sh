@@ -7,6 +7,7 @@
 #                  [--keep DIR] [--status N] [--arg A]...
 #                  [--fixture-dir DIR [--fixture BUILDER] [--unchanged]]
 #                  [--env NAME=VALUE]... [--all-shots PREFIX]
+#                  [--before CMD]... [--after CMD]... [--expect-file FILE=EXPECTED]...
 #                  SHOT[=REFERENCE]...
 #
 # SHOT is a file the script writes (relative to the temporary directory);
@@ -29,13 +30,26 @@
 #   --env NAME=VALUE   one more environment variable for the program.
 #   --all-shots PREFIX the session writes no PNG but the listed SHOTs, and
 #                      every reference image named PREFIX*.png is listed.
+# For programs whose work is a file:
+#   --before CMD       a bash command run in the session's directory (with
+#                      the --env variables, as the program) before
+#                      the program (for instance to place a model file or a
+#                      start-up file there).
+#   --after CMD        a bash command run there after the program (for
+#                      instance a batch run of the model the session saved).
+#   --expect-file FILE=EXPECTED
+#                      then FILE (relative to the session's directory) must
+#                      equal EXPECTED (relative to the script's directory)
+#                      byte for byte.
 # Every "@WORK@" in the script stands for the temporary directory, so that
-# a program that changes its directory still writes its screenshots there.
+# a program that changes its directory still writes its screenshots there;
+# in --before and --after commands "@DATA@" is the directory holding the
+# script, "@PROGRAM@" the program and "@WORK@" the temporary directory.
 set -u
 
 program= script= golden= compare= keep=$PWD status=1
 fixture_dir= fixture= unchanged=0 all_shots=
-args=() envs=()
+args=() envs=() befores=() afters=() expects=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --program) program=$2; shift 2 ;;
@@ -50,6 +64,9 @@ while [ $# -gt 0 ]; do
     --unchanged) unchanged=1; shift ;;
     --env) envs+=("$2"); shift 2 ;;
     --all-shots) all_shots=$2; shift 2 ;;
+    --before) befores+=("$2"); shift 2 ;;
+    --after) afters+=("$2"); shift 2 ;;
+    --expect-file) expects+=("$2"); shift 2 ;;
     --) shift; break ;;
     -*) echo "run-session: unknown option $1" >&2; exit 2 ;;
     *) break ;;
@@ -72,6 +89,7 @@ fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/kx-session.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 script=$(cd "$(dirname "$script")" && pwd)/$(basename "$script")
+datadir=$(dirname "$script")
 if [ -n "$fixture" ]; then
   fixture=$(cd "$(dirname "$fixture")" && pwd)/$(basename "$fixture")
 fi
@@ -87,11 +105,27 @@ tree_listing() {
     LC_ALL=C sort)
 }
 
+# Runs that name the same fixture directory take turns through a lock file
+# beside it. The holder removes the lock file when it is done, so none is
+# left behind; a run that was waiting on the removed file then holds a lock
+# nobody else can see, so it takes the lock again on whatever file the name
+# now gives, until the file it holds is the one the name gives.
+take_fixture_lock() {
+  lock=$fixture_dir.lock
+  while :; do
+    exec 9>>"$lock"
+    flock 9
+    if [ "$lock" -ef /proc/self/fd/9 ]; then
+      return
+    fi
+    exec 9>&-
+  done
+}
+
 rundir=$work
 if [ -n "$fixture_dir" ]; then
-  exec 9>"$fixture_dir.lock"
-  flock 9
-  trap 'rm -rf "$work" "$fixture_dir"' EXIT
+  take_fixture_lock
+  trap 'rm -rf "$work" "$fixture_dir"; rm -f "$lock"' EXIT
   rm -rf "$fixture_dir"
   mkdir -p "$fixture_dir"
   if [ -n "$fixture" ] && ! (cd "$fixture_dir" && bash "$fixture"); then
@@ -102,8 +136,23 @@ if [ -n "$fixture_dir" ]; then
   rundir=$fixture_dir
 fi
 
+# run_commands WHEN CMD...: each in the session's directory; 0 when all ran.
+run_commands() {
+  local when=$1 cmd
+  shift
+  for cmd in "$@"; do
+    cmd=${cmd//@DATA@/$datadir}
+    cmd=${cmd//@WORK@/$work}
+    if ! (cd "$rundir" && env ${envs[@]+"${envs[@]}"} bash -c "${cmd//@PROGRAM@/$program}"); then
+      echo "run-session: --$when $cmd failed"
+      return 1
+    fi
+  done
+}
+run_commands before ${befores[@]+"${befores[@]}"} || exit 1
+
 (cd "$rundir" && env ${envs[@]+"${envs[@]}"} \
-  "$program" --headless --script "$script" ${args[@]+"${args[@]}"}) \
+  "$program" --headless --script "$script" ${args[@]+"${args[@]}"} 9>&-) \
   >"$work/stdout.txt" 2>"$work/stderr.txt"
 rc=$?
 if [ "$rc" -ne "$status" ]; then
@@ -122,6 +171,26 @@ if [ "$unchanged" = 1 ]; then
     failed=1
   fi
 fi
+
+# --after and --expect-file: the files the session left.
+run_commands after ${afters[@]+"${afters[@]}"} || failed=1
+for entry in ${expects[@]+"${expects[@]}"}; do
+  file=${entry%%=*}
+  expected=${entry#*=}
+  if [ ! -f "$rundir/$file" ]; then
+    echo "run-session: the session left no $file"
+    failed=1
+    continue
+  fi
+  if [ "${KINEMAX_UPDATE_GOLDEN:-0}" = 1 ]; then
+    cp "$rundir/$file" "$datadir/$expected"
+    echo "run-session: updated $datadir/$expected"
+  elif ! cmp -s "$datadir/$expected" "$rundir/$file"; then
+    echo "run-session: $file differs from $datadir/$expected:"
+    diff "$datadir/$expected" "$rundir/$file" | head -20
+    failed=1
+  fi
+done
 
 # --all-shots: the listed shots, the PNGs written and the reference images
 # with the prefix must be the same set.

@@ -1,0 +1,613 @@
+#include "user1.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "dialog/aboutdlg.h"
+#include "dialog/engdlg.h"
+#include "dialog/fielddlg.h"
+#include "dialog/filedlg.h"
+#include "dialog/forcedlg.h"
+#include "dialog/graphdlg.h"
+#include "dialog/messadlg.h"
+#include "dialog/mntrwin.h"
+#include "dialog/partdlg.h"
+#include "dialog/worldview.h"
+#include "model/modelfile.h"
+#include "model/phymodel.h"
+#include "platform/dirs.h"
+#include "platform/files.h"
+#include "titles.h"
+#include "toolkit/board.h"
+#include "toolkit/button.h"
+#include "toolkit/display.h"
+#include "toolkit/grphwin.h"
+#include "toolkit/labelbox.h"
+#include "toolkit/scrlbar.h"
+#include "toolkit/winmgr.h"
+#include "toolkit/winpan.h"
+
+namespace {
+
+const char* const START_FILE = "kinema.srt";
+const int START_WORD = 180; // the start file's word, with its end
+
+const char* text(int row)
+{
+    return titles[NL_ * row + lang];
+}
+
+// One read-out label of the world window, as the model sees it.
+class LabelReadout : public ModelReadout {
+public:
+    explicit LabelReadout(labelBox* l) : label(l) {}
+    void setShowString(const char* s) override { label->setShowString(s); }
+    void setShow(double value) override { label->setShow(value); }
+
+private:
+    labelBox* label; // owned by the world window's panel
+};
+
+void point(float* p, double x, double y, double z)
+{
+    p[0] = static_cast<float>(x);
+    p[1] = static_cast<float>(y);
+    p[2] = static_cast<float>(z);
+    p[3] = 1.0f;
+}
+
+// A name the user cannot mean as a file: nothing but blanks, or a pattern.
+int unusableName(const char* name)
+{
+    if (std::strpbrk(name, "*?"))
+        return 1;
+    for (const char* c = name; *c; ++c)
+        if (*c != ' ' && *c != '\t')
+            return 0;
+    return 1;
+}
+
+} // namespace
+
+// The model's links to the windows, kept together because they live as
+// long as the main window and the model does not own them.
+struct User1Hooks {
+    User1Hooks(labelBox* x, labelBox* y, Display* world, PhysicsModel* model)
+        : lx(x), ly(y), field(world), windows(model), monitors(&windows)
+    {}
+    LabelReadout lx, ly;
+    MessageReporter reporter;
+    WorldView field;
+    ModelWindowHandler windows; // the monitor windows' close requests
+    MntrWinMaker monitors;
+};
+
+User1::User1(int prd)
+    : Client(prd), hold_display_scale(1.0f), theModel(nullptr), thepardialog(nullptr),
+      thefielddialog(nullptr), theforcedialog(nullptr), thegraphdialog(nullptr),
+      theenginedialog(nullptr), theaboutdialog(nullptr), theLoadDialog(nullptr),
+      theSaveDialog(nullptr), Fname(nullptr), drawings(0), startDir(dir_current())
+{
+    readStartFile();
+    traceFlag = forceFlag = velocityFlag = singleStepFlag = stepconnection = 0;
+    buildWorldWindow();
+    buildPalette();
+}
+
+// The model lives as long as the main window: the program's exit and the
+// tests end both together.
+User1::~User1()
+{
+    delete theModel;
+    delete[] Fname;
+}
+
+// "kinema.srt" holds one word, the last model file; without it the file
+// dialogs start on the pattern "*.*". Only a regular file is read: a FIFO
+// in its place would hold the start for ever.
+void User1::readStartFile()
+{
+    char word[START_WORD];
+    std::FILE* f = file_open_regular(START_FILE, "r");
+    int got = f && std::fscanf(f, "%179s", word) == 1;
+    if (f)
+        std::fclose(f);
+    setFname(got ? word : "*.*");
+}
+
+void User1::setFname(const char* onoma)
+{
+    char* copy = new char[std::strlen(onoma) + 1];
+    std::strcpy(copy, onoma);
+    delete[] Fname;
+    Fname = copy;
+}
+
+void User1::buildWorldWindow()
+{
+    win = new GrphWin(this, Point(150, 50), 350, 390, text(3), 0, 1, 1, 1, 1);
+    win->setActiveStyle(DISPLAY_WIN);
+    win->setnonActiveStyle(DISPLAY_WIN);
+    winPanel* pan = new winPanel(win);
+    win->addView(pan);
+    buildWorldControls(pan);
+}
+
+namespace {
+
+labelBox* addReadout(winPanel* pan, Point at)
+{
+    labelBox* l = new labelBox(pan, at, 110, 20, "", 1);
+    l->setJustification(LEFT);
+    l->setActiveStyle(MONITOR_1);
+    l->setnonActiveStyle(PLAIN);
+    l->setPanelColor(7);
+    pan->addView(l);
+    return l;
+}
+
+scrollBar* addRotationBar(winPanel* pan, Handler* next, Point at)
+{
+    scrollBar* s = new scrollBar(pan, next, at, 20, 100, 1, 0, 0, 1);
+    s->setScale(360);
+    s->setStep(5);
+    s->setPanelColor(7);
+    pan->addView(s);
+    return s;
+}
+
+template <class B, class... Args>
+B* add(winPanel* pan, Args... args)
+{
+    B* b = new B(pan, args...);
+    pan->addView(b);
+    return b;
+}
+
+} // namespace
+
+// In the order the controls are laid on the panel; the model comes between
+// the step button and the strip's raised board.
+void User1::buildWorldControls(winPanel* pan)
+{
+    xtext = addReadout(pan, Point(10, 310));
+    ytext = addReadout(pan, Point(10, 335));
+    brd2 = add<Board>(pan, Point(5, 308), 120, 50, 3);
+    world = add<Display>(pan);
+    scrz = addRotationBar(pan, this, Point(10, 30));
+    scry = addRotationBar(pan, this, Point(35, 30));
+    scrx = addRotationBar(pan, this, Point(60, 30));
+    fieldviewButton = add<Button>(pan, this, Point(10, 145), 20, 20, "field.BMP");
+    zoomin = add<Button>(pan, this, Point(40, 145), 20, 20, "in.BMP");
+    zoomout = add<Button>(pan, this, Point(70, 145), 20, 20, "out.BMP");
+    runButton = add<Button>(pan, this, Point(10, 180), 80, 20, text(0));
+    stopButton = add<Button>(pan, this, Point(10, 205), 80, 20, text(1));
+    resetButton = add<Button>(pan, this, Point(10, 230), 80, 20, text(2));
+    displayTraceButton = add<ToggleButton>(pan, this, Point(10, 255), 20, 20, "trj.BMP", 0);
+    displayForceButton = add<ToggleButton>(pan, this, Point(40, 255), 20, 20, "f.BMP", 0);
+    displayVelocityButton = add<ToggleButton>(pan, this, Point(70, 255), 20, 20, "V.BMP", 0);
+    singleStepButton = add<ToggleButton>(pan, this, Point(10, 278), 20, 20, "step.BMP", 0);
+    stepperButton = add<Button>(pan, this, Point(40, 278), 20, 20, "next.BMP");
+    theModel = new PhysicsModel();
+    hooks.reset(new User1Hooks(xtext, ytext, world, theModel));
+    theModel->set_reporter(&hooks->reporter);
+    theModel->set_readouts(&hooks->lx, &hooks->ly);
+    theModel->set_world_display(&hooks->field);
+    theModel->set_display_maker(&hooks->monitors);
+    add<Board>(pan, Point(5, 5), 90, 300, 3);
+}
+
+void User1::buildPalette()
+{
+    pallete = new GrphWin(this, Point(10, 10), 120, 350, text(4), 0, 1, 1, 1, 1);
+    winPanel* pan = new winPanel(pallete);
+    pallete->addView(pan);
+    Button** buttons[] = {&loadButton,  &objectButton, &fieldButton, &forceButton,
+                          &graphButton, &engButton,    &saveButton,  &exitButton};
+    const int rows[] = {5, 6, 7, 8, 9, 10, 12, 13};
+    for (int k = 0; k < 8; ++k)
+        *buttons[k] = add<Button>(pan, this, Point(10, 25 + 30 * k), 100, 25, text(rows[k]));
+    aboutButton = add<Button>(pan, this, Point(10, 265), 100, 25, "ABOT.BMP");
+}
+
+void User1::handleEvent(const Event& action)
+{
+    switch (action.getType()) {
+    case SCRL_EVENT: {
+        const ScrollEvent& s = static_cast<const ScrollEvent&>(action);
+        rotate(s.getSource(), s.getDistance());
+        break;
+    }
+    case BUTTON_EVENT:
+        buttonPressed(static_cast<const ButtonEvent&>(action).getSource());
+        break;
+    case DIALOG: {
+        const DialogEvent& d = static_cast<const DialogEvent&>(action);
+        fileChosen(d.getSource(), d.getString());
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// One unit of a bar is one degree; the constant is the program's own
+// eight-digit 2 pi, not the full-precision one.
+void User1::rotate(scrollBar* source, int distance)
+{
+    world->clear();
+    world->paintAllArea();
+    float a = static_cast<float>(distance / 360.0 * 6.2831853);
+    if (source == scrz)
+        world->setz_rot(a);
+    else if (source == scry)
+        world->sety_rot(a);
+    else if (source == scrx)
+        world->setx_rot(a);
+    renewWorld();
+}
+
+// A zoom or a rotation starts the picture afresh: the particles come back
+// at the next drawing.
+void User1::renewWorld()
+{
+    brd2->paintAllArea();
+    xtext->paintAllArea();
+    ytext->paintAllArea();
+    drawStage(2);
+}
+
+void User1::zoom(float factor)
+{
+    world->clear();
+    world->paintAllArea();
+    hold_display_scale = hold_display_scale * factor;
+    if (hold_display_scale < MIN_DISPLAY_SCALE)
+        hold_display_scale = MIN_DISPLAY_SCALE;
+    world->set_scale(hold_display_scale);
+    renewWorld();
+}
+
+void User1::buttonPressed(View* source)
+{
+    if (source == fieldviewButton) {
+        theModel->field_view();
+    } else if (source == zoomin) {
+        zoom(0.5f);
+    } else if (source == zoomout) {
+        if (hold_display_scale <= 500.0f)
+            zoom(2.0f);
+    } else if (displaySwitch(source) || runControl(source) || dialogButton(source)) {
+    } else if (source == loadButton) {
+        openFileDialog(&theLoadDialog, &theSaveDialog, 14);
+    } else if (source == saveButton) {
+        openFileDialog(&theSaveDialog, &theLoadDialog, 15);
+    } else if (source == exitButton) {
+        exitPressed();
+    }
+}
+
+int User1::displaySwitch(View* source)
+{
+    if (source == displayTraceButton)
+        traceFlag = !traceFlag;
+    else if (source == displayForceButton)
+        forceFlag = !forceFlag;
+    else if (source == displayVelocityButton)
+        velocityFlag = !velocityFlag;
+    else if (source == singleStepButton)
+        singleStepFlag ? (singleStepFlag = stepconnection = 0) : (singleStepFlag = 1);
+    else if (source == stepperButton)
+        stepconnection = 1;
+    else
+        return 0;
+    return 1;
+}
+
+int User1::runControl(View* source)
+{
+    if (source == runButton)
+        theModel->start_run();
+    else if (source == stopButton)
+        theModel->pause_run();
+    else if (source == resetButton)
+        theModel->restart_run();
+    else
+        return 0;
+    return 1;
+}
+
+namespace {
+
+// Opens a dialog at its place with the flags every model dialog has, then
+// shows it over the palette.
+template <class D>
+D* openOver(GrphWin* pallete, D* d)
+{
+    pallete->paintAllArea();
+    d->paintAllArea();
+    return d;
+}
+
+} // namespace
+
+int User1::dialogButton(View* source)
+{
+    PhysicsModel* m = theModel;
+    if (source == objectButton)
+        thepardialog = openOver(
+            pallete, new ParticleDialog(this, m, Point(30, 100), 550, 300, text(6), 0, 0, 0, 1, 1));
+    else if (source == fieldButton)
+        thefielddialog = openOver(
+            pallete, new FieldDialog(this, m, Point(100, 100), 450, 300, text(7), 0, 0, 0, 1, 1));
+    else if (source == forceButton)
+        theforcedialog = openOver(
+            pallete, new ForceDialog(this, m, Point(100, 100), 460, 300, text(8), 0, 0, 0, 1, 1));
+    else if (source == graphButton)
+        thegraphdialog = openOver(
+            pallete, new GraphDialog(this, m, Point(30, 100), 550, 330, text(9), 0, 0, 0, 1, 1));
+    else if (source == engButton)
+        theenginedialog = openOver(
+            pallete, new EngineDialog(this, m, Point(150, 100), 400, 300, text(55), 0, 0, 0, 1, 1));
+    else if (source == aboutButton)
+        theaboutdialog = openOver(
+            pallete, new AboutDialog(this, Point(150, 100), 400, 200, text(63), 0, 0, 0, 1, 1));
+    else
+        return 0;
+    return 1;
+}
+
+// Its monitor windows tell the model of their close buttons.
+GraphDialog* User1::openGraphDialog()
+{
+    GraphDialog* d =
+        new GraphDialog(this, theModel, Point(30, 100), 550, 330, text(9), 0, 0, 0, 1, 1);
+    d->setWindowHandler(&hooks->windows);
+    return openOver(pallete, d);
+}
+
+// Only the file dialog opened last may answer: the other pointer is
+// cleared, so a dialog built where an old one was freed can never be taken
+// for it (SAVE would otherwise reload the old file over the user's edits).
+void User1::openFileDialog(FDialog** opened, FDialog** other, int titleRow)
+{
+    *other = nullptr;
+    *opened = new FDialog(nullptr, Point(100, 150), 400, 300, text(titleRow), Fname, 0, 0, 0, 1, 1);
+    pallete->paintAllArea();
+    (*opened)->paintAllArea();
+}
+
+// The name arrives while the dialog and the directory it walked to still
+// exist; the dialog then closes, so its pointer is let go.
+void User1::fileChosen(View* source, const char* name)
+{
+    if (source == nullptr || theWinMgr.stackPosition(source) == 0)
+        return;
+    if (source == theLoadDialog) {
+        theLoadDialog = nullptr;
+        loadChosen(name);
+    } else if (source == theSaveDialog) {
+        theSaveDialog = nullptr;
+        saveChosen(name);
+    }
+}
+
+void User1::message(const char* mes)
+{
+    MessageDialog* d =
+        new MessageDialog(mes, this, Point(150, 150), 300, 200, text(40), 0, 0, 0, 1, 1);
+    d->paintAllArea();
+}
+
+// A relative name is relative to the directory the file dialog walked to,
+// which is left again when the dialog closes: the file is opened by its full
+// path, and the name kept is relative to the starting directory when it
+// lies below it, else the full path, so that it names the same file for
+// the next SAVE and in "kinema.srt".
+int User1::keptName(const char* name, std::string* full, std::string* kept)
+{
+    if (unusableName(name)) {
+        message(text(68));
+        return 0;
+    }
+    *full = name;
+    if (name[0] != '/') {
+        std::string here = dir_current();
+        *full = (here == "/" ? "" : here) + "/" + name;
+    }
+    std::string base = startDir == "/" ? "" : startDir;
+    *kept = *full;
+    if (!base.empty() && full->compare(0, base.size() + 1, base + "/") == 0)
+        *kept = full->substr(base.size() + 1);
+    return 1;
+}
+
+void User1::loadChosen(const char* name)
+{
+    std::string full, kept;
+    if (keptName(name, &full, &kept) && load(full.c_str()))
+        setFname(kept.c_str());
+}
+
+void User1::saveChosen(const char* name)
+{
+    std::string full, kept;
+    if (keptName(name, &full, &kept) && save(full.c_str()))
+        setFname(kept.c_str());
+}
+
+// The start file is written only here: the program's escape key leaves it
+// as it was.
+void User1::exitPressed()
+{
+    std::FILE* f = std::fopen(START_FILE, "w");
+    if (f) {
+        std::fprintf(f, "%s\n", Fname);
+        std::fclose(f);
+    }
+    theEventGenerator.storeGUIEvent(new KbdEvent(27, 0));
+}
+
+int User1::idleProcess()
+{
+    if (Client::idleProcess() == 1)
+        return 1;
+    if (singleStepFlag == 1) {
+        if (stepconnection != 1)
+            return 1;
+        stepconnection = 0;
+    }
+    if (theModel->simulation_stage == STAGE_RUNNING)
+        theModel->oneMoreStep();
+    if (theModel->simulation_stage == STAGE_RUNNING) {
+        if (theModel->strobeflag != 1) {
+            screenOutput();
+        } else if (theModel->time_counter >= theModel->strobetime) {
+            screenOutput();
+            theModel->strobetime = theModel->strobetime + theModel->strobeinterval;
+        }
+    }
+    return 0;
+}
+
+// When a graph's formula fails, the model has stopped and gone back to its
+// start: the particles are not drawn then, so the picture keeps where the
+// run was when the error came (and the drawing memory still matches it).
+void User1::screenOutput()
+{
+    ++drawings;
+    drawStage(2);
+    theModel->calcUpdateAllGraphs();
+    if (theModel->simulation_stage != STAGE_RUNNING)
+        return;
+    drawParticles();
+}
+
+void User1::drawParticles()
+{
+    for (Particle* p = theModel->headParticle; p; p = p->nextParticle) {
+        float scale_mass = static_cast<float>(p->f_scale * p->m);
+        int colour = p->draw_color();
+        float pt[4], vpt[4], fpt[4];
+        point(pt, p->previousx, p->previousy, p->previousz);
+        point(vpt, p->previousvx, p->previousvy, p->previousvz);
+        point(fpt, p->previousfx, p->previousfy, p->previousfz);
+        if (traceFlag == 0)
+            world->setDisplayPoint(pt, 0);
+        if (velocityFlag == 1)
+            world->setDisplayLine(vpt, pt, 0);
+        if (forceFlag == 1)
+            world->setDisplayLine(fpt, pt, 0);
+        if (traceFlag == 1)
+            world->setDisplayPoint(pt, colour);
+        p->previousx = p->x;
+        p->previousy = p->y;
+        p->previousz = p->z;
+        p->previousvx = p->vx * p->v_scale + p->x;
+        p->previousvy = p->vy * p->v_scale + p->y;
+        p->previousvz = p->vz * p->v_scale + p->z;
+        p->previousfx = scale_mass * p->fx + p->x;
+        p->previousfy = scale_mass * p->fy + p->y;
+        p->previousfz = scale_mass * p->fz + p->z;
+        point(pt, p->x, p->y, p->z);
+        point(vpt, p->previousvx, p->previousvy, p->previousvz);
+        point(fpt, p->previousfx, p->previousfy, p->previousfz);
+        if (velocityFlag == 1)
+            world->setDisplayLine(vpt, pt, 14);
+        if (forceFlag == 1)
+            world->setDisplayLine(fpt, pt, 3);
+        world->setDisplayPoint(pt, colour);
+    }
+}
+
+namespace {
+
+struct Segment {
+    float a[3], b[3];
+};
+
+// The axes, the cube's twelve edges and the three axis letters, in the
+// order they are drawn.
+const Segment STAGE[] = {
+    {{0, 0, 0}, {50, 0, 0}},
+    {{0, 0, 0}, {0, 50, 0}},
+    {{0, 0, 0}, {0, 0, 50}},
+    {{-100, -100, -100}, {100, -100, -100}}, // a0-a1
+    {{100, -100, -100}, {100, -100, 100}},   // a1-a5
+    {{100, -100, 100}, {-100, -100, 100}},   // a5-a3
+    {{-100, -100, 100}, {-100, -100, -100}}, // a3-a0
+    {{-100, 100, -100}, {100, 100, -100}},   // a2-a4
+    {{100, 100, -100}, {100, 100, 100}},     // a4-a6
+    {{100, 100, 100}, {-100, 100, 100}},     // a6-a7
+    {{-100, 100, 100}, {-100, 100, -100}},   // a7-a2
+    {{-100, -100, -100}, {-100, 100, -100}}, // a0-a2
+    {{100, -100, -100}, {100, 100, -100}},   // a1-a4
+    {{100, -100, 100}, {100, 100, 100}},     // a5-a6
+    {{-100, -100, 100}, {-100, 100, 100}},   // a3-a7
+    {{45, 10, 0}, {50, 5, 0}},               // X
+    {{45, 5, 0}, {50, 10, 0}},
+    {{-10, 50, 0}, {-7.5f, 47.5f, 0}}, // Y
+    {{-10, 45, 0}, {-5, 50, 0}},
+    {{-10, 10, 50}, {-5, 10, 50}}, // Z
+    {{-5, 10, 50}, {-10, 5, 50}},
+    {{-10, 5, 50}, {-5, 5, 50}},
+};
+
+} // namespace
+
+void User1::drawStage(int croma)
+{
+    for (const Segment& s : STAGE) {
+        float a[4] = {s.a[0], s.a[1], s.a[2], 1.0f};
+        float b[4] = {s.b[0], s.b[1], s.b[2], 1.0f};
+        world->setDisplayLine(a, b, croma);
+    }
+}
+
+namespace {
+
+WindowPlace placeOf(GrphWin* w)
+{
+    WindowPlace p = {w->origin().x, w->origin().y, w->width(), w->height()};
+    return p;
+}
+
+// A window is placed as resize to nothing, move, resize, so that a window
+// grown at its old place never reaches past the screen on its way.
+void place(GrphWin* w, const WindowPlace& p)
+{
+    w->resize(0, 0);
+    w->move(Point(p.x, p.y));
+    w->resize(p.width, p.height);
+}
+
+} // namespace
+
+// The file is written whole or not at all: a failed save leaves the old
+// file as it was and says why in a message window.
+int User1::save(const char* n)
+{
+    ModelFileHead head = {placeOf(win), placeOf(pallete)};
+    if (const char* failed = save_model_file(n, *theModel, head)) {
+        message(failed);
+        return 0;
+    }
+    setFname(n);
+    return 1;
+}
+
+// The name is taken only from a file that is a model; the windows go where
+// the file puts them, kept on the screen.
+int User1::load(const char* n)
+{
+    ModelFileHead head = {placeOf(win), placeOf(pallete)};
+    int status = load_model_file(n, *theModel, &head);
+    if (status != MODEL_FILE_READ) {
+        message(text(status));
+        return 0;
+    }
+    setFname(n);
+    place(win, head.world);
+    place(pallete, head.palette);
+    return 1;
+}

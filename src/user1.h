@@ -1,0 +1,151 @@
+// User1: the main window, the program's one client. It builds the world
+// window and the control palette, owns the model, answers every control,
+// opens the dialogs, loads and saves models, remembers the last model file
+// in "kinema.srt", and in its idle turns advances and draws the simulation.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "toolkit/client.h"
+
+class AboutDialog;
+class Board;
+class Button;
+class Display;
+class EngineDialog;
+class FDialog;
+class FieldDialog;
+class ForceDialog;
+class GraphDialog;
+class GrphWin;
+class ParticleDialog;
+class PhysicsModel;
+class ToggleButton;
+class labelBox;
+class scrollBar;
+class View;
+class winPanel;
+struct User1Hooks;
+
+// The smallest zoom factor: halving stops here, so zooming out always
+// brings the picture back (a float halved about 150 times would be 0).
+const float MIN_DISPLAY_SCALE = 1.0f / (1 << 20);
+
+class User1 : public Client {
+public:
+    // Builds both windows, their controls and the model; prd is the period
+    // of the idle work (2 for the program).
+    explicit User1(int prd);
+    // The model and the windows stay: the window manager owns the windows,
+    // and the model lives for the whole run.
+    ~User1() override;
+    User1(const User1&) = delete;
+    User1& operator=(const User1&) = delete;
+
+    void handleEvent(const Event& action) override;
+    // One idle turn: 1 when nothing was done, 0 after an active turn.
+    int idleProcess() override;
+    // Draws the stage, updates the graphs, erases and redraws every particle.
+    void screenOutput();
+    // Draws the axes, the cube and the axis letters in colour croma.
+    void drawStage(int croma);
+
+    // Reads and writes a model file; n is used as given and becomes the
+    // current name. 1 on success; a failure is shown in a message window.
+    int load(const char* n);
+    int save(const char* n);
+    // The name a user chose in a file dialog or gave on the command line:
+    // a blank or wildcard name is refused with a message, a relative one is
+    // taken from the current directory, then the model is loaded or saved.
+    void loadChosen(const char* name);
+    void saveChosen(const char* name);
+    void setFname(const char* onoma);
+    const char* getFname() const { return Fname; }
+
+    PhysicsModel* getModel() const { return theModel; }
+    Display* getWorld() const { return world; }
+    GrphWin* getWorldWindow() const { return win; }
+    GrphWin* getPalette() const { return pallete; }
+    float getDisplayScale() const { return hold_display_scale; }
+    int getTraceFlag() const { return traceFlag; }
+    int getForceFlag() const { return forceFlag; }
+    int getVelocityFlag() const { return velocityFlag; }
+    int getSingleStepFlag() const { return singleStepFlag; }
+    int getStepConnection() const { return stepconnection; }
+    FDialog* getLoadDialog() const { return theLoadDialog; }
+    FDialog* getSaveDialog() const { return theSaveDialog; }
+    // The drawings made by screenOutput since the start (tests, benchmarks).
+    long getDrawings() const { return drawings; }
+
+private:
+    float hold_display_scale;
+    PhysicsModel* theModel; // owned, destroyed with the main window
+    // The widgets are owned by the view trees of their windows, the windows
+    // and dialogs by the window manager: these pointers only name them.
+    Display* world;
+    Button* fieldviewButton;
+    Button* zoomin;
+    Button* zoomout;
+    Button* loadButton;
+    Button* objectButton;
+    Button* fieldButton;
+    Button* forceButton;
+    Button* graphButton;
+    Button* engButton;
+    Button* aboutButton;
+    Button* saveButton;
+    Button* exitButton;
+    ParticleDialog* thepardialog;
+    FieldDialog* thefielddialog;
+    ForceDialog* theforcedialog;
+    GraphDialog* thegraphdialog;
+    EngineDialog* theenginedialog;
+    AboutDialog* theaboutdialog;
+    FDialog* theLoadDialog;
+    FDialog* theSaveDialog;
+    GrphWin* win;
+    GrphWin* pallete;
+    scrollBar* scrz;
+    scrollBar* scry;
+    scrollBar* scrx;
+    Button* runButton;
+    Button* stopButton;
+    Button* resetButton;
+    Button* stepperButton;
+    ToggleButton* displayTraceButton;
+    ToggleButton* displayForceButton;
+    ToggleButton* displayVelocityButton;
+    ToggleButton* singleStepButton;
+    labelBox* xtext;
+    labelBox* ytext;
+    Board* brd2;
+    int traceFlag;
+    int forceFlag;
+    int velocityFlag;
+    int singleStepFlag;
+    int stepconnection;
+    char* Fname; // owned
+    long drawings;
+    std::string startDir;              // where the program started: file names are kept
+                                       // relative to it when they lie below it
+    std::unique_ptr<User1Hooks> hooks; // the model's links to the windows
+
+    void readStartFile();
+    void buildWorldWindow();
+    void buildWorldControls(winPanel* pan);
+    void buildPalette();
+    void rotate(scrollBar* source, int distance);
+    void zoom(float factor);
+    void renewWorld();
+    void buttonPressed(View* source);
+    int runControl(View* source);
+    int displaySwitch(View* source);
+    int dialogButton(View* source);
+    GraphDialog* openGraphDialog();
+    void openFileDialog(FDialog** opened, FDialog** other, int titleRow);
+    void fileChosen(View* source, const char* name);
+    void exitPressed();
+    void message(const char* text);
+    int keptName(const char* name, std::string* full, std::string* kept);
+    void drawParticles();
+};

@@ -1,0 +1,514 @@
+// The main window: its windows and controls, zoom and rotation, the run and
+// display switches, the idle turn with single step and strobe, the drawing
+// of the particles, the start-up file, and the file dialogs' names.
+#include "user1.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "../dialog/dialog_util.h"
+#include "dialog/filedlg.h"
+#include "dialog/messadlg.h"
+#include "model/headless.h"
+#include "model/phymodel.h"
+#include "platform/dirs.h"
+#include "titles.h"
+#include "toolkit/applic.h"
+#include "toolkit/button.h"
+#include "toolkit/display.h"
+#include "toolkit/grphwin.h"
+#include "toolkit/labelbox.h"
+#include "toolkit/scrlbar.h"
+#include "toolkit/textbox.h"
+#include "toolkit/winpan.h"
+
+namespace {
+
+std::string slurp(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Every case runs in a fresh directory of its own, where "kinema.srt" and
+// the model files it writes live.
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        home = dir_current();
+        char pattern[] = "/tmp/kx_user1_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root = pattern;
+        ASSERT_TRUE(dir_change(root));
+        clearScreen(5);
+    }
+    void TearDown() override
+    {
+        if (user) {
+            theApplication.removeClient(user);
+            delete user;
+        }
+        while (View* w = theWinMgr.getTopWindow())
+            theWinMgr.deleteWindow(w);
+        while (!theEventGenerator.isGUIQueueEmpty())
+            delete theEventGenerator.getNextGUIEvent();
+        while (!theEventGenerator.isClientQueueEmpty())
+            delete theEventGenerator.getNextClientEvent();
+        dir_change(home);
+        std::system(("rm -rf '" + root + "'").c_str());
+    }
+
+    User1* open()
+    {
+        user = new User1(2);
+        theWinMgr.repaint(fullScreen());
+        return user;
+    }
+    // The world view draws on the screen only while its window is the
+    // active one, as after a click on RUN.
+    void raiseWorld()
+    {
+        theWinMgr.activateWindow(user->getWorldWindow());
+        runGUIQueue();
+    }
+    // A button's report, as the button hands it to the main window.
+    void press(const char* caption)
+    {
+        Button* b = findButton(caption);
+        ASSERT_NE(b, nullptr) << caption;
+        user->handleEvent(ButtonEvent(b));
+    }
+    void pressAt(GrphWin* w, Point inPanel)
+    {
+        Point p = w->origin() + Point(4, 24) + inPanel + Point(5, 5);
+        theWinMgr.handleEvent(MouseEvent(p, 1, CLICKED));
+        theWinMgr.handleEvent(MouseEvent(p, 0, RELEASED));
+        runGUIQueue();
+    }
+    // The active turns of period 2: two idle turns each.
+    void turn(int n = 1)
+    {
+        for (int k = 0; k < 2 * n; ++k)
+            user->idleProcess();
+    }
+    // Delivers what waits in the client queue to the main window.
+    void deliverClientEvents()
+    {
+        while (Event* e = theEventGenerator.getNextClientEvent()) {
+            user->handleEvent(*e);
+            delete e;
+        }
+    }
+    Button* findButton(const char* caption);
+    MessageDialog* topMessage() { return dynamic_cast<MessageDialog*>(theWinMgr.getTopWindow()); }
+
+    std::string home, root;
+    User1* user = nullptr;
+};
+
+// Finds a button of either window by its text through the view trees.
+Button* findIn(View* v, const char* caption)
+{
+    v->initialiseList();
+    std::vector<View*> kids;
+    while (View* c = v->getNext())
+        kids.push_back(c);
+    for (View* c : kids) {
+        if (Button* b = dynamic_cast<Button*>(c))
+            if (b->getLabel() && std::string(b->getLabel()->getString()) == caption)
+                return b;
+        if (Button* b = findIn(c, caption))
+            return b;
+    }
+    return nullptr;
+}
+
+Button* MainWindow::findButton(const char* caption)
+{
+    Button* b = findIn(user->getWorldWindow(), caption);
+    return b ? b : findIn(user->getPalette(), caption);
+}
+
+Particle* addBall(PhysicsModel* m, const char* name, double x, double y)
+{
+    Particle* p = new Particle(name);
+    p->m = 2;
+    p->resetx = x;
+    p->resety = y;
+    p->add_quantity(new Quantity("mass", 2));
+    m->add_particle(p);
+    return p;
+}
+
+TEST_F(MainWindow, BuildsTheTwoWindowsAtTheirPlaces)
+{
+    open();
+    GrphWin* w = user->getWorldWindow();
+    GrphWin* p = user->getPalette();
+    EXPECT_EQ(w->getArea(), Rect(150, 50, 500, 440));
+    EXPECT_EQ(p->getArea(), Rect(10, 10, 130, 360));
+    EXPECT_EQ(theWinMgr.getTopWindow(), p);
+    EXPECT_EQ(w->getActiveStyle(), DISPLAY_WIN);
+    EXPECT_STREQ(user->getFname(), "*.*");
+    for (const char* c : {"RUN", "STOP", "RESET", "LOAD", "PARTICLE", "FIELD", "FORCE", "GRAPH",
+                          "ENGINE", "SAVE", "EXIT"})
+        EXPECT_NE(findButton(c), nullptr) << c;
+    EXPECT_EQ(user->getModel()->simulation_stage, STAGE_STOPPED);
+}
+
+TEST_F(MainWindow, ZoomHalvesAndDoublesWithinItsLimits)
+{
+    open();
+    struct Case {
+        const char* button;
+        int presses;
+        float scale;
+    } cases[] = {
+        {"in", 3, 0.125f},
+        {"out", 3, 1.0f},
+        {"out", 8, 256.0f},
+        {"out", 1, 512.0f},
+        {"out", 1, 512.0f},
+        {"in", 9, 1.0f},
+        {"in", 200, MIN_DISPLAY_SCALE},
+        {"out", 1, 2 * MIN_DISPLAY_SCALE},
+    };
+    for (const Case& c : cases) {
+        for (int k = 0; k < c.presses; ++k)
+            pressAt(user->getWorldWindow(),
+                    std::string(c.button) == "in" ? Point(40, 145) : Point(70, 145));
+        EXPECT_EQ(user->getDisplayScale(), c.scale) << c.presses << " x " << c.button;
+    }
+}
+
+TEST_F(MainWindow, RunStopResetFollowTheRunStates)
+{
+    open();
+    PhysicsModel* m = user->getModel();
+    addBall(m, "a", 10, 0);
+    press("RUN");
+    EXPECT_EQ(m->simulation_stage, STAGE_RUNNING);
+    EXPECT_EQ(m->start_flag, 1);
+    turn(3);
+    press("STOP");
+    EXPECT_EQ(m->simulation_stage, STAGE_PAUSED);
+    double t = m->time_counter;
+    turn(2);
+    EXPECT_EQ(m->time_counter, t) << "nothing moves while paused";
+    press("RESET");
+    EXPECT_EQ(m->simulation_stage, STAGE_RUNNING) << "RESET while paused starts running";
+    EXPECT_EQ(m->time_counter, 0.0);
+}
+
+// One press of the step button, one step; a press while paused is used up;
+// turning single-step off cancels a pending press.
+TEST_F(MainWindow, SingleStepTakesOneStepPerPress)
+{
+    open();
+    PhysicsModel* m = user->getModel();
+    Particle* p = addBall(m, "a", 0, 0);
+    p->resetvx = 1;
+    m->add_field(new Force("push", "mass", "0", "0", "0"));
+    press("RUN");
+    pressAt(user->getWorldWindow(), Point(10, 278)); // single step on
+    EXPECT_EQ(user->getSingleStepFlag(), 1);
+    turn(3);
+    EXPECT_EQ(m->start_flag, 1) << "no step without a press";
+    pressAt(user->getWorldWindow(), Point(40, 278));
+    turn(3);
+    EXPECT_EQ(m->start_flag, 0) << "the preparation step";
+    EXPECT_EQ(m->time_counter, 0.0);
+    pressAt(user->getWorldWindow(), Point(40, 278));
+    turn(3);
+    EXPECT_DOUBLE_EQ(m->time_counter, m->resetdt);
+    press("STOP");
+    pressAt(user->getWorldWindow(), Point(40, 278));
+    turn(1);
+    press("RUN");
+    turn(3);
+    EXPECT_DOUBLE_EQ(m->time_counter, m->resetdt) << "the press while paused was used up";
+    pressAt(user->getWorldWindow(), Point(40, 278));
+    pressAt(user->getWorldWindow(), Point(10, 278)); // off: the press is cancelled
+    EXPECT_EQ(user->getStepConnection(), 0);
+    pressAt(user->getWorldWindow(), Point(10, 278)); // on again
+    turn(3);
+    EXPECT_DOUBLE_EQ(m->time_counter, m->resetdt);
+}
+
+// Interval 0.1 and step 0.01: the drawing after the preparation step, then
+// after the 11th step (ten additions of 0.01 fall short of 0.1), 20, 30, 40.
+TEST_F(MainWindow, TheStrobeDrawsAtItsInstants)
+{
+    open();
+    PhysicsModel* m = user->getModel();
+    addBall(m, "a", 0, 0);
+    m->add_field(new Force("g", "mass", "0", "-9.81", "0"));
+    m->integration_method = METHOD_EULER;
+    m->resetdt = 0.01;
+    m->strobeflag = 1;
+    m->strobeinterval = 0.1;
+    press("RUN");
+    std::vector<int> drawnAfter;
+    for (int step = 0; step <= 40; ++step) {
+        long before = user->getDrawings();
+        turn();
+        if (user->getDrawings() != before)
+            drawnAfter.push_back(step);
+    }
+    EXPECT_EQ(drawnAfter, (std::vector<int>{0, 11, 20, 30, 40}));
+}
+
+TEST_F(MainWindow, TheForceArrowShowsTheScaledNetForce)
+{
+    open();
+    PhysicsModel* m = user->getModel();
+    Particle* p = addBall(m, "a", 0, 50);
+    m->add_field(new Force("g", "mass", "0", "-9.81*mass", "0"));
+    pressAt(user->getWorldWindow(), Point(40, 255)); // force arrows
+    EXPECT_EQ(user->getForceFlag(), 1);
+    press("RUN");
+    turn(); // the preparation step gathers the acceleration and draws
+    EXPECT_DOUBLE_EQ(p->previousy, 50.0);
+    EXPECT_NEAR(p->previousfy, 50.0 - 19.62, 1e-12);
+    EXPECT_DOUBLE_EQ(p->previousfx, 0.0);
+}
+
+// A colour typed as any number draws with its low four bits.
+TEST_F(MainWindow, AParticleDrawsInItsColourReducedToTheSixteen)
+{
+    open();
+    PhysicsModel* m = user->getModel();
+    Particle* p = addBall(m, "a", 0, 0);
+    p->o_color = 16 + 12;
+    raiseWorld();
+    press("RUN");
+    turn();
+    Display* d = user->getWorld();
+    Rect r = d->getArea();
+    d->areaS(&r);
+    Point centre(r.left + r.width() / 2, r.top + r.height() / 2);
+    EXPECT_EQ(screenPixel(centre.x, centre.y), 12);
+}
+
+// After a graph's formula fails the model is stopped and reset; the stage is
+// drawn, the particles are not: the picture keeps where the run was.
+TEST_F(MainWindow, AfterAGraphErrorTheParticlesAreNotDrawn)
+{
+    open();
+    PhysicsModel* m = user->getModel();
+    Particle* p = addBall(m, "a", 20, 0);
+    p->resetvx = 100;
+    m->add_field(new Force("none", "mass", "0", "0", "0"));
+    press("RUN");
+    turn(5);
+    double drawnX = p->previousx;
+    EXPECT_GT(drawnX, 20.0);
+    Graph* g = new Graph("bad");
+    g->set_object_name("a");
+    g->set_graph_form_y("nosuch");
+    g->set_graph_form_x("t");
+    const float ranges[6] = {0, 10, 10, -10, 10, 10};
+    HeadlessGraphDisplay window("plot", 10, 10, 350, 350, ranges);
+    g->display = &window;
+    m->add_graph(g);
+    turn();
+    EXPECT_EQ(m->simulation_stage, STAGE_STOPPED);
+    EXPECT_EQ(p->previousx, drawnX);
+    ASSERT_NE(topMessage(), nullptr);
+    EXPECT_STREQ(topMessage()->getMessageBox()->getString(), "unknown variable nosuch");
+    m->headGraph = nullptr;
+    delete g;
+}
+
+TEST_F(MainWindow, TheStartFileGivesTheFirstNameAndExitWritesIt)
+{
+    std::ofstream("kinema.srt") << "models/orbit.kmx\n";
+    open();
+    EXPECT_STREQ(user->getFname(), "models/orbit.kmx");
+    user->setFname("other.kmx");
+    press("EXIT");
+    EXPECT_EQ(slurp("kinema.srt"), "other.kmx\n");
+    Event* e = theEventGenerator.getNextGUIEvent();
+    ASSERT_NE(e, nullptr);
+    ASSERT_EQ(e->getType(), KBD_EVENT);
+    EXPECT_EQ(static_cast<KbdEvent*>(e)->val(), 27);
+    delete e;
+}
+
+TEST_F(MainWindow, AnEmptyStartFileStartsOnThePattern)
+{
+    std::ofstream("kinema.srt") << "\n";
+    open();
+    EXPECT_STREQ(user->getFname(), "*.*");
+}
+
+// A FIFO or a directory in the place of the start file is no start file:
+// the start neither waits for a writer nor reads a directory.
+TEST_F(MainWindow, AStartFileThatIsNoRegularFileIsPassedOver)
+{
+    for (const char* make : {"mkfifo kinema.srt", "mkdir kinema.srt"}) {
+        ASSERT_EQ(std::system(make), 0);
+        alarm(20); // a hanging open ends the test instead of the suite's time
+        open();
+        alarm(0);
+        EXPECT_STREQ(user->getFname(), "*.*") << make;
+        theApplication.removeClient(user);
+        delete user;
+        user = nullptr;
+        while (View* w = theWinMgr.getTopWindow())
+            theWinMgr.deleteWindow(w);
+        std::system("rm -rf kinema.srt");
+    }
+}
+
+// LOAD, then SAVE: only the save dialog may answer, so OK saves the edits
+// instead of reloading the file.
+TEST_F(MainWindow, SaveAfterLoadSavesAndNeverReloads)
+{
+    open();
+    PhysicsModel* m = user->getModel();
+    addBall(m, "first", 1, 0);
+    user->save("model.kmx");
+    press("LOAD");
+    FDialog* load = user->getLoadDialog();
+    ASSERT_NE(load, nullptr);
+    load->handleEvent(ButtonEvent(load->getOkButton()));
+    deliverClientEvents();
+    runGUIQueue();
+    EXPECT_EQ(user->getLoadDialog(), nullptr);
+    ASSERT_NE(m->find_particle("first"), nullptr);
+    addBall(m, "edited", 2, 0);
+    press("SAVE");
+    EXPECT_EQ(user->getLoadDialog(), nullptr);
+    FDialog* save = user->getSaveDialog();
+    ASSERT_NE(save, nullptr);
+    save->handleEvent(ButtonEvent(save->getOkButton()));
+    deliverClientEvents();
+    runGUIQueue();
+    EXPECT_NE(m->find_particle("edited"), nullptr) << "the model was reloaded";
+    EXPECT_NE(slurp("model.kmx").find("edited"), std::string::npos);
+}
+
+// A name from a dialog that is gone, or from another dialog, is not taken.
+TEST_F(MainWindow, OnlyTheOpenFileDialogIsAnswered)
+{
+    open();
+    press("LOAD");
+    FDialog* load = user->getLoadDialog();
+    press("SAVE");
+    EXPECT_EQ(user->getLoadDialog(), nullptr);
+    user->handleEvent(DialogEvent(load, "x.kmx"));
+    EXPECT_EQ(access("x.kmx", F_OK), -1);
+    FDialog* save = user->getSaveDialog();
+    save->handleEvent(ButtonEvent(save->getExitButton()));
+    runGUIQueue();
+    user->handleEvent(DialogEvent(save, "y.kmx"));
+    EXPECT_EQ(access("y.kmx", F_OK), -1) << "a destroyed dialog answered";
+}
+
+TEST_F(MainWindow, BlankAndWildcardNamesAreRefusedWithAMessage)
+{
+    open();
+    for (const char* name : {"", "   ", "*.*", "*.kmx", "model?.kmx"}) {
+        user->saveChosen(name);
+        MessageDialog* d = topMessage();
+        ASSERT_NE(d, nullptr) << "'" << name << "'";
+        EXPECT_STREQ(d->getMessageBox()->getString(), titles[NL_ * 68 + lang]);
+        theWinMgr.deleteWindow(d);
+        user->loadChosen(name);
+        ASSERT_NE(topMessage(), nullptr) << "'" << name << "'";
+        theWinMgr.deleteWindow(topMessage());
+    }
+    EXPECT_STREQ(user->getFname(), "*.*");
+    EXPECT_EQ(access("*.*", F_OK), -1);
+}
+
+// The dialog reports a name relative to the directory it walked to; the
+// main window keeps where it is, so the next SAVE and "kinema.srt" name the
+// same file after the dialog has gone back.
+TEST_F(MainWindow, ARelativeNameKeepsTheDirectoryWalkedTo)
+{
+    open();
+    mkdir("models", 0755);
+    ASSERT_TRUE(dir_change("models"));
+    user->saveChosen("orbit.kmx");
+    ASSERT_TRUE(dir_change(root));
+    EXPECT_STREQ(user->getFname(), "models/orbit.kmx");
+    EXPECT_EQ(access("models/orbit.kmx", F_OK), 0);
+    user->save(user->getFname());
+    EXPECT_EQ(access("orbit.kmx", F_OK), -1);
+    press("EXIT");
+    EXPECT_EQ(slurp("kinema.srt"), "models/orbit.kmx\n");
+
+    std::string elsewhere = root + "_elsewhere";
+    mkdir(elsewhere.c_str(), 0755);
+    ASSERT_TRUE(dir_change(elsewhere));
+    user->saveChosen("far.kmx");
+    ASSERT_TRUE(dir_change(root));
+    EXPECT_EQ(std::string(user->getFname()), elsewhere + "/far.kmx");
+    std::system(("rm -rf '" + elsewhere + "'").c_str());
+}
+
+TEST_F(MainWindow, LoadMessagesLeaveTheNameAndModel)
+{
+    std::ofstream("kinema.srt") << "start.kmx\n";
+    std::ofstream("wrong.kmx") << "KINEMAXVER1.0\n";
+    open();
+    user->loadChosen("missing.kmx");
+    ASSERT_NE(topMessage(), nullptr);
+    EXPECT_STREQ(topMessage()->getMessageBox()->getString(), titles[NL_ * 41 + lang]);
+    theWinMgr.deleteWindow(topMessage());
+    user->loadChosen("wrong.kmx");
+    ASSERT_NE(topMessage(), nullptr);
+    EXPECT_STREQ(topMessage()->getMessageBox()->getString(), titles[NL_ * 42 + lang]);
+    theWinMgr.deleteWindow(topMessage());
+    EXPECT_STREQ(user->getFname(), "start.kmx");
+}
+
+// A rotation bar at 90 turns the view by 90 x 6.2831853 / 360 radians: the
+// world point (10, 0, 0) lands ten pixels below the centre about z.
+TEST_F(MainWindow, ARotationBarTurnsTheViewByItsDegrees)
+{
+    open();
+    PhysicsModel* m = user->getModel();
+    Particle* p = addBall(m, "a", 40, 0);
+    p->o_color = 14;
+    scrollBar* z = nullptr;
+    {
+        View* pan = nullptr;
+        user->getWorldWindow()->initialiseList();
+        while (View* c = user->getWorldWindow()->getNext())
+            if (dynamic_cast<winPanel*>(c))
+                pan = c;
+        ASSERT_NE(pan, nullptr);
+        pan->initialiseList();
+        while (View* c = pan->getNext())
+            if (scrollBar* s = dynamic_cast<scrollBar*>(c))
+                if (s->getArea().left == 10)
+                    z = s;
+    }
+    ASSERT_NE(z, nullptr);
+    raiseWorld();
+    user->handleEvent(ScrollEvent(90, z));
+    press("RUN");
+    turn();
+    Display* d = user->getWorld();
+    Rect r = d->getArea();
+    d->areaS(&r);
+    Point centre(r.left + r.width() / 2, r.top + r.height() / 2);
+    EXPECT_EQ(screenPixel(centre.x, centre.y + 40), 14);
+    EXPECT_NE(screenPixel(centre.x + 40, centre.y), 14);
+}
+
+} // namespace
