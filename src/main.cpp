@@ -1,6 +1,6 @@
-// Program entry: installs the handler for exhausted memory, answers --help,
-// lets the platform take its options, creates the main window and runs the
-// application loop. A model file named on the command line is loaded as if
+// Program entry: installs the handler for exhausted memory, runs a batch
+// (--batch) or answers --help, lets the platform take its options, creates
+// the main window and runs the application loop. A model file named on the command line is loaded as if
 // it had been chosen in the load dialog.
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +10,10 @@
 
 #include <stdlib.h>
 
+#include "atddrvr/maxim.h"
+#include "model/batch.h"
+#include "model/modelfile.h"
+#include "platform/hostfile.h"
 #include "platform/platform.h"
 #include "toolkit/applic.h"
 #include "user1.h"
@@ -28,7 +32,13 @@ const char* const USAGE =
     "  --record FILE            write the live input to FILE as a script\n"
     "  --passes-per-second N    cap the loop at N passes a second (0: no cap)\n"
     "  --scale N                open the window at N times 640 x 480\n"
-    "  --help                   show this text and end\n";
+    "  --help                   show this text and end\n"
+    "\n"
+    "kinemax --batch MODEL --steps N [--every K] [--particles]\n"
+    "        [--method euler|modified|rk4|adaptive] [--dt D]\n"
+    "  runs MODEL with no display for N steps and writes its graphs (and with\n"
+    "  --particles every particle's state) every K steps as a CSV table to\n"
+    "  standard output (docs/batch.md).\n";
 
 int wantsHelp(int argc, char** argv)
 {
@@ -109,15 +119,44 @@ const char* demoModel()
     return path.c_str();
 }
 
+// kinemax --batch ...: the model with no display, its table on standard
+// output (docs/batch.md). The converter's readings come from its
+// replacement source, so that no port is tried and nothing but the table
+// reaches standard output.
+int batch(int argc, char** argv)
+{
+    BatchOptions options;
+    std::string wrong = parse_batch_options(argc, argv, &options);
+    if (!wrong.empty()) {
+        std::fprintf(stderr, "kinemax: %s\n%s", wrong.c_str(), BATCH_USAGE);
+        return BATCH_BAD_INPUT;
+    }
+    const char* setting = std::getenv("KINEMAX_ADC_SOURCE");
+    std::string why;
+    SampleSource* source = make_sample_source(setting ? setting : MAXIM_DEFAULT_SOURCE, &why);
+    if (!source) {
+        std::fprintf(stderr, "kinemax: KINEMAX_ADC_SOURCE: %s\n", why.c_str());
+        return BATCH_BAD_INPUT;
+    }
+    maxim_connect(nullptr, source);
+    int status = run_batch(options, stdout, stderr, fetch_maxim, host_is_terminal(stderr));
+    maxim_connect(nullptr, nullptr);
+    delete source;
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     std::set_new_handler(my_handler);
+    if (argc > 1 && std::strcmp(argv[1], "--batch") == 0)
+        return batch(argc - 2, argv + 2);
     if (wantsHelp(argc, argv)) {
         std::fputs(USAGE, stdout);
         return EXIT_SUCCESS;
     }
+    set_model_file_sync(host_sync_file);
     platform_set_fallback(demoFallback);
     if (!platform_configure(&argc, argv))
         return EXIT_FAILURE;

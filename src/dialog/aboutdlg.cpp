@@ -1,6 +1,7 @@
 #include "aboutdlg.h"
 
-#include "dlgcommon.h"
+#include "dlgparts.h"
+#include "titles.h"
 #include "toolkit/button.h"
 #include "toolkit/labelbox.h"
 #include "toolkit/winmgr.h"
@@ -13,7 +14,7 @@ AboutDialog::AboutDialog(Handler* next, Point location, int wid, int len, const 
     theWinMgr.setSwap(0);
     pan1 = new winPanel(this);
     addView(pan1);
-    ExitButton = addDialogButton(pan1, this, Point(170, 130), 60, 20, "OK");
+    ExitButton = add_button(pan1, this, Point(170, 130), 60, 20, "OK");
     addLine(Point(10, 15), 100, 61);
     addLine(Point(80, 15), 120, 64);
 }
@@ -27,7 +28,7 @@ AboutDialog::~AboutDialog()
 // two areas overlap, the texts do not.
 void AboutDialog::addLine(Point loc, int wid, int row)
 {
-    labelBox* l = new labelBox(pan1, loc, wid, 20, dialogText(row), 1);
+    labelBox* l = new labelBox(pan1, loc, wid, 20, titles[NL_ * row + lang], 1);
     l->setJustification(LEFT);
     l->setActiveStyle(NONE);
     l->setnonActiveStyle(NONE);

@@ -12,7 +12,7 @@ public:
     // The arguments go, in this order, to GrphWin.
     AboutDialog(Handler* next, Point location, int wid, int len, const char* title, int dflag,
                 int mmflag, int sflag, int shflag, int tflag);
-    // Turns window switching back on, whatever it was before.
+    // Gives up the dialog's hold on window switching.
     ~AboutDialog() override;
 
     void handleEvent(const Event& action) override;

@@ -4,6 +4,8 @@
 
 #include "toolkit/textbox.h"
 
+const char* const NOT_FINITE_MESSAGE = "numbers must be finite";
+
 std::string field_text(textBox* box)
 {
     char* s = box->getString();

@@ -16,3 +16,8 @@ int is_blank(const std::string& text);
 int has_white_space(const std::string& text);
 // One of the words that mark the sections and records of a model file.
 int is_file_marker(const std::string& text);
+
+// The message of a dialog that refuses a number that is not finite (NaN or
+// infinite): such a value would spread through every step and every drawing
+// of the model. Lower case, so that it reads the same with the Greek glyphs.
+extern const char* const NOT_FINITE_MESSAGE;

@@ -188,17 +188,11 @@ void GraphDialog::bindMonitor(const char* name)
     theEventGenerator.storeGUIEvent(new WinActEvent(this));
 }
 
-// Windows are compared as windows, not by their monitors' names: two
-// windows may carry one name (a graph moved away and the name taken again),
-// and each must still close when its last graph goes.
+// The model closes the window unless a graph of the list still shows in
+// that very window; the list of monitors then shows what is left.
 void GraphDialog::mntrwindel(Graph* dp)
 {
-    if (!dp->display)
-        return;
-    for (Graph* g = pointerPhysicsModel->headGraph; g; g = g->next_graph)
-        if (g->display == dp->display)
-            return;
-    dp->display->requestClose();
+    pointerPhysicsModel->mntrwindel(dp);
     monitorObjects->clearAll();
     fillMonitors();
     monitorObjects->paintAllArea();

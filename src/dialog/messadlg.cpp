@@ -53,8 +53,13 @@ void MessageReporter::report(const char* title, const char* message)
 
 void showMessage(GrphWin* caller, const char* mes)
 {
-    MessageDialog* d = new MessageDialog(mes, caller, Point(150, 150), 300, 200,
-                                         titles[NL_ * 40 + lang], 0, 0, 0, 1, 1);
+    showMessage(caller, mes, titles[NL_ * 40 + lang]);
+}
+
+void showMessage(GrphWin* caller, const char* mes, const char* title)
+{
+    MessageDialog* d =
+        new MessageDialog(mes, caller, Point(150, 150), 300, 200, title, 0, 0, 0, 1, 1);
     caller->paintAllArea();
     d->paintAllArea();
 }

@@ -34,6 +34,8 @@ private:
 // (150, 150), 300 x 200, with the dialog as next handler; the dialog is
 // repainted first, then the notice. The window manager owns the notice.
 void showMessage(GrphWin* caller, const char* mes);
+// The same under another title.
+void showMessage(GrphWin* caller, const char* mes, const char* title);
 
 // Shows the model's errors as the user sees every notice: a message dialog
 // titled as the model asks, at (150, 150), 300 x 200, painted at once. The

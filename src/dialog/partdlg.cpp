@@ -2,10 +2,14 @@
 
 #include <climits>
 #include <cmath>
+#include <string>
 
-#include "dlgcommon.h"
+#include "dlgparts.h"
+#include "dlgtext.h"
+#include "messadlg.h"
 #include "model/phymodel.h"
 #include "quandlg.h"
+#include "titles.h"
 #include "toolkit/button.h"
 #include "toolkit/selbox.h"
 #include "toolkit/textbox.h"
@@ -43,7 +47,7 @@ ParticleDialog::ParticleDialog(Handler* next, PhysicsModel* pmp, Point location,
     buildButtons();
     buildFields();
     objectName->setFocus();
-    addDialogCaption(pan1, Point(10, 100), 50, dialogText(22));
+    add_caption(pan1, Point(10, 100), 50, 22);
     objects = new selectBox(pan1, nullptr, Point(70, 100), 7, 120);
     fillparticles();
     pan1->addView(objects);
@@ -56,35 +60,35 @@ ParticleDialog::~ParticleDialog()
 
 void ParticleDialog::buildButtons()
 {
-    NewButton = addDialogButton(pan1, this, Point(380, 20), 60, 20, dialogText(19));
-    DeleteButton = addDialogButton(pan1, this, Point(380, 45), 60, 20, dialogText(20));
-    OkButton = addDialogButton(pan1, this, Point(450, 20), 60, 20, "OK");
-    ExitButton = addDialogButton(pan1, this, Point(450, 45), 60, 20, dialogText(13));
-    QuantityButton = addDialogButton(pan1, this, Point(400, 210), 100, 20, dialogText(21));
+    NewButton = add_button(pan1, this, Point(380, 20), 60, 20, titles[NL_ * 19 + lang]);
+    DeleteButton = add_button(pan1, this, Point(380, 45), 60, 20, titles[NL_ * 20 + lang]);
+    OkButton = add_button(pan1, this, Point(450, 20), 60, 20, "OK");
+    ExitButton = add_button(pan1, this, Point(450, 45), 60, 20, titles[NL_ * 13 + lang]);
+    QuantityButton = add_button(pan1, this, Point(400, 210), 100, 20, titles[NL_ * 21 + lang]);
 }
 
 // The panel routes keys to its last text field, so the creation order also
 // decides where the keyboard goes: the name field, made last, has it first.
 void ParticleDialog::buildFields()
 {
-    cValueBox = addField(Point(370, 175), 70, dialogText(23), Point(450, 175), 9);
-    fScaleBox = addField(Point(370, 150), 80, dialogText(24), Point(458, 150), 8);
-    vScaleBox = addField(Point(370, 125), 80, dialogText(25), Point(458, 125), 8);
-    mValueBox = addField(Point(370, 100), 30, dialogText(26), Point(410, 100), 14);
-    vzValueBox = addField(Point(200, 225), 30, dialogText(27), Point(240, 225), 14);
-    vyValueBox = addField(Point(200, 200), 30, dialogText(28), Point(240, 200), 14);
-    vxValueBox = addField(Point(200, 175), 30, dialogText(29), Point(240, 175), 14);
+    cValueBox = addField(Point(370, 175), 70, titles[NL_ * 23 + lang], Point(450, 175), 9);
+    fScaleBox = addField(Point(370, 150), 80, titles[NL_ * 24 + lang], Point(458, 150), 8);
+    vScaleBox = addField(Point(370, 125), 80, titles[NL_ * 25 + lang], Point(458, 125), 8);
+    mValueBox = addField(Point(370, 100), 30, titles[NL_ * 26 + lang], Point(410, 100), 14);
+    vzValueBox = addField(Point(200, 225), 30, titles[NL_ * 27 + lang], Point(240, 225), 14);
+    vyValueBox = addField(Point(200, 200), 30, titles[NL_ * 28 + lang], Point(240, 200), 14);
+    vxValueBox = addField(Point(200, 175), 30, titles[NL_ * 29 + lang], Point(240, 175), 14);
     zValueBox = addField(Point(200, 150), 30, "z=", Point(240, 150), 14);
-    yValueBox = addField(Point(200, 125), 30, dialogText(31), Point(240, 125), 14);
+    yValueBox = addField(Point(200, 125), 30, titles[NL_ * 31 + lang], Point(240, 125), 14);
     xValueBox = addField(Point(200, 100), 30, "x=", Point(240, 100), 14);
-    objectName = addField(Point(10, 30), 50, dialogText(30), Point(70, 30), 14);
+    objectName = addField(Point(10, 30), 50, titles[NL_ * 30 + lang], Point(70, 30), 14);
 }
 
 textBox* ParticleDialog::addField(Point captionAt, int captionWidth, const char* caption,
                                   Point fieldAt, int chars)
 {
-    addDialogCaption(pan1, captionAt, captionWidth, caption);
-    return addDialogField(pan1, this, fieldAt, chars);
+    add_caption(pan1, captionAt, captionWidth, caption);
+    return add_field(pan1, this, fieldAt, chars);
 }
 
 textBox* ParticleDialog::getField(int k) const
@@ -136,24 +140,20 @@ Particle* ParticleDialog::particleNamed(const char* name)
 // refused save leaves the model exactly as it was.
 int ParticleDialog::save()
 {
-    char* name = objectName->getString();
-    if (isBlankName(name)) {
-        delete[] name;
+    std::string name = field_text(objectName);
+    if (is_blank(name))
         return BLANK_NAME;
-    }
     textBox* const boxes[NUMBERS] = {xValueBox,  yValueBox, zValueBox, vxValueBox, vyValueBox,
                                      vzValueBox, mValueBox, cValueBox, vScaleBox,  fScaleBox};
     double values[NUMBERS];
     for (int k = 0; k < NUMBERS; k++) {
         values[k] = boxes[k]->getNumber();
         if (!std::isfinite(values[k])) {
-            delete[] name;
-            showDialogMessage(this, NOT_FINITE_MESSAGE, dialogText(40));
+            showMessage(this, NOT_FINITE_MESSAGE);
             return REFUSED;
         }
     }
-    activeParticle = particleNamed(name);
-    delete[] name;
+    activeParticle = particleNamed(name.c_str());
     store(activeParticle, values);
     return SAVED;
 }
@@ -246,15 +246,12 @@ void ParticleDialog::quantityPressed()
 
 void ParticleDialog::deletePressed()
 {
-    char* name = objectName->getString();
-    if (isBlankName(name)) {
-        delete[] name;
+    std::string name = field_text(objectName);
+    if (is_blank(name))
         return;
-    }
-    if (pointerPhysicsModel->find_particle(name) == activeParticle)
+    if (pointerPhysicsModel->find_particle(name.c_str()) == activeParticle)
         activeParticle = nullptr;
-    pointerPhysicsModel->remove_particle(name);
-    delete[] name;
+    pointerPhysicsModel->remove_particle(name.c_str());
     clearText();
     rebuildList();
 }

@@ -2,11 +2,14 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
+#include <string>
 
-#include "dlgcommon.h"
+#include "dlgparts.h"
+#include "dlgtext.h"
+#include "messadlg.h"
 #include "model/particle.h"
 #include "partdlg.h"
+#include "titles.h"
 #include "toolkit/button.h"
 #include "toolkit/selbox.h"
 #include "toolkit/textbox.h"
@@ -14,9 +17,9 @@
 
 namespace {
 
-int isMass(const char* name)
+int isMass(const std::string& name)
 {
-    return std::strcmp(name, "mass") == 0;
+    return name == "mass";
 }
 
 } // namespace
@@ -29,16 +32,16 @@ QuantityDialog::QuantityDialog(Handler* next, Particle* part, Point location, in
 {
     pan1 = new winPanel(this);
     addView(pan1);
-    NewButton = addDialogButton(pan1, this, Point(80, 220), 60, 20, dialogText(19));
-    DeleteButton = addDialogButton(pan1, this, Point(80, 245), 60, 20, dialogText(20));
-    OkButton = addDialogButton(pan1, this, Point(150, 220), 60, 20, "OK");
-    ExitButton = addDialogButton(pan1, this, Point(150, 245), 60, 20, dialogText(13));
-    addDialogCaption(pan1, Point(10, 60), 90, dialogText(32));
-    qValueBox = addDialogField(pan1, this, Point(110, 60), 15);
-    addDialogCaption(pan1, Point(10, 30), 90, dialogText(21));
-    quantityName = addDialogField(pan1, this, Point(110, 30), 15);
+    NewButton = add_button(pan1, this, Point(80, 220), 60, 20, titles[NL_ * 19 + lang]);
+    DeleteButton = add_button(pan1, this, Point(80, 245), 60, 20, titles[NL_ * 20 + lang]);
+    OkButton = add_button(pan1, this, Point(150, 220), 60, 20, "OK");
+    ExitButton = add_button(pan1, this, Point(150, 245), 60, 20, titles[NL_ * 13 + lang]);
+    add_caption(pan1, Point(10, 60), 90, 32);
+    qValueBox = add_field(pan1, this, Point(110, 60), 15);
+    add_caption(pan1, Point(10, 30), 90, 21);
+    quantityName = add_field(pan1, this, Point(110, 30), 15);
     quantityName->setFocus();
-    addDialogCaption(pan1, Point(10, 90), 90, dialogText(22));
+    add_caption(pan1, Point(10, 90), 90, 22);
     quantities = new selectBox(pan1, nullptr, Point(110, 90), 7, 0);
     fillquantities();
     pan1->addView(quantities);
@@ -50,18 +53,23 @@ void QuantityDialog::fillquantities()
         quantities->setString(q->name);
 }
 
-// 1, after saying why, when the value cannot be stored under that name:
-// "mass" must be positive (NaN is not), and no value may be infinite or NaN.
-int QuantityDialog::refuses(const char* name, double value)
+// 1, after saying why, when the value cannot be stored under that name.
+// Forces and fields name their quantity without blanks and formulas read it
+// as one word, so a quantity whose name holds a blank (a trailing one is
+// easily typed and never seen) could never be used. "mass" must be positive
+// (NaN is not), and no value may be infinite or NaN.
+int QuantityDialog::refuses(const std::string& name, double value)
 {
     const char* complaint = nullptr;
-    if (isMass(name) && !(value > 0 && std::isfinite(value)))
-        complaint = dialogText(44);
+    if (has_white_space(name))
+        complaint = "No blanks in a quantity name";
+    else if (isMass(name) && !(value > 0 && std::isfinite(value)))
+        complaint = titles[NL_ * 44 + lang];
     else if (!std::isfinite(value))
         complaint = NOT_FINITE_MESSAGE;
     if (complaint == nullptr)
         return 0;
-    showDialogMessage(this, complaint, dialogText(40));
+    showMessage(this, complaint);
     return 1;
 }
 
@@ -82,23 +90,18 @@ Quantity* QuantityDialog::quantityNamed(const char* name)
 // not be left behind with 1.0, disagreeing with the particle's mass.
 int QuantityDialog::save()
 {
-    char* name = quantityName->getString();
-    if (isBlankName(name)) {
-        delete[] name;
+    std::string name = field_text(quantityName);
+    if (is_blank(name))
         return 0;
-    }
     double value = qValueBox->getNumber();
-    if (refuses(name, value)) {
-        delete[] name;
+    if (refuses(name, value))
         return 1;
-    }
-    activeQuantity = quantityNamed(name);
+    activeQuantity = quantityNamed(name.c_str());
     activeQuantity->value = value;
     if (isMass(name)) {
         anyParticle->m = value;
         tellParticleDialog(value);
     }
-    delete[] name;
     return 0;
 }
 
@@ -110,12 +113,11 @@ void QuantityDialog::tellParticleDialog(double value)
     ParticleDialog* pd = dynamic_cast<ParticleDialog*>(nextHandler);
     if (pd == nullptr)
         return;
-    char* typed = qValueBox->getString();
-    if (std::atof(typed) == value)
-        pd->setmValue(typed);
+    std::string typed = field_text(qValueBox);
+    if (std::atof(typed.c_str()) == value)
+        pd->setmValue(typed.c_str());
     else
         pd->setmValue(value);
-    delete[] typed;
 }
 
 void QuantityDialog::clearFields()
@@ -164,20 +166,16 @@ void QuantityDialog::buttonPressed(View* source)
 
 void QuantityDialog::deletePressed()
 {
-    char* name = quantityName->getString();
+    std::string name = field_text(quantityName);
     if (isMass(name)) {
-        delete[] name;
-        showDialogMessage(this, "mass cannot be deleted", "MESSAGE");
+        showMessage(this, "mass cannot be deleted", "MESSAGE");
         return;
     }
-    if (isBlankName(name)) {
-        delete[] name;
+    if (is_blank(name))
         return;
-    }
-    if (anyParticle->find_quantity(name) == activeQuantity)
+    if (anyParticle->find_quantity(name.c_str()) == activeQuantity)
         activeQuantity = nullptr;
-    anyParticle->remove_quantity(name);
-    delete[] name;
+    anyParticle->remove_quantity(name.c_str());
     clearFields();
     rebuildList();
 }

@@ -3,6 +3,8 @@
 // its value must be positive, and a new value is also the particle's mass.
 // It is opened from the particle dialog, which it reports mass changes to.
 #pragma once
+#include <string>
+
 #include "toolkit/grphwin.h"
 
 class Button;
@@ -56,7 +58,7 @@ private:
     textBox* qValueBox;
     winPanel* pan1;
 
-    int refuses(const char* name, double value);
+    int refuses(const std::string& name, double value);
     Quantity* quantityNamed(const char* name);
     void tellParticleDialog(double value);
     void clearFields();

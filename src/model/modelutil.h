@@ -1,11 +1,32 @@
 // Helpers shared by the model's units: owned copies of texts (copy_text and
-// replace_text, shared with the toolkit) and the newest-first, singly linked
-// lists that hold the model's objects.
+// replace_text) and the newest-first, singly linked lists that hold the
+// model's objects.
 #pragma once
 
 #include <cstring>
 
-#include "platform/textcopy.h"
+// The model includes nothing outside src/model, so it keeps its own copy of
+// the two text helpers the toolkit takes from platform/textcopy.h.
+
+// A fresh heap copy of `text` (null stays null). The caller owns the copy
+// and releases it with delete[].
+inline char* copy_text(const char* text)
+{
+    if (!text)
+        return nullptr;
+    char* copy = new char[std::strlen(text) + 1];
+    std::strcpy(copy, text);
+    return copy;
+}
+
+// Replaces an owned text by a copy of `text`, releasing the old one (which
+// may be `text` itself).
+inline void replace_text(char*& owned, const char* text)
+{
+    char* copy = copy_text(text);
+    delete[] owned;
+    owned = copy;
+}
 
 // The lists are linked through a field of each element (`Link`); `name_of`
 // gives an element's name. New elements go to the head, lookups take the

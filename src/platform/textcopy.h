@@ -1,6 +1,6 @@
-// Owned copies of texts, the one way every layer keeps a text it is given.
-// Plain standard C++ with no platform behind it, so that the toolkit and the
-// model, which may share nothing else, can both use it.
+// Owned copies of texts, the way the platform and the toolkit keep a text
+// they are given. The model, which includes nothing outside itself, has the
+// same two helpers in model/modelutil.h.
 #pragma once
 
 #include <cstring>

@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -360,6 +361,32 @@ TEST_F(ParticleDialogTest, DeleteRemovesTheNamedParticleAndRebuildsTheList)
     clickOn(d->getDeleteButton());
     EXPECT_EQ(textOf(field(X)), "1");
     EXPECT_EQ(modelNames(model), (std::vector<std::string>{"c", "a"}));
+}
+
+// Names are kept as typed, blanks and file words included: the model file
+// encodes every text, so what the dialog accepts comes back from a save and
+// a load.
+TEST_F(ParticleDialogTest, NamesWithBlanksAreKeptThroughTheModelFile)
+{
+    ParticleDialog* d = open();
+    for (const char* name : {"big ball", " lead", "NEW_OBJECT", "SYSTEM_SECTION"}) {
+        fill(NAME, name);
+        fill(MASS, "3");
+        clickOn(d->getOkButton());
+    }
+    EXPECT_EQ(topMessage(), nullptr);
+    const std::vector<std::string> made{"SYSTEM_SECTION", "NEW_OBJECT", " lead", "big ball"};
+    EXPECT_EQ(modelNames(model), made);
+    FILE* f = std::tmpfile();
+    ASSERT_NE(f, nullptr);
+    model.save(f);
+    std::rewind(f);
+    PhysicsModel back;
+    back.load(f);
+    std::fclose(f);
+    EXPECT_EQ(modelNames(back), std::vector<std::string>(made.rbegin(), made.rend()));
+    for (Particle* p = back.headParticle; p; p = p->nextParticle)
+        EXPECT_EQ(p->find_quantity("mass")->value, 3.0) << p->name;
 }
 
 TEST_F(ParticleDialogTest, ExitSavesAndCloses)

@@ -113,6 +113,18 @@ TEST_F(QuantityDialogTest, LooksAsLaidOut)
     expectScreenIs("quandlg.png");
 }
 
+// The refusal stands over the dialog, which is shown inactive beneath it.
+TEST_F(QuantityDialogTest, ARefusedMassLooksAsLaidOut)
+{
+    if (lang != 0)
+        GTEST_SKIP() << "the reference picture holds the English texts";
+    QuantityDialog* d = open();
+    fill("mass", "-1");
+    clickOn(d->getOkButton());
+    ASSERT_NE(topMessage(), nullptr);
+    expectScreenIs("quandlg-refusal.png");
+}
+
 TEST_F(QuantityDialogTest, OkCreatesOrEditsAQuantityByName)
 {
     QuantityDialog* d = open();
@@ -199,6 +211,21 @@ TEST_F(QuantityDialogTest, OtherValuesThatAreNotFiniteAreRefused)
         clickOn(d->getOkButton());
         expectMessage("numbers must be finite");
         EXPECT_EQ(ion->find_quantity("q")->value, -1.0) << value;
+    }
+}
+
+// Forces and formulas name a quantity as one word: a name with a blank,
+// even a trailing one, could never be used, so it is refused.
+TEST_F(QuantityDialogTest, ANameWithABlankIsRefused)
+{
+    QuantityDialog* d = open();
+    for (const char* name : {"q ", " q", "my charge"}) {
+        fill(name, "1");
+        clickOn(d->getOkButton());
+        expectMessage("No blanks in a quantity name");
+        EXPECT_EQ(quantityNames(ion), (std::vector<std::string>{"q", "mass"})) << name;
+        EXPECT_EQ(ion->find_quantity("q")->value, -1.0) << name;
+        EXPECT_EQ(textOf(d->getQuantityName()), name);
     }
 }
 

@@ -156,11 +156,21 @@ TEST(Client, PeriodsAndRegistration)
 
 // The handler is called by operator new when an allocation fails. The
 // address sanitizer refuses oversized requests before the handler could
-// run, so there the handler is called as operator new would call it.
+// run, so there the handler is called as operator new would call it. gcc
+// says it is there by __SANITIZE_ADDRESS__, clang by __has_feature.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KX_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define KX_ADDRESS_SANITIZER 1
+#endif
+
 static void exhaustMemory()
 {
     std::set_new_handler(my_handler);
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(KX_ADDRESS_SANITIZER)
     std::get_new_handler()();
 #else
     // The pointer is printed so that the compiler cannot drop the allocation.

@@ -1,0 +1,283 @@
+#include "model/batch.h"
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "model/headless.h"
+#include "model/modelfile.h"
+
+const char* const BATCH_USAGE =
+    "usage: kinemax --batch MODEL --steps N [--every K] [--particles]\n"
+    "                       [--method euler|modified|rk4|adaptive] [--dt D]\n";
+
+namespace {
+
+struct MethodName {
+    const char* name;
+    int method;
+};
+const MethodName METHOD_NAMES[] = {
+    {"euler", METHOD_EULER},
+    {"modified", METHOD_MODIFIED_EULER},
+    {"rk4", METHOD_RUNGE_KUTTA},
+    {"adaptive", METHOD_ADAPTIVE},
+};
+
+bool whole_long(const char* text, long* value)
+{
+    char* end;
+    errno = 0;
+    *value = std::strtol(text, &end, 10);
+    return *text && !*end && errno == 0;
+}
+
+bool whole_double(const char* text, double* value)
+{
+    char* end;
+    *value = std::strtod(text, &end);
+    return *text && !*end;
+}
+
+// Everything the model reports goes to standard error, with the model
+// file's name and, during the run, the step.
+class BatchReporter : public ModelReporter {
+public:
+    BatchReporter(std::FILE* to, const std::string& name) : err(to), model(name) {}
+    void bell() override { std::fputc(7, err); }
+    void report(const char* title, const char* message) override
+    {
+        if (step < 0)
+            std::fprintf(err, "kinemax: %s: %s (the default is used)\n", model.c_str(), message);
+        else
+            std::fprintf(err, "kinemax: %s: step %ld: %s: %s\n", model.c_str(), step, title,
+                         message);
+    }
+    void note(const char* text) override { std::fputs(text, err); }
+    long step = -1; // -1 while the file is read
+private:
+    std::FILE* err;
+    std::string model;
+};
+
+// The values of one graph update, in the order the model computes them.
+class RowSink : public GraphPointSink {
+public:
+    void graph_point(const Graph&, const Particle&, double x, double y) override
+    {
+        values.push_back(x);
+        values.push_back(y);
+    }
+    std::vector<double> values;
+};
+
+// A CSV field: quoted when it holds a comma, a quote or a line end.
+std::string csv_field(const std::string& text)
+{
+    if (text.find_first_of(",\"\r\n") == std::string::npos)
+        return text;
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string text_of(const char* text)
+{
+    return text ? text : "";
+}
+
+// The header: t, dt, each graph's x and y per particle it applies to, in
+// the order of the graph update, then the particles.
+std::string header(PhysicsModel& model, bool particles)
+{
+    std::string row = "t,dt";
+    for (Particle* p = model.headParticle; p; p = p->nextParticle)
+        for (Graph* g = model.headGraph; g; g = g->next_graph)
+            if (g->display && g->get_object_name() && p->name &&
+                std::strcmp(g->get_object_name(), p->name) == 0) {
+                std::string stem = text_of(g->get_graph_name()) + ":" + text_of(p->name) + ":";
+                row += "," + csv_field(stem + "x") + "," + csv_field(stem + "y");
+            }
+    if (particles)
+        for (Particle* p = model.headParticle; p; p = p->nextParticle)
+            for (const char* axis : {"x", "y", "z", "vx", "vy", "vz"})
+                row += "," + csv_field(text_of(p->name) + ":" + axis);
+    return row + "\n";
+}
+
+// Numbers in the shortest form that reads back to the same double.
+void append_number(std::string& row, double v)
+{
+    char buffer[64];
+    std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, v);
+    if (!row.empty())
+        row += ',';
+    row.append(buffer, r.ptr);
+}
+
+void write_row(std::FILE* out, PhysicsModel& model, const RowSink& sink, bool particles)
+{
+    std::string row;
+    append_number(row, model.time_counter);
+    append_number(row, model.dt);
+    for (double v : sink.values)
+        append_number(row, v);
+    if (particles)
+        for (Particle* p = model.headParticle; p; p = p->nextParticle)
+            for (double v : {p->x, p->y, p->z, p->vx, p->vy, p->vz})
+                append_number(row, v);
+    row += '\n';
+    std::fwrite(row.data(), 1, row.size(), out);
+}
+
+// The progress line, for a run longer than a second, at most a few times
+// a second.
+class Progress {
+public:
+    Progress(std::FILE* to, bool on, long steps)
+        : err(to), enabled(on), total(steps), start(Clock::now()), last(start)
+    {}
+    void at(long step, double t)
+    {
+        if (!enabled || (step & 255) != 0)
+            return;
+        Clock::time_point now = Clock::now();
+        if (now - start < std::chrono::seconds(1) || now - last < std::chrono::milliseconds(250))
+            return;
+        last = now;
+        shown = true;
+        std::fprintf(err, "\rkinemax: step %ld of %ld, t = %g ", step, total, t);
+        std::fflush(err);
+    }
+    void end()
+    {
+        if (shown)
+            std::fprintf(err, "\r%60s\r", "");
+    }
+
+private:
+    typedef std::chrono::steady_clock Clock;
+    std::FILE* err;
+    bool enabled;
+    long total;
+    Clock::time_point start, last;
+    bool shown = false;
+};
+
+// One step (or the preparation) and the graph update that follows it.
+bool advance(PhysicsModel& model, RowSink& sink)
+{
+    sink.values.clear();
+    return model.oneMoreStep() && model.calcUpdateAllGraphs(&sink);
+}
+
+int finish(std::FILE* out, std::FILE* err, int status)
+{
+    if (std::fflush(out) != 0 || std::ferror(out)) {
+        std::fprintf(err, "kinemax: cannot write the table\n");
+        return BATCH_BAD_INPUT;
+    }
+    return status;
+}
+
+} // namespace
+
+std::string parse_batch_options(int argc, char** argv, BatchOptions* options)
+{
+    for (int i = 0; i < argc; ++i) {
+        std::string word = argv[i];
+        bool has_value = i + 1 < argc;
+        if (word == "--particles") {
+            options->particles = true;
+        } else if (word == "--steps" || word == "--every") {
+            long v;
+            if (!has_value || !whole_long(argv[++i], &v) || v < (word == "--steps" ? 0 : 1))
+                return word + " needs a whole number" + (word == "--steps" ? "" : " above 0");
+            (word == "--steps" ? options->steps : options->every) = v;
+        } else if (word == "--method") {
+            if (!has_value)
+                return "--method needs euler, modified, rk4 or adaptive";
+            options->method = 0;
+            for (const MethodName& m : METHOD_NAMES)
+                if (std::strcmp(argv[i + 1], m.name) == 0)
+                    options->method = m.method;
+            if (!options->method)
+                return std::string("no method ") + argv[i + 1] +
+                       " (euler, modified, rk4 or adaptive)";
+            ++i;
+        } else if (word == "--dt") {
+            double v;
+            if (!has_value || !whole_double(argv[++i], &v))
+                return "--dt needs a number";
+            if (const char* wrong = check_numeric_settings(v, 1, 1, 1))
+                return std::string("--dt: ") + wrong;
+            options->dt = v;
+        } else if (word.size() > 1 && word[0] == '-') {
+            return "unknown option " + word;
+        } else if (options->model.empty()) {
+            options->model = word;
+        } else {
+            return "one model file only";
+        }
+    }
+    if (options->model.empty())
+        return "no model file";
+    if (options->steps < 0)
+        return "--steps is required";
+    return "";
+}
+
+int run_batch(const BatchOptions& options, std::FILE* out, std::FILE* err, SignalReader signal,
+              bool progress)
+{
+    PhysicsModel model;
+    BatchReporter reporter(err, options.model);
+    HeadlessDisplayMaker maker;
+    model.set_reporter(&reporter);
+    model.set_display_maker(&maker);
+    model.set_signal_source(signal);
+    ModelFileHead head = {{150, 50, 350, 390}, {10, 10, 120, 350}};
+    int status = load_model_file(options.model.c_str(), model, &head);
+    if (status != MODEL_FILE_READ) {
+        std::fprintf(err, "kinemax: %s: %s\n", options.model.c_str(),
+                     status == MODEL_FILE_NOT_FOUND ? "Unable to find file"
+                                                    : "Not a Kinemax Model");
+        return BATCH_BAD_INPUT;
+    }
+    if (options.method)
+        model.integration_method = options.method;
+    if (options.dt > 0)
+        model.resetdt = options.dt;
+    if (model.integration_method < METHOD_EULER || model.integration_method > METHOD_ADAPTIVE) {
+        std::fprintf(err, "kinemax: %s: method %d is none of the four; give --method\n",
+                     options.model.c_str(), model.integration_method);
+        return BATCH_BAD_INPUT;
+    }
+    std::fputs(header(model, options.particles).c_str(), out);
+    model.start_run();
+    RowSink sink;
+    reporter.step = 0;
+    if (!advance(model, sink))
+        return finish(out, err, BATCH_FORMULA_ERROR);
+    write_row(out, model, sink, options.particles);
+    Progress shown(err, progress, options.steps);
+    for (long step = 1; step <= options.steps; ++step) {
+        reporter.step = step;
+        if (!advance(model, sink)) {
+            shown.end();
+            return finish(out, err, BATCH_FORMULA_ERROR);
+        }
+        if (step % options.every == 0)
+            write_row(out, model, sink, options.particles);
+        shown.at(step, model.time_counter);
+    }
+    shown.end();
+    return finish(out, err, BATCH_OK);
+}

@@ -1,0 +1,41 @@
+// Batch runs: a model file run with no display for a number of steps, its
+// graphs and particles written as a table (CSV) for teachers, for checking
+// models and for benchmarks. docs/batch.md describes the command
+//
+//     kinemax --batch MODEL --steps N [--every K] [--particles]
+//             [--method euler|modified|rk4|adaptive] [--dt D]
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "model/phymodel.h"
+
+struct BatchOptions {
+    std::string model;      // the model file
+    long steps = -1;        // steps that advance the time; required
+    long every = 1;         // a row after every `every`-th step
+    bool particles = false; // also every particle's position and velocity
+    int method = 0;         // METHOD_*; 0 keeps the file's
+    double dt = 0;          // the step; 0 keeps the file's
+};
+
+// The command's words after "--batch". Returns "" with the options filled
+// in, or what is wrong with them.
+std::string parse_batch_options(int argc, char** argv, BatchOptions* options);
+
+// The usage lines for an error message.
+extern const char* const BATCH_USAGE;
+
+// Exit statuses of a batch run.
+enum { BATCH_OK = 0, BATCH_FORMULA_ERROR = 1, BATCH_BAD_INPUT = 2 };
+
+// Loads the model file, starts it as RUN does and runs it, writing the
+// table to `out` and every message, the bell and the model's diagnostics
+// to `err`. The converter is read through `signal` (may be null). With
+// `progress`, a run longer than a second shows its progress on `err` (for
+// a terminal). Returns BATCH_OK; BATCH_FORMULA_ERROR after a formula error
+// (the rows written before it stay); BATCH_BAD_INPUT when the file cannot
+// be read, its method is none of the four, or the table cannot be written.
+int run_batch(const BatchOptions& options, std::FILE* out, std::FILE* err, SignalReader signal,
+              bool progress);

@@ -1,0 +1,325 @@
+// Batch runs and the example models: every example loads and runs the same
+// bits with both formula engines and runs 1000 steps with every method in a
+// batch; a projectile's table against its closed form; the table's layout,
+// its determinism, errors, diagnostics and the options.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "model/batch.h"
+#include "model/headless.h"
+#include "model/modelfile.h"
+#include "modeltest.h"
+
+namespace {
+
+std::vector<std::string> example_files()
+{
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(KINEMAX_EXAMPLES_DIR))
+        if (entry.path().extension() == ".kmx")
+            files.push_back(entry.path().string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::string example(const char* name)
+{
+    return std::string(KINEMAX_EXAMPLES_DIR) + "/" + name;
+}
+
+std::string read_all(std::FILE* f)
+{
+    std::rewind(f);
+    std::string text;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+        text.append(buffer, n);
+    std::fclose(f);
+    return text;
+}
+
+struct BatchResult {
+    int status;
+    std::string out, err;
+};
+
+BatchResult batch(const std::vector<std::string>& words)
+{
+    std::vector<char*> argv;
+    for (const std::string& w : words)
+        argv.push_back(const_cast<char*>(w.c_str()));
+    BatchOptions options;
+    std::string wrong = parse_batch_options(static_cast<int>(argv.size()), argv.data(), &options);
+    if (!wrong.empty())
+        return {-1, "", wrong};
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    int status = run_batch(options, out, err, nullptr, false);
+    return {status, read_all(out), read_all(err)};
+}
+
+std::vector<std::vector<double>> rows_of(const std::string& table, std::string* header)
+{
+    std::istringstream lines(table);
+    std::getline(lines, *header);
+    std::vector<std::vector<double>> rows;
+    for (std::string line; std::getline(lines, line);) {
+        std::vector<double> row;
+        std::istringstream cells(line);
+        for (std::string cell; std::getline(cells, cell, ',');)
+            row.push_back(std::strtod(cell.c_str(), nullptr));
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+const char* const METHODS[] = {"euler", "modified", "rk4", "adaptive"};
+
+} // namespace
+
+// Every example model, loaded once per engine and stepped side by side with
+// each method: the same bits after every step, the same graph points and no
+// error.
+class Examples : public ::testing::TestWithParam<std::string> {};
+
+TEST(ExampleFiles, AllSixteenAreThere)
+{
+    EXPECT_GE(example_files().size(), 16u);
+}
+
+TEST_P(Examples, BothEnginesGiveTheSameBits)
+{
+    const std::string& file = GetParam();
+    {
+        for (int method = METHOD_EULER; method <= METHOD_ADAPTIVE; ++method) {
+            RecordingReporter reporter[2];
+            HeadlessDisplayMaker maker[2];
+            PhysicsModel model[2];
+            for (int engine = 0; engine < 2; ++engine) {
+                model[engine].set_reporter(&reporter[engine]);
+                model[engine].set_display_maker(&maker[engine]);
+                model[engine].reference_reader = engine;
+                ModelFileHead head = {};
+                ASSERT_EQ(load_model_file(file.c_str(), model[engine], &head), MODEL_FILE_READ)
+                    << file;
+                model[engine].integration_method = method;
+                model[engine].start_run();
+            }
+            ASSERT_NE(model[0].headGraph, nullptr) << file << ": every example plots a graph";
+            for (int step = 0; step < 25; ++step) {
+                for (PhysicsModel& m : model) {
+                    ASSERT_TRUE(m.oneMoreStep()) << file;
+                    ASSERT_TRUE(m.calcUpdateAllGraphs()) << file;
+                }
+                ASSERT_TRUE(same_model(model[0], model[1]))
+                    << file << " method " << method << " step " << step;
+                for (Graph *a = model[0].headGraph, *b = model[1].headGraph; a && b;
+                     a = a->next_graph, b = b->next_graph) {
+                    ASSERT_EQ(std::memcmp(&a->x, &b->x, sizeof a->x), 0) << file;
+                    ASSERT_EQ(std::memcmp(&a->y, &b->y, sizeof a->y), 0) << file;
+                }
+            }
+            EXPECT_TRUE(reporter[0].messages.empty()) << file;
+            EXPECT_EQ(reporter[0].messages, reporter[1].messages) << file;
+        }
+    }
+}
+
+// Every example runs 1000 steps with every method in a batch, without an
+// error or a diagnostic.
+TEST_P(Examples, RunsInABatchWithEveryMethod)
+{
+    const std::string& file = GetParam();
+    {
+        for (const char* method : METHODS) {
+            BatchResult r = batch({file, "--steps", "1000", "--every", "250", "--method", method});
+            EXPECT_EQ(r.status, BATCH_OK) << file << " " << method;
+            EXPECT_EQ(r.err, "") << file << " " << method;
+            std::string header;
+            std::vector<std::vector<double>> rows = rows_of(r.out, &header);
+            EXPECT_EQ(rows.size(), 5u) << file << " " << method;
+            for (const std::vector<double>& row : rows)
+                for (double v : row)
+                    EXPECT_TRUE(std::isfinite(v)) << file << " " << method << "\n" << r.out;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, Examples, ::testing::ValuesIn(example_files()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             std::string name = std::filesystem::path(info.param).stem().string();
+                             return name;
+                         });
+
+// Thrown at (5, 10) under g = 9.81: modified Euler and Runge-Kutta give the
+// closed form to rounding, Euler misses y by g t dt / 2. The graph plots y
+// against t, so its columns must equal the time and the particle's y.
+TEST(Batch, ProjectileGivesTheClosedForm)
+{
+    const double g = 9.81;
+    for (const char* method : METHODS) {
+        if (std::string(method) == "adaptive")
+            continue;
+        BatchResult r = batch({example("projectile.kmx"), "--steps", "100", "--every", "10",
+                               "--particles", "--method", method});
+        ASSERT_EQ(r.status, BATCH_OK) << r.err;
+        std::string header;
+        std::vector<std::vector<double>> rows = rows_of(r.out, &header);
+        EXPECT_EQ(header, "t,dt,height:ball:x,height:ball:y,ball:x,ball:y,ball:z,ball:vx,ball:vy,"
+                          "ball:vz");
+        ASSERT_EQ(rows.size(), 11u);
+        for (const std::vector<double>& row : rows) {
+            ASSERT_EQ(row.size(), 10u);
+            double t = row[0];
+            EXPECT_EQ(row[1], 0.01);
+            EXPECT_EQ(row[2], t);
+            EXPECT_EQ(row[3], row[5]);
+            EXPECT_NEAR(row[4], 5 * t, 1e-13) << method;
+            EXPECT_NEAR(row[8], 10 - g * t, 1e-13) << method;
+            double exact = 10 * t - 0.5 * g * t * t;
+            if (std::string(method) == "euler")
+                EXPECT_NEAR(row[5], exact + g * t * 0.01 / 2, 1e-12) << t;
+            else
+                EXPECT_NEAR(row[5], exact, 1e-13) << method << " t " << t;
+        }
+        EXPECT_NEAR(rows.back()[0], 1.0, 1e-12);
+    }
+}
+
+// The same command twice gives the same bytes, and every number reads back
+// to the double that was computed.
+TEST(Batch, SameModelTwiceGivesIdenticalBytes)
+{
+    std::vector<std::string> command = {
+        example("figure8.kmx"), "--steps",  "500",     "--every", "7",
+        "--particles",          "--method", "adaptive"};
+    BatchResult a = batch(command);
+    BatchResult b = batch(command);
+    ASSERT_EQ(a.status, BATCH_OK) << a.err;
+    EXPECT_EQ(a.out, b.out);
+    // The last row against a model run here.
+    HeadlessDisplayMaker maker;
+    PhysicsModel model;
+    model.set_display_maker(&maker);
+    ModelFileHead head = {};
+    ASSERT_EQ(load_model_file(example("figure8.kmx").c_str(), model, &head), MODEL_FILE_READ);
+    model.integration_method = METHOD_ADAPTIVE;
+    model.start_run();
+    ASSERT_TRUE(run_steps(model, 498));
+    std::string header;
+    std::vector<std::vector<double>> rows = rows_of(a.out, &header);
+    ASSERT_EQ(rows.size(), 72u);
+    EXPECT_EQ(rows.back()[0], model.time_counter);
+    EXPECT_EQ(rows.back()[1], model.dt);
+    const std::vector<double>& last = rows.back();
+    EXPECT_EQ(last[last.size() - 6], model.headParticle->nextParticle->nextParticle->x);
+}
+
+// A formula error ends the run with its message on standard error and a
+// non-zero status; the rows before it stay. The diagnostics and the bell
+// go to standard error too.
+TEST(Batch, ErrorsAndDiagnosticsGoToStandardError)
+{
+    char pattern[] = "/tmp/kx-batch-XXXXXX";
+    std::string dir = mkdtemp(pattern);
+    std::string bad = dir + "/bad.kmx";
+    {
+        HeadlessDisplayMaker maker;
+        PhysicsModel model;
+        add_body(model, "p", 1, {0, 0, 0}, {1, 0, 0});
+        add_body(model, "massless", 0, {0, 0, 0}, {0, 0, 0});
+        model.add_field(new Force("f", "mass", "1", "0", "0"));
+        const float ranges[6] = {0, 1, 1, 0, 1, 1};
+        Graph* g = new Graph("g");
+        g->set_object_name("p");
+        g->set_graph_form_y("1/u(0.025-t)");
+        g->set_graph_form_x("t");
+        g->display = maker.openGraphDisplay("m", 10, 10, 350, 350, ranges);
+        model.add_graph(g);
+        ModelFileHead head = {{150, 50, 350, 390}, {10, 10, 120, 350}};
+        ASSERT_EQ(save_model_file(bad.c_str(), model, head), nullptr);
+    }
+    BatchResult r = batch({bad, "--steps", "10", "--method", "euler"});
+    EXPECT_EQ(r.status, BATCH_FORMULA_ERROR);
+    std::string header;
+    std::vector<std::vector<double>> rows = rows_of(r.out, &header);
+    EXPECT_EQ(header, "t,dt,g:p:x,g:p:y");
+    EXPECT_EQ(rows.size(), 3u) << "t = 0, 0.01 and 0.02 before the error at 0.03";
+    EXPECT_NE(r.err.find("zero mass "), std::string::npos);
+    EXPECT_NE(r.err.find("\a"), std::string::npos);
+    EXPECT_NE(r.err.find("bad.kmx: step 3: Error: run time error divide by zero\n"),
+              std::string::npos)
+        << r.err;
+
+    BatchResult missing = batch({dir + "/none.kmx", "--steps", "1"});
+    EXPECT_EQ(missing.status, BATCH_BAD_INPUT);
+    EXPECT_EQ(missing.out, "");
+    EXPECT_NE(missing.err.find("Unable to find file"), std::string::npos);
+    std::FILE* f = std::fopen((dir + "/text.kmx").c_str(), "w");
+    std::fputs("hello\n", f);
+    std::fclose(f);
+    BatchResult wrong = batch({dir + "/text.kmx", "--steps", "1"});
+    EXPECT_EQ(wrong.status, BATCH_BAD_INPUT);
+    EXPECT_NE(wrong.err.find("Not a Kinemax Model"), std::string::npos);
+    std::system(("rm -rf '" + dir + "'").c_str());
+}
+
+TEST(Batch, Options)
+{
+    struct Case {
+        std::vector<std::string> words;
+        const char* error; // "" when the words are accepted
+    } cases[] = {
+        {{"m.kmx", "--steps", "5"}, ""},
+        {{"--steps", "5", "m.kmx", "--every", "2", "--particles", "--method", "rk4", "--dt", "0.5"},
+         ""},
+        {{"m.kmx"}, "--steps is required"},
+        {{"--steps", "5"}, "no model file"},
+        {{"m.kmx", "--steps", "-1"}, "--steps needs a whole number"},
+        {{"m.kmx", "--steps", "5x"}, "--steps needs a whole number"},
+        {{"m.kmx", "--steps", "5", "--every", "0"}, "--every needs a whole number above 0"},
+        {{"m.kmx", "--steps", "5", "--method", "verlet"},
+         "no method verlet (euler, modified, rk4 or adaptive)"},
+        {{"m.kmx", "--steps", "5", "--dt", "0"}, "--dt: step must be above 0"},
+        {{"m.kmx", "--steps", "5", "--dt", "nan"}, "--dt: step must be above 0"},
+        {{"m.kmx", "--steps", "5", "--dt"}, "--dt needs a number"},
+        {{"m.kmx", "--steps", "5", "--fast"}, "unknown option --fast"},
+        {{"m.kmx", "n.kmx", "--steps", "5"}, "one model file only"},
+    };
+    for (const Case& c : cases) {
+        std::vector<char*> argv;
+        for (const std::string& w : c.words)
+            argv.push_back(const_cast<char*>(w.c_str()));
+        BatchOptions o;
+        EXPECT_EQ(parse_batch_options(static_cast<int>(argv.size()), argv.data(), &o), c.error);
+    }
+    BatchOptions o;
+    std::vector<std::string> words = {"--steps",  "5",        "m.kmx", "--every", "2",
+                                      "--method", "modified", "--dt",  "0.5"};
+    std::vector<char*> argv;
+    for (const std::string& w : words)
+        argv.push_back(const_cast<char*>(w.c_str()));
+    ASSERT_EQ(parse_batch_options(static_cast<int>(argv.size()), argv.data(), &o), "");
+    EXPECT_EQ(o.model, "m.kmx");
+    EXPECT_EQ(o.steps, 5);
+    EXPECT_EQ(o.every, 2);
+    EXPECT_EQ(o.method, METHOD_MODIFIED_EULER);
+    EXPECT_EQ(o.dt, 0.5);
+    EXPECT_FALSE(o.particles);
+    // --dt and --method override the file's settings.
+    BatchResult r = batch({example("projectile.kmx"), "--steps", "2", "--dt", "0.25"});
+    std::string header;
+    std::vector<std::vector<double>> rows = rows_of(r.out, &header);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[2][0], 0.5);
+    EXPECT_EQ(rows[2][1], 0.25);
+}
