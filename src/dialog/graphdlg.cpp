@@ -108,6 +108,7 @@ void GraphDialog::addCaption(Point loc, int wid, const char* caption)
 textBox* GraphDialog::addField(Point loc, int chars)
 {
     textBox* t = new textBox(pan1, this, loc, chars);
+    t->setContent("");
     pan1->addView(t);
     return t;
 }

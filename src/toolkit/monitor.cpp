@@ -21,7 +21,10 @@ public:
     View* openStoreDialog(monitor*) override { return nullptr; }
     void showNotice(monitor* m, MonitorNotice n) override
     {
-        std::printf("monitor %s: data file notice %d\n", m->getName(), static_cast<int>(n));
+        static const char* const what[] = {"data are being stored", "data file cannot be opened",
+                                           "data file in use by another monitor",
+                                           "data file could not be written"};
+        std::printf("monitor %s: %s\n", m->getName(), what[n]);
     }
 } noDialogs;
 
