@@ -69,3 +69,13 @@ kx_program_session(files GREEK BEFORE ${copy} "mkdir models"
                    EXPECT kinema.srt=files_kinema.srt models/saved.kmx=files_saved.kmx
                    SHOTS kx_files_1.png kx_files_2.png kx_files_3.png kx_files_4.png
                          kx_files_5.png kx_files_6.png kx_files_7.png)
+kx_program_session(build GREEK BEFORE ${copy}
+                   AFTER "@PROGRAM@ --headless --script @DATA@/rebuild.script || test $? = 1"
+                         "mv kx_build_13.png kx_build_14.png kx_build_15.png @WORK@/"
+                         "@PROGRAM@ --batch twobody.kmx --steps 20 --every 10 --particles >batch.csv"
+                   EXPECT kinema.srt=build_kinema.srt twobody.kmx=build_twobody.kmx
+                          batch.csv=build_batch.csv
+                   SHOTS kx_build_1.png kx_build_2.png kx_build_3.png kx_build_4.png
+                         kx_build_5.png kx_build_6.png kx_build_7.png kx_build_8.png
+                         kx_build_9.png kx_build_10.png kx_build_11.png kx_build_12.png
+                         kx_build_13.png kx_build_14.png kx_build_15.png)
