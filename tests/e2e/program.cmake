@@ -79,3 +79,25 @@ kx_program_session(build GREEK BEFORE ${copy}
                          kx_build_5.png kx_build_6.png kx_build_7.png kx_build_8.png
                          kx_build_9.png kx_build_10.png kx_build_11.png kx_build_12.png
                          kx_build_13.png kx_build_14.png kx_build_15.png)
+
+# Every example model opens in the program and runs with trails on: one
+# session each, e2e_program_example_NAME, from a script made here with the
+# example's own screenshot names (kx_example_NAME_1.png, _2.png).
+file(GLOB examples CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/examples/*.kmx)
+if(KINEMAX_LANG EQUAL 0)
+  foreach(example ${examples})
+    get_filename_component(name ${example} NAME_WE)
+    file(READ ${CMAKE_CURRENT_SOURCE_DIR}/program/example.script text)
+    string(REPLACE "kx_example_" "kx_example_${name}_" text "${text}")
+    set(script ${CMAKE_CURRENT_BINARY_DIR}/program-examples/${name}.script)
+    file(WRITE ${script} "${text}")
+    add_test(NAME e2e_program_example_${name}
+             COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/run-session.sh
+                     --program $<TARGET_FILE:kinemax> --script ${script}
+                     --golden ${CMAKE_CURRENT_SOURCE_DIR}/golden
+                     --compare $<TARGET_FILE:pngcompare>
+                     --keep ${CMAKE_CURRENT_BINARY_DIR}/program-differ
+                     --arg ${example}
+                     kx_example_${name}_1.png kx_example_${name}_2.png)
+  endforeach()
+endif()
