@@ -69,8 +69,8 @@ int modelArgument(int argc, char** argv, const char** model)
 
 // The first sight without a display: a short scripted demonstration played
 // headless, with an example model, whose screenshots go to a fresh
-// directory. The clicks are on the controls at their built places, where
-// the example's file keeps the two windows.
+// directory. The clicks are on the controls where the example's file puts
+// the two windows.
 const char* const DEMO_EXAMPLE = "orbit.kmx";
 std::string demoScript;
 int demoPlaying = 0;
@@ -89,13 +89,15 @@ const char* demoFallback(const char* why)
                  "screenshot " +
                  dir +
                  "/1-loaded.png\n"
-                 "click 174 339\n" // trails
-                 "click 204 264\n" // RUN
+                 "click 144 289\n" // trails
+                 "click 174 214\n" // RUN
                  "wait 600\n"
                  "screenshot " +
                  dir +
                  "/2-running-with-trails.png\n"
-                 "click 74 191\n" // GRAPH
+                 "click 64 181\n" // GRAPH
+                 "wait 10\n"
+                 "click 177 212\n" // the first graph of the list
                  "wait 10\n"
                  "screenshot " +
                  dir +

@@ -101,3 +101,10 @@ if(KINEMAX_LANG EQUAL 0)
                      kx_example_${name}_1.png kx_example_${name}_2.png)
   endforeach()
 endif()
+
+# The first sight without a display: the demonstration (English texts).
+if(KINEMAX_LANG EQUAL 0)
+  add_test(NAME e2e_program_first_sight
+           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/first-sight.sh $<TARGET_FILE:kinemax>
+                   $<TARGET_FILE:pngcompare> ${CMAKE_CURRENT_SOURCE_DIR}/golden)
+endif()
