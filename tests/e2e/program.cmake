@@ -108,3 +108,5 @@ if(KINEMAX_LANG EQUAL 0)
            COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/first-sight.sh $<TARGET_FILE:kinemax>
                    $<TARGET_FILE:pngcompare> ${CMAKE_CURRENT_SOURCE_DIR}/golden)
 endif()
+kx_program_session(engine GREEK ARGS orbit.kmx BEFORE ${copy}
+                   SHOTS kx_engine_1.png kx_engine_2.png kx_engine_3.png)
