@@ -19,6 +19,7 @@
 #include "model/formtoken.h"
 #include "model/graph.h"
 #include "model/matchtable.h"
+#include "model/pairscan.h"
 #include "model/particle.h"
 #include "model/quantity.h"
 
@@ -287,6 +288,8 @@ private:
     int scan_fields();
     int scan_pairs();
     int scan_matches();
+    int scan_pairs_parallel();
+    void report_code_error(const FormulaCode& code, int error);
     int field_component(int axis, const FormulaFrame& frame, double* result);
     int pair_component(int axis, double* result);
     int run_code(const FormulaCode& code, const FormulaFrame& frame, double* result);
@@ -323,4 +326,5 @@ private:
     WorldDisplay* world_display;
     GraphDisplayMaker* display_maker;
     MatchTable matches; // force_scan's order, for the compiled forms
+    PairScan pair_scan; // the pair matches of a large model, on several threads
 };

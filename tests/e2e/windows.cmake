@@ -25,6 +25,7 @@ if(KINEMAX_LANG EQUAL 0)
   kx_window_session(start SHOTS win_start.png)
   kx_window_session(drag SHOTS win_drag_outline.png win_drag_edge.png win_drag_landed.png)
   kx_window_session(dragtab SHOTS win_dragtab.png)
+  kx_window_session(tabalone ARGS --alone SHOTS win_tabalone_outline.png win_tabalone_landed.png)
   kx_window_session(resize SHOTS win_resize_outline.png win_resize_min.png
                     win_resize_small.png win_resize_grown.png)
   kx_window_session(sizes SHOTS win_sizes_max.png win_sizes_restored.png=win_start.png

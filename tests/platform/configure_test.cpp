@@ -61,6 +61,7 @@ TEST_F(Configure, RefusesWhatCannotWork)
 {
     std::string s = scriptFile("key x\n");
     std::string bad = scriptFile("fly away\n");
+    std::string nul = scriptFile(std::string("wait 3\n#x\0y\nscreenshot a.png\n", 29));
     struct Case {
         std::vector<std::string> args;
         const char* says;
@@ -69,6 +70,10 @@ TEST_F(Configure, RefusesWhatCannotWork)
         {{"--script"}, "--script needs a file"},
         {{"--headless", "--script", "/no/such/file"}, "cannot read script /no/such/file"},
         {{"--headless", "--script", bad}, ":1: unknown command 'fly'"},
+        {{"--headless", "--script", nul}, ":2: a NUL byte"},
+        {{"--headless", "--script", "."}, "cannot read script .: Is a directory"},
+        {{"--record", "/dev/full"}, "cannot write /dev/full: No space left on device"},
+        {{"--record", "/no/such/dir/r.txt"}, "cannot write /no/such/dir/r.txt: No such file"},
         {{"--headless", "--script", s, "--passes-per-second", "fast"}, "--passes-per-second needs"},
         {{"--headless", "--script", s, "--passes-per-second", "-3"}, "--passes-per-second needs"},
         {{"--headless", "--script", s, "--scale", "0"}, "--scale needs"},
