@@ -112,3 +112,24 @@ if(KINEMAX_LANG EQUAL 0)
 endif()
 kx_program_session(engine GREEK ARGS orbit.kmx BEFORE ${copy}
                    SHOTS kx_engine_1.png kx_engine_2.png kx_engine_3.png)
+
+# The window system on the program's own windows (the model without graphs,
+# so the palette and the world window): dragging, resizing, the size
+# buttons, Tab, click-to-raise, a modal message and held buttons. Moments
+# that must look alike share one reference image.
+kx_program_session(win_drag ARGS orbit.kmx BEFORE ${copy}
+                   SHOTS kx_win_drag_1.png kx_win_drag_2.png kx_win_drag_3.png)
+kx_program_session(win_resize ARGS orbit.kmx BEFORE ${copy}
+                   SHOTS kx_win_resize_1.png kx_win_resize_2.png kx_win_resize_3.png)
+kx_program_session(win_tab ARGS orbit.kmx BEFORE ${copy}
+                   SHOTS kx_win_tab_0.png kx_win_tab_1.png kx_win_tab_2.png=kx_win_tab_0.png)
+kx_program_session(win_raise ARGS orbit.kmx BEFORE ${copy}
+                   SHOTS kx_win_raise_1.png=kx_win_tab_1.png kx_win_raise_2.png=kx_win_tab_0.png)
+kx_program_session(win_modal ARGS orbit.kmx BEFORE ${copy}
+                   SHOTS kx_win_modal_1.png kx_win_modal_2.png=kx_win_modal_1.png
+                         kx_win_modal_3.png=kx_win_modal_1.png kx_win_modal_4.png=kx_win_tab_0.png
+                         kx_win_modal_5.png=kx_win_tab_1.png)
+kx_program_session(win_sizes ARGS orbit.kmx BEFORE ${copy}
+                   SHOTS kx_win_sizes_1.png kx_win_sizes_2.png=kx_win_tab_1.png kx_win_sizes_3.png)
+kx_program_session(win_buttons ARGS orbit.kmx BEFORE ${copy}
+                   SHOTS kx_win_buttons_1.png kx_win_buttons_2.png)
