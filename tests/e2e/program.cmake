@@ -133,3 +133,13 @@ kx_program_session(win_sizes ARGS orbit.kmx BEFORE ${copy}
                    SHOTS kx_win_sizes_1.png kx_win_sizes_2.png=kx_win_tab_1.png kx_win_sizes_3.png)
 kx_program_session(win_buttons ARGS orbit.kmx BEFORE ${copy}
                    SHOTS kx_win_buttons_1.png kx_win_buttons_2.png)
+kx_program_session(missing GREEK ARGS missing.kmx SHOTS kx_missing_1.png)
+
+# kinemax --help names every option of the program, the platform's and the
+# batch run's.
+add_test(NAME program_help_lists_every_option
+         COMMAND bash -c "out=$($<TARGET_FILE:kinemax> --help) || exit 1
+           for o in --headless --script --record --passes-per-second --scale --help --batch \
+                    --steps --every --particles --method --dt MODEL; do
+             grep -q -- \"$o\" <<<\"$out\" || { echo \"--help does not name $o\"; exit 1; }
+           done")
