@@ -11,7 +11,10 @@
 #include <benchmark/benchmark.h>
 #include <muParser.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -484,25 +487,6 @@ private:
     std::vector<pid_t> children;
 };
 
-// range(1): 1 the serial engine, 0 the default threads, -1 the hand-written
-// serial C++; all three on the loaded machine.
-void nbody_loaded_step(benchmark::State& state)
-{
-    Spinners busy;
-    int n = static_cast<int>(state.range(0));
-    if (state.range(1) < 0) {
-        HandWritten bodies(n);
-        bodies.prepare();
-        for (auto _ : state)
-            bodies.step();
-        return;
-    }
-    EngineSettings settings(static_cast<int>(state.range(1)), 0, true);
-    std::unique_ptr<PhysicsModel> model = nbody_model(n, 0);
-    for (auto _ : state)
-        model->runge_kutta();
-}
-
 void nbody_cpp_step(benchmark::State& state)
 {
     HandWritten bodies(static_cast<int>(state.range(0)));
@@ -517,6 +501,51 @@ void nbody_muparser_step(benchmark::State& state)
     bodies.prepare();
     for (auto _ : state)
         bodies.step();
+}
+
+// The loaded machine, measured apart from Google Benchmark: with the
+// spinners running, the hand-written C++, the serial engine and the engine
+// on its default threads take turns, a few steps each, for `seconds`, so
+// that all three meet the same load, which on a shared machine changes from
+// second to second. Prints the mean time per step of each.
+void measure_loaded(int n, double seconds)
+{
+    Spinners busy;
+    HandWritten hand(n);
+    hand.prepare();
+    std::unique_ptr<PhysicsModel> serial = nbody_model(n, 0);
+    std::unique_ptr<PhysicsModel> parallel = nbody_model(n, 0);
+    typedef std::chrono::steady_clock Clock;
+    double spent[3] = {0, 0, 0};
+    long steps = 0;
+    const int block = 4;
+    Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                               std::chrono::duration<double>(seconds));
+    for (int round = 0; Clock::now() < end; ++round) {
+        for (int k = 0; k < 3; ++k) {
+            int which = (round + k) % 3;
+            Clock::time_point start = Clock::now();
+            for (int i = 0; i < block; ++i) {
+                if (which == 0) {
+                    hand.step();
+                    continue;
+                }
+                // The serial engine is the same engine kept below its
+                // threshold, so that the pool and its check stay as they are.
+                set_parallel_min_pairs(which == 1 ? std::numeric_limits<int>::max() : 0);
+                (which == 1 ? serial : parallel)->runge_kutta();
+            }
+            spent[which] += std::chrono::duration<double>(Clock::now() - start).count();
+        }
+        steps += block;
+    }
+    set_parallel_min_pairs(0);
+    double ms[3];
+    for (int k = 0; k < 3; ++k)
+        ms[k] = spent[k] * 1e3 / steps;
+    std::printf("N = %-4d C++ %8.3f  serial engine %8.3f  default threads %8.3f ms per step  "
+                "(default / serial %5.2f, %ld steps each)\n",
+                n, ms[0], ms[1], ms[2], ms[2] / ms[1], steps);
 }
 
 // ---------------------------------------------------------------------------
@@ -636,11 +665,6 @@ void register_all()
             benchmark::RegisterBenchmark("Forced", nbody_forced_step)
                 ->Unit(benchmark::kMillisecond)
                 ->Args({n, parallel});
-    for (int n : {50, 200})
-        for (int engine : {-1, 1, 0})
-            benchmark::RegisterBenchmark("Loaded", nbody_loaded_step)
-                ->Unit(benchmark::kMillisecond)
-                ->Args({n, engine});
 }
 
 // Keeps every run's time per iteration, by name, besides printing it. With
@@ -717,15 +741,6 @@ void print_threads_table(const Collector& c)
         std::printf("N = %-4d pairs %-6d serial %8.4f  parallel %8.4f  (%5.2fx)\n", n,
                     n * (n - 1) / 2, serial, parallel, parallel > 0 ? serial / parallel : 0.0);
     }
-    std::printf("\nLoaded machine (one spinning process per core), ms per step\n");
-    for (int n : {50, 200}) {
-        std::string row = "Loaded/" + std::to_string(n) + "/";
-        double cpp = time_of(c, row + "-1"), serial = time_of(c, row + "1");
-        double parallel = time_of(c, row + "0");
-        std::printf("N = %-4d C++ %8.3f  serial engine %8.3f  default threads %8.3f  "
-                    "(default / serial %5.2f)\n",
-                    n, cpp, serial, parallel, serial > 0 ? parallel / serial : 0.0);
-    }
 }
 
 } // namespace
@@ -733,12 +748,24 @@ void print_threads_table(const Collector& c)
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    // --loaded_seconds=S: how long each loaded-machine measurement runs (0
+    // leaves them out).
+    double loaded_seconds = 4;
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--loaded_seconds=", 17) == 0)
+            loaded_seconds = std::atof(argv[i] + 17);
     check_agreement();
     register_all();
     Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
     print_table(collector);
     print_threads_table(collector);
+    if (loaded_seconds > 0) {
+        std::printf("\nLoaded machine (one spinning process per core, %ld cores)\n",
+                    sysconf(_SC_NPROCESSORS_ONLN));
+        for (int n : {50, 200})
+            measure_loaded(n, loaded_seconds);
+    }
     benchmark::Shutdown();
     return 0;
 }

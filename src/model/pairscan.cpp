@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 #include <thread>
+#include <unordered_map>
 
 #include "model/force.h"
 #include "model/formcode.h"
@@ -22,6 +23,10 @@ const int DEFAULT_MIN_PAIRS = 150;
 // others, few enough that claiming costs nothing.
 const int CHUNKS_PER_THREAD = 8;
 const std::size_t MIN_CHUNK = 8;
+
+// Below this many matches the model adds the results up itself: a second
+// hand-over to the pool costs more than the sums.
+const std::size_t ADD_UP_MIN_PAIRS = 4096;
 
 // The gate judges parallel scans by windows of GATE_WINDOW: a window that
 // took longer than serial scans would have closes it, and so does one that
@@ -64,10 +69,12 @@ WorkerPool* the_pool = nullptr;
 
 WorkerPool& pool()
 {
+    static int made_for = 0;
     int n = engine_threads();
-    if (!the_pool || the_pool->threads() != n) {
+    if (!the_pool || made_for != n) {
         delete the_pool;
         the_pool = new WorkerPool(n);
+        made_for = n;
     }
     return *the_pool;
 }
@@ -97,6 +104,8 @@ void gate_record(const WorkerPool::Stats& stats, int chunks)
         gate_closed_for = static_cast<long>(
             std::min(std::max(scans, double(GATE_MIN_SCANS)), double(GATE_MAX_SCANS)));
     }
+    // Workers spin for the next job only while parallel scans pay.
+    pool().set_spinning(lost <= 0);
     gate_reset_window();
 }
 
@@ -141,9 +150,12 @@ bool PairScan::wanted(std::size_t pairs)
     return true;
 }
 
-void PairScan::evaluate(const std::vector<MatchTable::PairMatch>& pairs, Force* forces,
-                        const double* time, const double* step)
+void PairScan::evaluate(const MatchTable& match_table, Force* forces, const double* time,
+                        const double* step)
 {
+    const std::vector<MatchTable::PairMatch>& pairs = match_table.pairs;
+    table = &match_table;
+    irregular.store(false, std::memory_order_relaxed);
     int depth = 0;
     for (Force* f = forces; f; f = f->next_force)
         for (int axis = 0; axis < 3; ++axis)
@@ -186,8 +198,10 @@ void PairScan::evaluate_match(std::size_t k, double* stack)
     r.error = FORMULA_OK;
     r.error_axis = 3;
     r.zero_mass = m.p1->m == 0 || m.p2->m == 0;
-    if (r.zero_mass)
+    if (r.zero_mass) {
+        irregular.store(true, std::memory_order_relaxed);
         return;
+    }
     FormulaFrame frame = formula_frame(timetemp, dt, m.p1, m.p2, m.q1, m.q2);
     for (int i = 0; i < 3; ++i) {
         double v;
@@ -195,9 +209,80 @@ void PairScan::evaluate_match(std::size_t k, double* stack)
         if (error != FORMULA_OK) {
             r.error = error;
             r.error_axis = i;
+            irregular.store(true, std::memory_order_relaxed);
             return;
         }
         r.gain2[i] = v / m.p2->m;
         r.loss1[i] = v / m.p1->m;
+    }
+}
+
+int PairScan::add_up()
+{
+    std::size_t least = min_pairs_setting ? min_pairs_setting : ADD_UP_MIN_PAIRS;
+    if (matches->size() < least || irregular.load(std::memory_order_relaxed))
+        return 0;
+    if (indexed_rebuild != table->rebuilds || particles.empty())
+        index_particles();
+    WorkerPool& workers = pool();
+    std::size_t n = particles.size();
+    particles_per_chunk = std::max<std::size_t>(1, n / (workers.threads() * CHUNKS_PER_THREAD));
+    std::size_t chunks = (n + particles_per_chunk - 1) / particles_per_chunk;
+    WorkerPool::Stats stats;
+    workers.run(static_cast<int>(chunks), add_up_chunk, this, &stats);
+    return 1;
+}
+
+void PairScan::index_particles()
+{
+    std::unordered_map<Particle*, std::size_t> index;
+    particles.clear();
+    std::vector<std::size_t> count;
+    for (const MatchTable::PairMatch& m : *matches)
+        for (Particle* p : {m.p1, m.p2})
+            if (index.emplace(p, particles.size()).second) {
+                particles.push_back(p);
+                count.push_back(0);
+            }
+    for (const MatchTable::PairMatch& m : *matches) {
+        ++count[index[m.p1]];
+        ++count[index[m.p2]];
+    }
+    first.assign(particles.size() + 1, 0);
+    for (std::size_t j = 0; j < particles.size(); ++j)
+        first[j + 1] = first[j] + count[j];
+    entries.resize(first.back());
+    std::vector<std::size_t> fill(first.begin(), first.end() - 1);
+    for (std::size_t k = 0; k < matches->size(); ++k) {
+        const MatchTable::PairMatch& m = (*matches)[k];
+        entries[fill[index[m.p1]]++] = 2 * k;
+        entries[fill[index[m.p2]]++] = 2 * k + 1;
+    }
+    indexed_rebuild = table->rebuilds;
+}
+
+// A particle's share of calculate_force2's sums: A = r / m2 + A where it is
+// particle 2, A = A - r / m1 where it is particle 1, match after match.
+void PairScan::add_up_chunk(void* self, int chunk, int /*thread*/)
+{
+    PairScan* scan = static_cast<PairScan*>(self);
+    std::size_t from = static_cast<std::size_t>(chunk) * scan->particles_per_chunk;
+    std::size_t to = std::min(from + scan->particles_per_chunk, scan->particles.size());
+    for (std::size_t j = from; j < to; ++j) {
+        Particle* p = scan->particles[j];
+        double A[3] = {p->fx, p->fy, p->fz};
+        for (std::size_t e = scan->first[j]; e < scan->first[j + 1]; ++e) {
+            std::size_t entry = scan->entries[e];
+            const PairResult& r = scan->results[entry / 2];
+            if (entry % 2)
+                for (int i = 0; i < 3; ++i)
+                    A[i] = formula_add(r.gain2[i], A[i]);
+            else
+                for (int i = 0; i < 3; ++i)
+                    A[i] = A[i] - r.loss1[i];
+        }
+        p->fx = A[0];
+        p->fy = A[1];
+        p->fz = A[2];
     }
 }

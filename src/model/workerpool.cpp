@@ -1,6 +1,7 @@
 #include "model/workerpool.h"
 
 #include <chrono>
+#include <system_error>
 
 namespace {
 
@@ -9,8 +10,9 @@ typedef std::chrono::steady_clock Clock;
 // How long a worker that has finished looks for the next job before it goes
 // to sleep. Between the stages of one step the next job comes within
 // microseconds; a paced run waits milliseconds between steps, and a worker
-// spinning that long would take a core from the rest of the machine.
-const std::chrono::microseconds SPIN_TIME(50);
+// spinning that long would take a core from the rest of the machine. Where
+// the machine is busy (set_spinning) workers do not spin at all.
+const std::chrono::microseconds SPIN_TIME(20);
 
 // Spins of the caller waiting for the last chunks before it yields its core,
 // which on a busy machine may let a descheduled worker finish.
@@ -45,10 +47,15 @@ double seconds(Clock::duration d)
 
 } // namespace
 
+// A system that refuses more threads leaves the pool with those it gave:
+// the work is shared among fewer, never lost.
 WorkerPool::WorkerPool(int threads)
 {
-    for (int t = 1; t < threads; ++t)
-        workers.emplace_back(&WorkerPool::work_loop, this, t);
+    try {
+        for (int t = 1; t < threads; ++t)
+            workers.emplace_back(&WorkerPool::work_loop, this, t);
+    } catch (const std::system_error&) {
+    }
 }
 
 WorkerPool::~WorkerPool()
@@ -70,7 +77,7 @@ void WorkerPool::run(int chunks, ChunkFn fn, void* context, Stats* stats)
     job_context.store(context, std::memory_order_relaxed);
     ++epoch;
     state.store(static_cast<std::uint64_t>(epoch) << 32 | static_cast<std::uint64_t>(chunks) << 16);
-    wake_sleepers();
+    wake_one();
     Clock::time_point before = Clock::now();
     int own = run_chunks(epoch, 0);
     Clock::time_point after = Clock::now();
@@ -87,13 +94,16 @@ void WorkerPool::run(int chunks, ChunkFn fn, void* context, Stats* stats)
 
 // A sleeper counts itself and tests for a job under the mutex, and run
 // publishes the job before it reads the count: either the sleeper sees the
-// job or run sees the sleeper and wakes it.
-void WorkerPool::wake_sleepers()
+// job or run sees the sleeper and wakes it. One is woken at a time, and each
+// woken worker wakes the next while chunks are left: the caller makes one
+// wake-up call, not one per worker, and on a busy machine a woken thread
+// that takes the caller's core takes it from one wake-up only.
+void WorkerPool::wake_one()
 {
     if (sleepers.load() == 0)
         return;
     std::lock_guard<std::mutex> lock(mutex);
-    wake.notify_all();
+    wake.notify_one();
 }
 
 // Claims and runs chunks while the job of `job_epoch` has any left; returns
@@ -124,6 +134,8 @@ void WorkerPool::work_loop(int thread)
         if (stopping.load())
             return;
         seen = epoch_of(s);
+        if (chunk_of(s) < chunks_of(s))
+            wake_one();
         run_chunks(seen, thread);
     }
 }
@@ -132,7 +144,7 @@ void WorkerPool::work_loop(int thread)
 std::uint64_t WorkerPool::wait_for_job(std::uint32_t seen)
 {
     Clock::time_point until = Clock::now() + SPIN_TIME;
-    for (int spins = 1;; ++spins) {
+    for (int spins = 1; spinning.load(std::memory_order_relaxed); ++spins) {
         std::uint64_t s = state.load(std::memory_order_acquire);
         if (epoch_of(s) != seen || stopping.load(std::memory_order_relaxed))
             return s;

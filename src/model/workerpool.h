@@ -35,6 +35,11 @@ public:
 
     int threads() const { return static_cast<int>(workers.size()) + 1; }
 
+    // Whether workers look for the next job a little while before they
+    // sleep (the default): worth it on a machine with idle cores, a theft
+    // of time from others on a busy one.
+    void set_spinning(bool on) { spinning.store(on, std::memory_order_relaxed); }
+
     // Runs fn(context, c, thread) for every chunk c of 0 ... chunks-1 and
     // returns when all have returned. The caller works too; every thread
     // claims one chunk at a time, so a worker that is slow to wake or is
@@ -46,7 +51,7 @@ private:
     void work_loop(int thread);
     std::uint64_t wait_for_job(std::uint32_t seen);
     int run_chunks(std::uint32_t epoch, int thread);
-    void wake_sleepers();
+    void wake_one();
 
     // The current job in one word: its epoch (the upper 32 bits, 0 before
     // the first job), its number of chunks and the next unclaimed chunk (16
@@ -65,6 +70,7 @@ private:
     std::condition_variable wake;
     std::atomic<int> sleepers{0};
     std::atomic<bool> stopping{false};
+    std::atomic<bool> spinning{true};
 
     std::vector<std::thread> workers;
 };

@@ -18,6 +18,15 @@ void refuse(int fd, int err)
     errno = err;
 }
 
+// Why a whole-file read does not take what st describes; 0 for a regular
+// file or a pipe.
+int refusedForReading(const struct stat& st)
+{
+    if (S_ISDIR(st.st_mode))
+        return EISDIR;
+    return S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode) ? 0 : EINVAL;
+}
+
 } // namespace
 
 std::FILE* file_open_regular(const char* path, const char* mode)
@@ -51,7 +60,7 @@ int file_read_all(const char* path, std::string* text)
     if (fd < 0)
         return 0;
     struct stat st;
-    int err = fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+    int err = fstat(fd, &st) != 0 ? errno : refusedForReading(st);
     if (err) {
         refuse(fd, err);
         return 0;

@@ -11,9 +11,11 @@
 // directory and EINVAL for anything else that is not a regular file.
 std::FILE* file_open_regular(const char* path, const char* mode);
 
-// Reads the whole of path into *text. A directory is refused (EISDIR); a
-// pipe is read to its end, so that a script can come from another program.
-// 1 on success, else 0 with errno set.
+// Reads the whole of path into *text: a regular file, or a pipe, read to
+// its end, so that a script can come from another program. A directory is
+// refused (EISDIR), and so is a device or a socket (EINVAL): /dev/null would
+// read as nothing and /dev/zero for ever. 1 on success, else 0 with errno
+// set.
 int file_read_all(const char* path, std::string* text);
 
 // The reason for a failure of the two above, in the system's words ("Is a

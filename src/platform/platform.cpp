@@ -116,6 +116,13 @@ int parseOptions(int* argc, char** argv, Options* o)
         } else if (optionValue(*argc, argv, &i, "--scale", &v)) {
             if (!number(v, 1, 16, &o->scale))
                 return fail("--scale needs a number from 1 to 16"), 0;
+        } else if (optionValue(*argc, argv, &i, "--threads", &v)) {
+            // The model reads its thread count from the environment, as
+            // batch runs and tests set it.
+            int threads = 0;
+            if (!number(v, 1, 1024, &threads))
+                return fail("--threads needs a number from 1 (one thread) up"), 0;
+            setenv("KINEMAX_THREADS", v.c_str(), 1);
         } else {
             argv[kept++] = argv[i];
         }

@@ -29,7 +29,13 @@ public:
 } noDialogs;
 
 // The monitors that are storing, so that two never write into one file.
-std::vector<monitor*> storing;
+// It lives on the heap for good: at exit the windows, and with them the
+// monitors, are destroyed after every static of this unit.
+std::vector<monitor*>& storing()
+{
+    static std::vector<monitor*>* list = new std::vector<monitor*>;
+    return *list;
+}
 
 char* copyText(const char* text)
 {
@@ -456,7 +462,7 @@ int monitor::startStoring(const char* fileName)
 {
     if (saveDataFile)
         return 0;
-    for (monitor* other : storing)
+    for (monitor* other : storing())
         if (file_same_as_open(fileName, other->saveDataFile)) {
             notice(NOTICE_IN_USE);
             return 0;
@@ -467,7 +473,7 @@ int monitor::startStoring(const char* fileName)
         return 0;
     }
     saveDataName = fileName;
-    storing.push_back(this);
+    storing().push_back(this);
     return 1;
 }
 
@@ -488,7 +494,7 @@ int monitor::closeDataFile()
     int ok = std::fflush(saveDataFile) == 0 && !std::ferror(saveDataFile);
     ok = std::fclose(saveDataFile) == 0 && ok;
     saveDataFile = nullptr;
-    storing.erase(std::remove(storing.begin(), storing.end(), this), storing.end());
+    storing().erase(std::remove(storing().begin(), storing().end(), this), storing().end());
     return ok;
 }
 

@@ -142,12 +142,12 @@ TEST_F(GraphDialogTest, WindowsAreComparedAsWindowsNotByName)
     EXPECT_TRUE(isOpen(second));
 }
 
-// The close button asks the model through the handler: a window a graph
-// still draws in stays, one left without graphs closes.
+// The close button asks the model (through its window handler, which the
+// dialog finds by itself): a window a graph still draws in stays, one left
+// without graphs closes.
 TEST_F(GraphDialogTest, TheCloseButtonAsksTheModel)
 {
-    ModelWindowHandler handler(&model);
-    dialog->setWindowHandler(&handler);
+    EXPECT_EQ(modelWindowHandler(&model), modelWindowHandler(&model));
     saveGraph("a", "ball", "m1");
     MntrWin* first = dynamic_cast<MntrWin*>(model.find_graph("a")->display);
     ASSERT_NE(first, nullptr);

@@ -10,7 +10,6 @@
 
 #include "dialog/graphdlg.h"
 #include "dialog/messadlg.h"
-#include "dialog/mntrwin.h"
 #include "platform/platform.h"
 #include "toolkit/applic.h"
 #include "toolkit/button.h"
@@ -44,8 +43,7 @@ Particle* addBody(PhysicsModel& model, const char* name, double vy, int color)
 class ControlWindow : public GrphWin {
 public:
     explicit ControlWindow(PhysicsModel* model)
-        : GrphWin(nullptr, Point(380, 10), 250, 140, "PLOT DEMO", 0, 0, 0, 1, 1), model(model),
-          windows(model)
+        : GrphWin(nullptr, Point(380, 10), 250, 140, "PLOT DEMO", 0, 0, 0, 1, 1), model(model)
     {
         pan = new winPanel(this);
         addView(pan);
@@ -87,7 +85,6 @@ public:
 
 private:
     PhysicsModel* model; // not owned
-    ModelWindowHandler windows;
     MessageReporter reporter;
     winPanel* pan;
     Button* run;
@@ -119,7 +116,6 @@ private:
     {
         GraphDialog* d =
             new GraphDialog(this, model, Point(30, 100), 550, 330, "GRAPH", 0, 0, 0, 1, 1);
-        d->setWindowHandler(&windows);
         d->paintAllArea();
     }
 };

@@ -16,7 +16,7 @@ endfunction()
 function(kx_store_session name)
   kx_plot_session(${name} --fixture-dir /tmp/kinemax-plots-${name}
                   --env KINEMAX_DIR_ORDER=name
-                  --expect-file ball.dat=${CMAKE_CURRENT_SOURCE_DIR}/plots/store.dat ${ARGN})
+                  --expect-file ball.dat=store.dat ${ARGN})
 endfunction()
 
 # The reference images hold the English texts.

@@ -96,7 +96,8 @@ TEST(Events, TextEventsKeepTheirOwnCopy)
     other = e;
     EXPECT_STREQ(other.getString(), "mass");
     EXPECT_NE(other.getString(), e.getString());
-    other = other;
+    const textBoxCtrEvent& itself = other; // other = other, without clang's warning
+    other = itself;
     EXPECT_STREQ(other.getString(), "mass");
 
     auto* heapText = new char[6];
