@@ -135,6 +135,7 @@ kx_program_session(win_buttons ARGS orbit.kmx BEFORE ${copy}
                    SHOTS kx_win_buttons_1.png kx_win_buttons_2.png)
 kx_program_session(race GREEK ARGS race.kmx BEFORE "cp @DATA@/race.kmx ."
                    SHOTS kx_race_1.png kx_race_2.png kx_race_3.png)
+kx_program_session(dialogs GREEK SHOTS kx_dialogs_1.png kx_dialogs_2.png kx_dialogs_3.png)
 kx_program_session(missing GREEK ARGS missing.kmx SHOTS kx_missing_1.png)
 
 # kinemax --help names every option of the program, the platform's and the
