@@ -658,6 +658,7 @@ int PhysicsModel::scan_matches()
         if (!scan_pairs_parallel())
             return 0;
     } else {
+        PairScan::SerialClock clock(matches.pairs.size());
         for (const MatchTable::PairMatch& m : matches.pairs) {
             p1 = m.p1;
             p2 = m.p2;
@@ -667,6 +668,7 @@ int PhysicsModel::scan_matches()
             if (!calculate_force2())
                 return 0;
         }
+        clock.done();
     }
     p1 = p2 = nullptr;
     q1 = nullptr;
