@@ -1,6 +1,13 @@
 # Window-system sessions: windemo, three framed windows with labels, buttons
 # and pictures, driven by the scripts in windows/ on the headless presenter.
 # Every session runs through run-session.sh (kx_e2e_session in CMakeLists.txt).
+#
+# Moving, resizing, the size buttons, tabs, raising, a modal message and
+# the buttons at work are played on the real program (desktop.cmake); the
+# demo keeps what the real program does not show: labels of every
+# placement and boards with pictures, a window whose close button closes
+# it, the screen the escape key leaves behind, and its windows and message
+# in Greek.
 add_executable(windemo ${CMAKE_CURRENT_SOURCE_DIR}/windemo.cpp)
 target_link_libraries(windemo PRIVATE kx_dialog kx_toolkit kx_model kx_titles kx_platform)
 find_package(PNG REQUIRED)
@@ -23,23 +30,8 @@ endfunction()
 # The reference images hold the texts of one language.
 if(KINEMAX_LANG EQUAL 0)
   kx_window_session(start SHOTS win_start.png)
-  kx_window_session(drag SHOTS win_drag_outline.png win_drag_edge.png win_drag_landed.png)
-  kx_window_session(dragtab SHOTS win_dragtab.png)
-  kx_window_session(resize SHOTS win_resize_outline.png win_resize_min.png
-                    win_resize_small.png win_resize_grown.png)
-  kx_window_session(sizes SHOTS win_sizes_max.png win_sizes_restored.png=win_start.png
-                    win_sizes_min.png win_sizes_min_max.png=win_sizes_max.png
-                    win_sizes_max_min.png win_sizes_tabbed.png win_sizes_back.png=win_start.png)
-  kx_window_session(tab SHOTS win_tab_1.png win_tab_2.png win_tab_3.png=win_start.png)
-  kx_window_session(raise SHOTS win_raise_world.png win_raise_palette.png win_raise_monitor.png)
-  kx_window_session(modal SHOTS win_modal_open.png win_modal_click.png=win_modal_open.png
-                    win_modal_tab.png=win_modal_open.png win_modal_closed.png
-                    win_modal_raised.png=win_raise_world.png)
   kx_window_session(escape ARGS --final-shot win_escape.png SHOTS win_escape.png)
-  kx_window_session(exitbutton ARGS --final-shot win_exit.png SHOTS win_exit.png=win_escape.png)
   kx_window_session(close SHOTS win_close.png)
-  kx_window_session(buttons SHOTS win_buttons_picture_held.png win_buttons_text_held.png
-                    win_buttons_after.png)
 elseif(KINEMAX_LANG EQUAL 1)
   kx_window_session(greek SHOTS win_greek_start.png win_greek_message.png)
 endif()
