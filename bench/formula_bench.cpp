@@ -11,16 +11,25 @@
 #include <benchmark/benchmark.h>
 #include <muParser.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "model/formcode.h"
+#include "model/pairscan.h"
 #include "model/phymodel.h"
 
 namespace {
@@ -399,13 +408,84 @@ public:
     double vars[8];
 };
 
-// One step of each kind; the model's through its real runge_kutta.
+// The engine's thread settings for one row; restored to the defaults when
+// the row ends. `threads` 0 is the default number, `min_pairs` 0 the
+// default threshold; `gate` off makes every scan of enough pairs parallel.
+struct EngineSettings {
+    EngineSettings(int threads, int min_pairs, bool gate)
+    {
+        set_engine_threads(threads);
+        set_parallel_min_pairs(min_pairs);
+        set_parallel_gate(gate);
+    }
+    ~EngineSettings()
+    {
+        set_engine_threads(0);
+        set_parallel_min_pairs(0);
+        set_parallel_gate(true);
+    }
+};
+
+// One step of each kind; the model's through its real runge_kutta. The
+// compiled and reference rows are the serial engine (one thread).
 void nbody_model_step(benchmark::State& state, int reference)
 {
+    EngineSettings serial(1, 0, true);
     std::unique_ptr<PhysicsModel> model = nbody_model(static_cast<int>(state.range(0)), reference);
     for (auto _ : state)
         model->runge_kutta();
 }
+
+// The compiled engine with range(1) threads (0: the default), as a user
+// gets it: the default threshold and the busy-machine check on.
+void nbody_threads_step(benchmark::State& state)
+{
+    EngineSettings settings(static_cast<int>(state.range(1)), 0, true);
+    std::unique_ptr<PhysicsModel> model = nbody_model(static_cast<int>(state.range(0)), 0);
+    for (auto _ : state)
+        model->runge_kutta();
+}
+
+// range(1) 1: every scan parallel on the default threads, however small the
+// model; 0: the serial engine. Where the first starts to beat the second is
+// the default threshold.
+void nbody_forced_step(benchmark::State& state)
+{
+    EngineSettings settings(state.range(1) ? 0 : 1, 1, false);
+    std::unique_ptr<PhysicsModel> model = nbody_model(static_cast<int>(state.range(0)), 0);
+    for (auto _ : state)
+        model->runge_kutta();
+}
+
+// A machine whose cores are all busy with other work: one spinning process
+// per core, started before the row is measured and ended after it.
+class Spinners {
+public:
+    Spinners()
+    {
+        long cores = sysconf(_SC_NPROCESSORS_ONLN);
+        for (long i = 0; i < cores; ++i) {
+            pid_t pid = fork();
+            if (pid == 0) {
+                for (volatile unsigned long n = 0;; n = n + 1) {
+                }
+            }
+            if (pid > 0)
+                children.push_back(pid);
+        }
+        usleep(100000); // let the scheduler spread them
+    }
+    ~Spinners()
+    {
+        for (pid_t pid : children)
+            kill(pid, SIGKILL);
+        for (pid_t pid : children)
+            waitpid(pid, nullptr, 0);
+    }
+
+private:
+    std::vector<pid_t> children;
+};
 
 void nbody_cpp_step(benchmark::State& state)
 {
@@ -421,6 +501,51 @@ void nbody_muparser_step(benchmark::State& state)
     bodies.prepare();
     for (auto _ : state)
         bodies.step();
+}
+
+// The loaded machine, measured apart from Google Benchmark: with the
+// spinners running, the hand-written C++, the serial engine and the engine
+// on its default threads take turns, a few steps each, for `seconds`, so
+// that all three meet the same load, which on a shared machine changes from
+// second to second. Prints the mean time per step of each.
+void measure_loaded(int n, double seconds)
+{
+    Spinners busy;
+    HandWritten hand(n);
+    hand.prepare();
+    std::unique_ptr<PhysicsModel> serial = nbody_model(n, 0);
+    std::unique_ptr<PhysicsModel> parallel = nbody_model(n, 0);
+    typedef std::chrono::steady_clock Clock;
+    double spent[3] = {0, 0, 0};
+    long steps = 0;
+    const int block = 4;
+    Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                               std::chrono::duration<double>(seconds));
+    for (int round = 0; Clock::now() < end; ++round) {
+        for (int k = 0; k < 3; ++k) {
+            int which = (round + k) % 3;
+            Clock::time_point start = Clock::now();
+            for (int i = 0; i < block; ++i) {
+                if (which == 0) {
+                    hand.step();
+                    continue;
+                }
+                // The serial engine is the same engine kept below its
+                // threshold, so that the pool and its check stay as they are.
+                set_parallel_min_pairs(which == 1 ? std::numeric_limits<int>::max() : 0);
+                (which == 1 ? serial : parallel)->runge_kutta();
+            }
+            spent[which] += std::chrono::duration<double>(Clock::now() - start).count();
+        }
+        steps += block;
+    }
+    set_parallel_min_pairs(0);
+    double ms[3];
+    for (int k = 0; k < 3; ++k)
+        ms[k] = spent[k] * 1e3 / steps;
+    std::printf("N = %-4d C++ %8.3f  serial engine %8.3f  default threads %8.3f ms per step  "
+                "(default / serial %5.2f, %ld steps each)\n",
+                n, ms[0], ms[1], ms[2], ms[2] / ms[1], steps);
 }
 
 // ---------------------------------------------------------------------------
@@ -473,6 +598,7 @@ void check_agreement()
     std::printf("F1, F2, F3: compiled, reference reader and C++ agree bit for bit: %s\n",
                 formulas ? "yes" : "NO");
     const int steps = 20;
+    EngineSettings serial(1, 0, true);
     std::unique_ptr<PhysicsModel> compiled = nbody_model(50, 0);
     std::unique_ptr<PhysicsModel> reference = nbody_model(50, 1);
     HandWritten hand(50);
@@ -491,6 +617,16 @@ void check_agreement()
                 steps, same_models(*compiled, *reference) ? "yes" : "NO",
                 compiled_cpp ? "yes" : "NO",
                 same_states(*compiled, mu.bodies) ? "yes" : "no (its own arithmetic)");
+    for (int threads : {2, 4, 8, 0}) {
+        EngineSettings parallel(threads, 1, false);
+        std::unique_ptr<PhysicsModel> model = nbody_model(50, 0);
+        for (int i = 0; i < steps; ++i)
+            model->runge_kutta();
+        std::printf(
+            "N-body (50 bodies, %d RK4 steps), every scan on %d threads: same as one thread: "
+            "%s\n",
+            steps, engine_threads(), same_models(*model, *compiled) ? "yes" : "NO");
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -519,6 +655,16 @@ void register_all()
     ms(benchmark::RegisterBenchmark("NBody/cpp", nbody_cpp_step));
     ms(benchmark::RegisterBenchmark("NBody/muparser", nbody_muparser_step));
     ms(benchmark::RegisterBenchmark("NBody/reference", nbody_model_step, 1));
+    for (int n : {10, 50, 200})
+        for (int threads : {1, 2, 4, 8, 0})
+            benchmark::RegisterBenchmark("Threads", nbody_threads_step)
+                ->Unit(benchmark::kMillisecond)
+                ->Args({n, threads});
+    for (int n : {10, 15, 20, 30, 50})
+        for (int parallel : {0, 1})
+            benchmark::RegisterBenchmark("Forced", nbody_forced_step)
+                ->Unit(benchmark::kMillisecond)
+                ->Args({n, parallel});
 }
 
 // Keeps every run's time per iteration, by name, besides printing it. With
@@ -566,16 +712,60 @@ void print_table(const Collector& c)
         print_row(c, "NBody", n, "ms");
 }
 
+double time_of(const Collector& c, const std::string& name)
+{
+    auto it = c.times.find(name);
+    return it == c.times.end() ? 0.0 : it->second;
+}
+
+// The parallel engine: ms per RK4 step by number of threads, and how many
+// times faster than the hand-written serial C++ each is.
+void print_threads_table(const Collector& c)
+{
+    std::printf("\nThreads (%u cores, default %d threads): ms per RK4 step, (C++ / engine)\n",
+                std::thread::hardware_concurrency(), engine_threads());
+    std::printf("%-6s %10s %18s %18s %18s %18s %18s\n", "N", "C++", "1", "2", "4", "8", "default");
+    for (int n : {10, 50, 200}) {
+        double cpp = time_of(c, "NBody/cpp/" + std::to_string(n));
+        std::printf("%-6d %10.3f", n, cpp);
+        for (int threads : {1, 2, 4, 8, 0}) {
+            double t = time_of(c, "Threads/" + std::to_string(n) + "/" + std::to_string(threads));
+            std::printf(" %10.3f (%5.2fx)", t, t > 0 ? cpp / t : 0.0);
+        }
+        std::printf("\n");
+    }
+    std::printf("\nEvery scan parallel (default threads) against one thread, ms per step\n");
+    for (int n : {10, 15, 20, 30, 50}) {
+        double serial = time_of(c, "Forced/" + std::to_string(n) + "/0");
+        double parallel = time_of(c, "Forced/" + std::to_string(n) + "/1");
+        std::printf("N = %-4d pairs %-6d serial %8.4f  parallel %8.4f  (%5.2fx)\n", n,
+                    n * (n - 1) / 2, serial, parallel, parallel > 0 ? serial / parallel : 0.0);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    // --loaded_seconds=S: how long each loaded-machine measurement runs (0
+    // leaves them out).
+    double loaded_seconds = 4;
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--loaded_seconds=", 17) == 0)
+            loaded_seconds = std::atof(argv[i] + 17);
     check_agreement();
     register_all();
     Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
     print_table(collector);
+    print_threads_table(collector);
+    if (loaded_seconds > 0) {
+        std::printf("\nLoaded machine (one spinning process per core, %ld cores)\n",
+                    sysconf(_SC_NPROCESSORS_ONLN));
+        for (int n : {50, 200})
+            measure_loaded(n, loaded_seconds);
+    }
     benchmark::Shutdown();
     return 0;
 }

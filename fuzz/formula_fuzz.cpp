@@ -8,10 +8,10 @@
 // code on a frame of the same storage, and through a graph's compiled form;
 // any difference in a bit of the result, in the error or in the reports
 // aborts. A fourth context runs whole models: the text's lines are the
-// components of a field and of a pair force, and two models, one on each
-// engine (the compiled forms with the match table, and the reference
-// reader comparing names), are stepped side by side and compared bit for
-// bit after every step.
+// components of a field and of a pair force, and three models (the
+// compiled forms with the match table, the reference reader comparing
+// names, and the compiled forms with every pair scan on three threads) are
+// stepped side by side and compared bit for bit after every step.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +23,7 @@
 
 #include "model/force.h"
 #include "model/formcode.h"
+#include "model/pairscan.h"
 #include "model/graph.h"
 #include "model/particle.h"
 #include "model/phymodel.h"
@@ -338,16 +339,26 @@ bool same_model(const ModelSide& x, const ModelSide& y)
 
 const double STEPS[] = {0.01, 0.1, 0.001, 1.0, 0.0, -0.01, 0.5, 1e-9};
 
+// Side 0 steps with the serial compiled engine, side 1 with the reference
+// reader, side 2 with every pair scan on three threads.
+int step_side(ModelSide* side, int e)
+{
+    set_parallel_min_pairs(e == 2 ? 1 : std::numeric_limits<int>::max());
+    return side[e].model.oneMoreStep();
+}
+
 void run_models(const std::string& text, Settings& s, const std::string& q, const Values& v)
 {
+    set_engine_threads(3);
+    set_parallel_gate(false);
     const std::string& field_q = NAMES[s.next() % NAME_COUNT];
     int method = static_cast<int>(s.next() % 4) + METHOD_EULER;
     double step = STEPS[s.next() % (sizeof STEPS / sizeof STEPS[0])];
     std::vector<std::string> lines = lines_of(text);
-    ModelSide side[2];
-    for (int e = 0; e < 2; ++e) {
+    ModelSide side[3];
+    for (int e = 0; e < 3; ++e) {
         side[e].model.set_reporter(&side[e].recorder);
-        side[e].model.reference_reader = e;
+        side[e].model.reference_reader = e == 1;
         build_model(side[e].model, lines, q, field_q, v);
         side[e].model.integration_method = method;
         side[e].model.resetdt = step;
@@ -355,9 +366,11 @@ void run_models(const std::string& text, Settings& s, const std::string& q, cons
         side[e].model.simulation_stage = STAGE_RUNNING;
     }
     for (int i = 0; i < 6; ++i) {
-        int r0 = side[0].model.oneMoreStep();
-        int r1 = side[1].model.oneMoreStep();
-        if (r0 != r1 || !same_model(side[0], side[1])) {
+        int r0 = step_side(side, 0);
+        int r1 = step_side(side, 1);
+        int r2 = step_side(side, 2);
+        if (r0 != r1 || r0 != r2 || !same_model(side[0], side[1]) ||
+            !same_model(side[0], side[2])) {
             std::fprintf(stderr, "models differ at step %d, method %d, quantities [%s] [%s]: %s\n",
                          i, method, q.c_str(), field_q.c_str(), text.c_str());
             __builtin_trap();

@@ -1,10 +1,13 @@
-// Fuzzer of the two resource readers that take numbers from text files: the
-// picture file (width, height, one colour number per pixel) and the glyph
-// set pix.rsc (256 glyphs of 8 x 8 numbers). The first byte chooses the
-// reader, the rest is the file. Each input is written to a private
-// temporary directory; the glyph set is found there through the data
-// directory, so it is fuzzed only when the current directory has no
-// pix.rsc of its own.
+// Fuzzer of the picture file reader (Bmp: width, height, one colour number
+// per pixel, column by column). The input is the file, written to a private
+// temporary directory and read and painted by a Bmp. What must hold:
+// - the picture is empty or within the screen's size, with colours 0 to 15;
+// - written out again in the file's layout and read back, it is the same
+//   picture;
+// - where the input is plain decimal numbers between white space, the size
+//   is the first two when they are usable (else the picture is empty) and
+//   every pixel the low four bits of its number, black where the file ends
+//   early.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -13,16 +16,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "plain_numbers.h"
 #include "platform/platform.h"
 #include "toolkit/bmp.h"
-#include "toolkit/misc.h"
 #include "toolkit/view.h"
 
 namespace {
 
 std::string directory;
-bool glyphs_fuzzed = false;
 
 class Holder : public View {
 public:
@@ -33,52 +36,62 @@ public:
     }
 };
 
-void write_file(const std::string& path, const std::uint8_t* data, std::size_t size)
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<int> pixels; // column by column
+    bool operator==(const Picture& o) const { return w == o.w && h == o.h && pixels == o.pixels; }
+};
+
+// Reads and paints the file's text as a picture.
+Picture read_picture(const std::string& text)
 {
+    const std::string path = directory + "/picture.BMP";
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f)
         __builtin_trap();
-    std::fwrite(data, 1, size, f);
+    std::fwrite(text.data(), 1, text.size(), f);
     std::fclose(f);
-}
-
-// A picture is read and painted; its size stays within the screen and its
-// colours within the sixteen the screen has.
-void picture(const std::uint8_t* data, std::size_t size)
-{
-    const std::string path = directory + "/picture.BMP";
-    write_file(path, data, size);
     Holder parent(Rect(0, 0, 639, 479));
     Bmp* b = new Bmp(&parent, path.c_str());
     parent.addView(b);
-    const int w = b->pictureWidth(), h = b->pictureHeight();
-    if (w < 0 || h < 0 || w > 640 || h > 640 || (w == 0) != (h == 0))
+    Picture p;
+    p.w = b->pictureWidth();
+    p.h = b->pictureHeight();
+    if (p.w < 0 || p.h < 0 || p.w > 640 || p.h > 640 || (p.w == 0) != (p.h == 0))
         __builtin_trap();
-    for (int i = 0; i < w; i++)
-        for (int j = 0; j < h; j++)
+    for (int i = 0; i < p.w; i++)
+        for (int j = 0; j < p.h; j++) {
             if (b->pixelAt(i, j) < 0 || b->pixelAt(i, j) > 15)
                 __builtin_trap();
+            p.pixels.push_back(b->pixelAt(i, j));
+        }
     b->paintJob();
+    return p;
 }
 
-// A glyph set is read whole: 256 glyphs, codes 0 to 255 in order.
-void glyph_set(const std::uint8_t* data, std::size_t size)
+std::string write_out(const Picture& p)
 {
-    write_file(directory + "/pix.rsc", data, size);
-    Screen* s = new Screen;
-    int code = 0;
-    for (charPix* g = s->Head; g; g = g->next, ++code)
-        if (g->grama != code)
-            __builtin_trap();
-    if (code != 256)
-        __builtin_trap();
-    delete s;
+    std::string text = std::to_string(p.w) + " " + std::to_string(p.h) + "\n";
+    for (int c : p.pixels)
+        text += std::to_string(c) + " ";
+    return text;
+}
+
+Picture expected(const std::vector<int>& n)
+{
+    Picture p;
+    if (n.size() < 2 || n[0] <= 0 || n[1] <= 0 || n[0] > 640 || n[1] > 640)
+        return p;
+    p.w = n[0];
+    p.h = n[1];
+    for (size_t k = 0; k < static_cast<size_t>(p.w) * p.h; k++)
+        p.pixels.push_back(k + 2 < n.size() ? n[k + 2] & 15 : 0);
+    return p;
 }
 
 void remove_directory()
 {
     std::remove((directory + "/picture.BMP").c_str());
-    std::remove((directory + "/pix.rsc").c_str());
     rmdir(directory.c_str());
 }
 
@@ -91,21 +104,23 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         return 0;
     directory = name;
     std::atexit(remove_directory);
-    platform_set_data_dir(directory.c_str());
-    FILE* own = platform_open_resource("pix.rsc", "r");
-    glyphs_fuzzed = own == nullptr;
-    if (own)
-        std::fclose(own);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    if (directory.empty() || size == 0)
+    if (directory.empty())
         return 0;
-    if (data[0] == 'G' && glyphs_fuzzed)
-        glyph_set(data + 1, size - 1);
-    else
-        picture(data + 1, size - 1);
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    const Picture p = read_picture(text);
+    if (!(read_picture(write_out(p)) == p)) {
+        std::fprintf(stderr, "the picture written out reads back different\n");
+        __builtin_trap();
+    }
+    std::vector<int> numbers;
+    if (plain_numbers(text, &numbers) && !(expected(numbers) == p)) {
+        std::fprintf(stderr, "the picture is not what its numbers say\n");
+        __builtin_trap();
+    }
     return 0;
 }

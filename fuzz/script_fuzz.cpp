@@ -1,5 +1,9 @@
-// Fuzzer of the input script language. Every input is parsed as a script;
-// one that loads and writes no screenshot (a fuzzed file name could be any
+// Fuzzer of the input script language. Every input is written to a file and
+// loaded through the player's own file loader (ScriptPlayer::loadFile, what
+// --script uses), so that NUL bytes and lines of any length reach it. A
+// script that loads must hold no NUL byte; a refusal is one line naming the
+// file and the line, a few dozen characters beyond the name at most. One
+// that loads and writes no screenshot (a fuzzed file name could be any
 // path) is played to its end with the program reading every key and
 // pointer change, while the recorder writes what the program read. The
 // recording is then loaded and played in turn: it must give the program
@@ -30,6 +34,11 @@ namespace {
 const int MAX_PASSES = 20000;
 
 std::string recording;
+std::string scriptFile;
+
+// The longest usage text and a quoted word of at most 40 characters with
+// "...", the line number and the punctuation.
+const size_t MESSAGE_BEYOND_NAME = 100;
 
 bool writes_screenshot(std::string text)
 {
@@ -116,34 +125,67 @@ void round_trip(ScriptPlayer& player)
     }
 }
 
-void remove_recording()
+void remove_files()
 {
     std::remove(recording.c_str());
+    std::remove(scriptFile.c_str());
+}
+
+std::string private_file()
+{
+    char name[] = "/tmp/kinemax-script-fuzz-XXXXXX";
+    int fd = mkstemp(name);
+    if (fd < 0)
+        return "";
+    close(fd);
+    return name;
+}
+
+void write_script(const std::string& text)
+{
+    FILE* f = std::fopen(scriptFile.c_str(), "wb");
+    if (!f)
+        __builtin_trap();
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+}
+
+void check_refusal(const std::string& error)
+{
+    if (error.compare(0, scriptFile.size() + 1, scriptFile + ":") != 0 ||
+        error.find('\n') != std::string::npos ||
+        error.size() > scriptFile.size() + MESSAGE_BEYOND_NAME) {
+        std::fprintf(stderr, "bad refusal (%zu bytes): %.200s\n", error.size(), error.c_str());
+        __builtin_trap();
+    }
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    char name[] = "/tmp/kinemax-script-fuzz-XXXXXX";
-    int fd = mkstemp(name);
-    if (fd < 0)
-        return 0;
-    close(fd);
-    recording = name;
-    std::atexit(remove_recording);
+    recording = private_file();
+    scriptFile = private_file();
+    std::atexit(remove_files);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    if (recording.empty() || scriptFile.empty())
+        return 0;
     std::string text(reinterpret_cast<const char*>(data), size);
+    write_script(text);
     ScriptPlayer player;
     std::string error;
-    int loaded = player.load(text, "fuzz", &error);
-    if (!loaded && error.compare(0, 5, "fuzz:") != 0)
+    int loaded = player.loadFile(scriptFile, &error);
+    if (!loaded)
+        check_refusal(error);
+    if (loaded && text.find('\0') != std::string::npos) {
+        std::fprintf(stderr, "a script with a NUL byte loaded\n");
         __builtin_trap();
-    if (loaded && !writes_screenshot(text) && size < 4096 && !recording.empty())
+    }
+    if (loaded && !writes_screenshot(text) && size < 4096)
         round_trip(player);
     platform_reset();
     return 0;

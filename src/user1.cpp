@@ -16,6 +16,7 @@
 #include "model/modelfile.h"
 #include "model/phymodel.h"
 #include "platform/dirs.h"
+#include "platform/files.h"
 #include "titles.h"
 #include "toolkit/board.h"
 #include "toolkit/button.h"
@@ -93,17 +94,21 @@ User1::User1(int prd)
     buildPalette();
 }
 
+// The model lives as long as the main window: the program's exit and the
+// tests end both together.
 User1::~User1()
 {
+    delete theModel;
     delete[] Fname;
 }
 
 // "kinema.srt" holds one word, the last model file; without it the file
-// dialogs start on the pattern "*.*".
+// dialogs start on the pattern "*.*". Only a regular file is read: a FIFO
+// in its place would hold the start for ever.
 void User1::readStartFile()
 {
     char word[START_WORD];
-    std::FILE* f = std::fopen(START_FILE, "r");
+    std::FILE* f = file_open_regular(START_FILE, "r");
     int got = f && std::fscanf(f, "%179s", word) == 1;
     if (f)
         std::fclose(f);

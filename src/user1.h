@@ -79,7 +79,7 @@ public:
 
 private:
     float hold_display_scale;
-    PhysicsModel* theModel; // owned, never destroyed while the program runs
+    PhysicsModel* theModel; // owned, destroyed with the main window
     // The widgets are owned by the view trees of their windows, the windows
     // and dialogs by the window manager: these pointers only name them.
     Display* world;

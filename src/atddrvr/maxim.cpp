@@ -4,11 +4,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <cerrno>
+#include <limits>
 #include <memory>
+#include <sstream>
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/files.h"
 #include "platform/parport.h"
 
 namespace {
@@ -187,6 +190,14 @@ private:
     size_t at = 0;
 };
 
+// A period so small (a subnormal, say) that the phase of a later reading
+// overflows would give NaN readings; the largest phase is that of the last
+// reading the counter can number.
+int phase_finite(double period)
+{
+    return std::isfinite(TWO_PI * (double)std::numeric_limits<unsigned long>::max() / period);
+}
+
 SampleSource* make_sine(const std::string& setting, std::string* why)
 {
     std::vector<std::string> fields = split(setting, ':');
@@ -194,11 +205,11 @@ SampleSource* make_sine(const std::string& setting, std::string* why)
     int ok = fields.size() == 3 || fields.size() == 4;
     for (size_t i = 1; ok && i < fields.size(); i++)
         ok = parse_number(fields[i], &number[i - 1]);
-    if (ok && number[1] > 0)
+    if (ok && number[1] > 0 && phase_finite(number[1]))
         return new SineSource(number[0], number[1], number[2]);
     *why = "\"" + setting +
            "\" is not sine:AMPLITUDE:PERIOD[:OFFSET]"
-           " with numbers and a positive PERIOD";
+           " with numbers and a positive PERIOD large enough to compute its phase";
     return nullptr;
 }
 
@@ -207,13 +218,31 @@ int blank(const std::string& line)
     return line.find_first_not_of(" \t\r") == std::string::npos;
 }
 
+// The whole file, or 0 with the reason. Only a regular file is read: a FIFO
+// would hang the open, a directory read as empty.
+int read_sample_file(const std::string& path, std::string* text, std::string* why)
+{
+    std::FILE* f = file_open_regular(path.c_str(), "r");
+    if (!f) {
+        *why = "cannot open the sample file \"" + path + "\": " + file_error(errno);
+        return 0;
+    }
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
+        text->append(buf, n);
+    int failed = std::ferror(f);
+    std::fclose(f);
+    if (failed)
+        *why = "cannot read the sample file \"" + path + "\"";
+    return !failed;
+}
+
 SampleSource* make_file(const std::string& path, std::string* why)
 {
-    std::ifstream in(path);
-    if (!in) {
-        *why = "cannot open the sample file \"" + path + "\"";
+    std::string text;
+    if (!read_sample_file(path, &text, why))
         return nullptr;
-    }
+    std::istringstream in(text);
     std::vector<int> samples;
     std::string line;
     for (int number = 1; std::getline(in, line); number++) {

@@ -26,14 +26,3 @@ int has_white_space(const std::string& text)
             return 1;
     return 0;
 }
-
-// The model file's reader stops a section at these words.
-int is_file_marker(const std::string& text)
-{
-    static const char* const markers[] = {"FIELD_SECTION", "GRAPH_SECTION", "SYSTEM_SECTION",
-                                          "NEW_OBJECT"};
-    for (const char* m : markers)
-        if (text == m)
-            return 1;
-    return 0;
-}

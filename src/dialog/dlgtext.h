@@ -1,8 +1,6 @@
-// The texts the dialogs take from their fields, and the tests a text must
-// pass before a dialog stores it into the model. A model file holds every
-// name and formula as one word between white space, so an empty text or one
-// with white space inside would be read back into the wrong places, and a
-// name equal to a section marker would end its section early.
+// The texts the dialogs take from their fields, the tests the dialogs make
+// of them before storing them into the model, and the messages shared by
+// several dialogs.
 #pragma once
 #include <string>
 
@@ -14,8 +12,6 @@ std::string field_text(textBox* box);
 int is_blank(const std::string& text);
 // Holds a blank, a tab or another white-space character.
 int has_white_space(const std::string& text);
-// One of the words that mark the sections and records of a model file.
-int is_file_marker(const std::string& text);
 
 // The message of a dialog that refuses a number that is not finite (NaN or
 // infinite): such a value would spread through every step and every drawing

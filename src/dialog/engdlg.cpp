@@ -27,8 +27,7 @@ EngineDialog::EngineDialog(Handler* next, PhysicsModel* pmp, Point location, int
     theWinMgr.setSwap(0);
     pan1 = new winPanel(this);
     addView(pan1);
-    ExitButton = new Button(pan1, this, Point(260, 65), 60, 20, titles[NL_ * 13 + lang]);
-    pan1->addView(ExitButton);
+    ExitButton = add_button(pan1, this, Point(260, 65), 60, 20, titles[NL_ * 13 + lang]);
     add_caption(pan1, Point(10, 150), 210, 57);
     strobeButton = new ToggleButton(pan1, this, Point(60, 240), 110, 20, titles[NL_ * 60 + lang],
                                     pmp->strobeflag);

@@ -5,7 +5,7 @@
 namespace {
 
 const ForceList FIELDS = {&PhysicsModel::headField, &PhysicsModel::add_field,
-                          &PhysicsModel::find_field, &PhysicsModel::remove_field, 0};
+                          &PhysicsModel::find_field, &PhysicsModel::remove_field};
 
 } // namespace
 

@@ -24,7 +24,7 @@ const char* text(int row)
 FDialog::FDialog(Handler* next, Point location, int wid, int len, const char* title,
                  const char* nam, int dflag, int mmflag, int sflag, int shflag, int tflag)
     : GrphWin(next, location, wid, len, title, dflag, mmflag, sflag, shflag, tflag), load(0),
-      holdsSwitching(1), bufwdir(dir_current())
+      holdsSwitching(1)
 {
     theWinMgr.setSwap(0);
     pan1 = new winPanel(this);
@@ -73,7 +73,7 @@ void FDialog::addLists()
 FDialog::~FDialog()
 {
     releaseSwitching();
-    dir_change(bufwdir);
+    bufwdir.enter();
 }
 
 Button* FDialog::addButton(Point loc, int wid, int len, const char* caption)

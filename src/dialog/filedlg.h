@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dirs.h"
 #include "toolkit/grphwin.h"
 
 class Button;
@@ -16,7 +17,6 @@ class labelBox;
 class selectBox;
 class textBox;
 class winPanel;
-struct DirEntry;
 
 class FDialog : public GrphWin {
 public:
@@ -43,8 +43,8 @@ public:
 
 private:
     int load;
-    int holdsSwitching;  // 1 from construction until OK or destruction
-    std::string bufwdir; // the directory where the dialog opened
+    int holdsSwitching; // 1 from construction until OK or destruction
+    DirPlace bufwdir;   // the directory where the dialog opened
     // The controls are children of pan1, and pan1 of the dialog; these only
     // name them.
     Button* OkButton;

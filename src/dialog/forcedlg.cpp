@@ -17,7 +17,7 @@
 namespace {
 
 const ForceList FORCES = {&PhysicsModel::headForce, &PhysicsModel::add_force,
-                          &PhysicsModel::find_force, &PhysicsModel::remove_force, 1};
+                          &PhysicsModel::find_force, &PhysicsModel::remove_force};
 
 } // namespace
 
@@ -30,20 +30,20 @@ ForceListDialog::ForceListDialog(const ForceList& list, Handler* next, PhysicsMo
     theWinMgr.setSwap(0);
     pan1 = new winPanel(this);
     addView(pan1);
-    NewButton = addButton(Point(290, 40), titles[NL_ * 19 + lang]);
-    DeleteButton = addButton(Point(290, 65), titles[NL_ * 20 + lang]);
-    OkButton = addButton(Point(360, 40), "OK");
-    ExitButton = addButton(Point(360, 65), titles[NL_ * 13 + lang]);
+    NewButton = add_button(pan1, this, Point(290, 40), 60, 20, titles[NL_ * 19 + lang]);
+    DeleteButton = add_button(pan1, this, Point(290, 65), 60, 20, titles[NL_ * 20 + lang]);
+    OkButton = add_button(pan1, this, Point(360, 40), 60, 20, "OK");
+    ExitButton = add_button(pan1, this, Point(360, 65), 60, 20, titles[NL_ * 13 + lang]);
     add_caption(pan1, Point(10, 230), 70, 21);
-    quantityBox = addField(Point(90, 230), 14);
+    quantityBox = add_field(pan1, this, Point(90, 230), 14);
     add_caption(pan1, Point(10, 200), 70, 33);
-    zforceBox = addField(Point(90, 200), 42);
+    zforceBox = add_field(pan1, this, Point(90, 200), 42);
     add_caption(pan1, Point(10, 170), 70, 34);
-    yforceBox = addField(Point(90, 170), 42);
+    yforceBox = add_field(pan1, this, Point(90, 170), 42);
     add_caption(pan1, Point(10, 140), 70, 35);
-    xforceBox = addField(Point(90, 140), 42);
+    xforceBox = add_field(pan1, this, Point(90, 140), 42);
     add_caption(pan1, Point(10, 30), 70, 30);
-    forceName = addField(Point(90, 30), 15);
+    forceName = add_field(pan1, this, Point(90, 30), 15);
     forceName->setFocus();
     add_caption(pan1, Point(10, 60), 70, 22);
     // Without a next handler the selection reaches the dialog through the GUI
@@ -59,21 +59,6 @@ ForceListDialog::~ForceListDialog()
     theWinMgr.setSwap(1);
 }
 
-Button* ForceListDialog::addButton(Point loc, const char* caption)
-{
-    Button* b = new Button(pan1, this, loc, 60, 20, caption);
-    pan1->addView(b);
-    return b;
-}
-
-textBox* ForceListDialog::addField(Point loc, int chars)
-{
-    textBox* t = new textBox(pan1, this, loc, chars);
-    t->setContent("");
-    pan1->addView(t);
-    return t;
-}
-
 Force* ForceListDialog::find(const char* name)
 {
     return (pointerPhysicsModel->*edited.find)(name);
@@ -83,34 +68,6 @@ void ForceListDialog::fillforces()
 {
     for (Force* f = pointerPhysicsModel->*edited.head; f != nullptr; f = f->next_force)
         forces->setString(f->get_name());
-}
-
-// Why the fields cannot be stored, or null. Every text goes into the model
-// file as one word; a pair force's quantity must also leave room for the
-// digit its formulas add to it. The formulas themselves are not tested: the
-// model reports their errors when it evaluates them.
-const char* ForceListDialog::refusal(const std::string& name) const
-{
-    if (has_white_space(name))
-        return "No blanks in a name";
-    if (is_file_marker(name))
-        return "Name reserved by model files";
-    std::string quantity = field_text(quantityBox);
-    if (is_blank(quantity))
-        return "Type a quantity name";
-    if (has_white_space(quantity))
-        return "No blanks in a quantity name";
-    if (edited.pairs &&
-        quantity.size() > static_cast<std::string::size_type>(MAX_PAIR_QUANTITY_LENGTH))
-        return "Quantity name too long";
-    for (textBox* formula : {xforceBox, yforceBox, zforceBox}) {
-        std::string text = field_text(formula);
-        if (is_blank(text))
-            return "Type all three formulas";
-        if (has_white_space(text))
-            return "No blanks in formulas";
-    }
-    return nullptr;
 }
 
 // The force of that name, made and linked through the model when the list
@@ -127,16 +84,19 @@ Force* ForceListDialog::forceNamed(const std::string& name)
     return f;
 }
 
-// A blank name with other fields filled would throw the typed texts away
-// (OK and NEW empty the fields), so it is refused too.
+// A blank name saves nothing. With texts typed it is refused, since OK, NEW
+// and a choice from the list would otherwise throw them away. Every other
+// text is stored as typed: the model file holds any text, and the model
+// reports a formula's errors when it evaluates it. The message is in lower
+// case, like the model's own: the Greek glyph set draws capitals as Greek
+// letters, so it reads the same in both languages.
 int ForceListDialog::save()
 {
     std::string name = field_text(forceName);
-    if (is_blank(name) && textsBlank())
-        return 0;
-    const char* why = is_blank(name) ? "Type a name first" : refusal(name);
-    if (why != nullptr) {
-        showMessage(this, why);
+    if (is_blank(name)) {
+        if (textsBlank())
+            return 0;
+        showMessage(this, "type a name first");
         return 1;
     }
     activeForce = forceNamed(name);

@@ -24,9 +24,6 @@ struct ForceList {
     void (PhysicsModel::*add)(Force*);
     Force* (PhysicsModel::*find)(const char*);
     int (PhysicsModel::*remove)(const char*);
-    // 1: forces between pairs, whose formulas read the quantity as its name
-    // followed by a digit, which bounds the name's length.
-    int pairs;
 };
 
 class ForceListDialog : public GrphWin {
@@ -41,9 +38,9 @@ public:
     void handleEvent(const Event& action) override;
     // Writes the fields into the force of the typed name, creating it when
     // the list has none. 0 when saved, and when the name and every field are
-    // blank (nothing to save); 1 when a text was refused, after a message
-    // that says why: the model is then unchanged and the fields keep their
-    // texts for correcting.
+    // blank (nothing to save); 1 when the name is blank but other texts are
+    // typed, after a message: the model is then unchanged and the fields keep
+    // their texts.
     int save();
     // Appends every name of the edited list to the list box, in list order.
     void fillforces();
@@ -78,10 +75,7 @@ private:
     textBox* quantityBox;
     winPanel* pan1;
 
-    Button* addButton(Point loc, const char* caption);
-    textBox* addField(Point loc, int chars);
     Force* find(const char* name);
-    const char* refusal(const std::string& name) const;
     Force* forceNamed(const std::string& name);
     int textsBlank();
     void emptyFields();

@@ -48,7 +48,8 @@ const char* orBlank(const char* s)
 GraphDialog::GraphDialog(Handler* next, PhysicsModel* pmp, Point location, int wid, int len,
                          const char* title, int dflag, int mmflag, int sflag, int shflag, int tflag)
     : GrphWin(next, location, wid, len, title, dflag, mmflag, sflag, shflag, tflag),
-      activeGraph(nullptr), activeMntrWin(nullptr), pointerPhysicsModel(pmp), windowHandler(nullptr)
+      activeGraph(nullptr), activeMntrWin(nullptr), pointerPhysicsModel(pmp),
+      windowHandler(modelWindowHandler(pmp))
 {
     theWinMgr.setSwap(0);
     pan1 = new winPanel(this);
@@ -108,6 +109,7 @@ void GraphDialog::addCaption(Point loc, int wid, const char* caption)
 textBox* GraphDialog::addField(Point loc, int chars)
 {
     textBox* t = new textBox(pan1, this, loc, chars);
+    t->setContent("");
     pan1->addView(t);
     return t;
 }

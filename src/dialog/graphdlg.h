@@ -29,8 +29,8 @@ public:
     void mntrwindel(Graph* dp);
 
     // The next handler of the monitor windows this dialog opens, which hears
-    // of their close buttons (a ModelWindowHandler for the model); not
-    // owned. Without one their close buttons do nothing.
+    // of their close buttons; not owned. The model's own
+    // (modelWindowHandler) unless another is set.
     void setWindowHandler(Handler* h) { windowHandler = h; }
 
     Graph* getActiveGraph() const { return activeGraph; }

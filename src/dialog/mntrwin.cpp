@@ -1,5 +1,7 @@
 #include "mntrwin.h"
 
+#include <map>
+
 #include "dialog/monidlg.h"
 #include "toolkit/button.h"
 #include "toolkit/monitor.h"
@@ -106,4 +108,15 @@ GraphDisplay* MntrWinMaker::openGraphDisplay(const char* name, int x, int y, int
     m->setydivisions(ranges[5]);
     w->paintAllArea();
     return w;
+}
+
+// On the heap for good: windows destroyed at exit come after every static.
+Handler* modelWindowHandler(PhysicsModel* model)
+{
+    static std::map<PhysicsModel*, ModelWindowHandler*>* handlers =
+        new std::map<PhysicsModel*, ModelWindowHandler*>;
+    ModelWindowHandler*& h = (*handlers)[model];
+    if (!h)
+        h = new ModelWindowHandler(model);
+    return h;
 }

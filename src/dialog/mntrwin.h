@@ -82,3 +82,7 @@ public:
 private:
     PhysicsModel* model; // not owned
 };
+
+// The one ModelWindowHandler of a model, made at the first call and kept for
+// the rest of the program, since the windows it serves outlive any dialog.
+Handler* modelWindowHandler(PhysicsModel* model);

@@ -1,8 +1,5 @@
 #include "monidlg.h"
 
-#include <cstdlib>
-#include <cstring>
-
 #include "dialog/filedlg.h"
 #include "dialog/messadlg.h"
 #include "titles.h"
@@ -50,16 +47,12 @@ setMonitorDialog::setMonitorDialog(Handler* next, monitor* mon, Point location, 
     xmax = addField(50, mon->getxmax());
     xmin = addField(25, mon->getxmin());
     textBox* order[6] = {xmin, xmax, xdivisions, ymin, ymax, ydivisions};
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 6; ++i)
         fields[i] = order[i];
-        shown[i] = order[i]->getString();
-    }
 }
 
 setMonitorDialog::~setMonitorDialog()
 {
-    for (char* s : shown)
-        delete[] s;
     theWinMgr.setSwap(1);
 }
 
@@ -95,37 +88,33 @@ void setMonitorDialog::handleEvent(const Event& action)
 }
 
 // A field the user left as it was shows the value rounded to two decimals;
-// reading that back would change the value, so it keeps the stored one.
-float setMonitorDialog::valueOf(int i, float stored)
-{
-    char* now = fields[i]->getString();
-    float value = std::strcmp(now, shown[i]) == 0 ? stored : static_cast<float>(std::atof(now));
-    delete[] now;
-    return value;
-}
-
+// it gives back the exact value it was made from, so the monitor keeps it.
 void setMonitorDialog::apply()
 {
-    anyMonitor->setxmin(valueOf(0, anyMonitor->getxmin()));
-    anyMonitor->setxmax(valueOf(1, anyMonitor->getxmax()));
-    anyMonitor->setxdivisions(valueOf(2, anyMonitor->getxdivisions()));
-    anyMonitor->setymin(valueOf(3, anyMonitor->getymin()));
-    anyMonitor->setymax(valueOf(4, anyMonitor->getymax()));
-    anyMonitor->setydivisions(valueOf(5, anyMonitor->getydivisions()));
+    anyMonitor->setxmin(static_cast<float>(xmin->getNumber()));
+    anyMonitor->setxmax(static_cast<float>(xmax->getNumber()));
+    anyMonitor->setxdivisions(static_cast<float>(xdivisions->getNumber()));
+    anyMonitor->setymin(static_cast<float>(ymin->getNumber()));
+    anyMonitor->setymax(static_cast<float>(ymax->getNumber()));
+    anyMonitor->setydivisions(static_cast<float>(ydivisions->getNumber()));
 }
 
+// The monitor's window is repainted rather than the monitor alone: other
+// controls of the window (the send-text toggle) lie over the monitor.
 void MonitorDialogOpener::openSettings(monitor* m)
 {
     setMonitorDialog* d =
         new setMonitorDialog(m, m, Point(150, 150), 300, 300, text(52), 0, 0, 0, 1, 1);
-    m->paintAllArea();
+    m->getParentWindow()->paintAllArea();
     d->paintAllArea();
 }
 
+// The name field starts empty: a blank in it would end up in the name of
+// the file the user types.
 View* MonitorDialogOpener::openStoreDialog(monitor* m)
 {
-    FDialog* d = new FDialog(m, Point(100, 100), 400, 300, text(53), " ", 0, 0, 0, 1, 1);
-    m->paintAllArea();
+    FDialog* d = new FDialog(m, Point(100, 100), 400, 300, text(53), "", 0, 0, 0, 1, 1);
+    m->getParentWindow()->paintAllArea();
     d->paintAllArea();
     return d;
 }
@@ -138,7 +127,7 @@ void MonitorDialogOpener::showNotice(monitor* m, MonitorNotice n)
     if (n == NOTICE_BEING_STORED) {
         MessageDialog* d =
             new MessageDialog(text(54), m, Point(150, 150), 300, 200, text(40), 0, 0, 0, 1, 1);
-        m->paintAllArea();
+        m->getParentWindow()->paintAllArea();
         d->paintAllArea();
         return;
     }

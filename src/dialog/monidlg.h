@@ -39,19 +39,16 @@ private:
     textBox* ydivisions;
     winPanel* pan1;
     textBox* fields[6];
-    // The texts the fields were given, to tell which ones the user changed.
-    char* shown[6];
 
     void addCaption(Point loc, int row);
     textBox* addField(int y, float value);
-    float valueOf(int i, float stored);
     void apply();
 };
 
 // The dialog layer's side of the monitor's buttons: the settings dialog at
 // (150, 150), 300 x 300; the file dialog at (100, 100), 400 x 300; notices
-// in a message window at (150, 150), 300 x 200. Every window is painted
-// after the monitor.
+// in a message window at (150, 150), 300 x 200. Each is painted after the
+// monitor's window.
 class MonitorDialogOpener : public MonitorDialogs {
 public:
     void openSettings(monitor* m) override;

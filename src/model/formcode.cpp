@@ -604,7 +604,7 @@ void FormulaCode::compile(const char* text, const FormulaContext& context)
 // A program of one plain instruction (a number, a variable, a sum,
 // difference or product of two leaves: "0", "-9.81*mass") is computed
 // without setting up the machine; anything else goes on to the machine.
-int FormulaCode::evaluate(const FormulaFrame& frame, double* result) const
+int FormulaCode::evaluate(const FormulaFrame& frame, double* result, double* machine_stack) const
 {
     if (single) {
         const FormulaInstr& in = code[0];
@@ -649,10 +649,10 @@ int FormulaCode::evaluate(const FormulaFrame& frame, double* result) const
             return FORMULA_OK;
         }
     }
-    return run(frame, result);
+    return run(frame, result, machine_stack);
 }
 
-int FormulaCode::run(const FormulaFrame& frame, double* result) const
+int FormulaCode::run(const FormulaFrame& frame, double* result, double* machine_stack) const
 {
 #define KX_LABEL_OP(name, label) &&label,
 #define KX_LABEL_FORM(pre, suf, label)                                                             \
@@ -663,7 +663,7 @@ int FormulaCode::run(const FormulaFrame& frame, double* result) const
     static_assert(sizeof labels / sizeof *labels == OP_COUNT, "one label per instruction");
     const FormulaInstr* ip = code.data();
     double acc = 0;
-    double* sp = stack.data();
+    double* sp = machine_stack;
     goto* labels[ip->op];
 end:
     *result = acc;

@@ -97,7 +97,13 @@ public:
 
     // Runs the program on `frame`. Returns FORMULA_OK with the value in
     // *result, or the number of the error the reader would have reported.
-    int evaluate(const FormulaFrame& frame, double* result) const;
+    int evaluate(const FormulaFrame& frame, double* result) const
+    {
+        return evaluate(frame, result, stack.data());
+    }
+    // The same on a stack of at least depth() + 1 values of the caller's:
+    // threads that evaluate side by side each bring their own.
+    int evaluate(const FormulaFrame& frame, double* result, double* machine_stack) const;
 
     // The word the reader held when it raised the error (the unknown name
     // of an unknown-variable error; empty otherwise).
@@ -108,12 +114,13 @@ public:
     int depth() const { return stack_depth; }
 
 private:
-    int run(const FormulaFrame& frame, double* result) const;
+    int run(const FormulaFrame& frame, double* result, double* machine_stack) const;
 
     std::vector<FormulaInstr> code; // ends with an end or a raise
     int stack_depth;                // the most pending left operands
-    // The machine's stack. Evaluation never nests (no formula evaluates
-    // another), so one stack per program serves.
+    // The machine's stack for evaluations on the model's own thread.
+    // Evaluation never nests (no formula evaluates another), so one stack
+    // per program serves there.
     mutable std::vector<double> stack;
     bool single; // one instruction that evaluate computes directly
     std::string word;

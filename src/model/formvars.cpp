@@ -79,6 +79,19 @@ int find_pair(const char* word, const FormulaContext& context, VariableRef* ref)
 
 } // namespace
 
+FormulaFrame formula_frame(const double* time, const double* step, const Particle* a,
+                           const Particle* b, const Quantity* qa, const Quantity* qb)
+{
+    FormulaFrame frame;
+    frame.base[BASE_TIME] = reinterpret_cast<const char*>(time);
+    frame.base[BASE_STEP] = reinterpret_cast<const char*>(step);
+    frame.base[BASE_PARTICLE1] = reinterpret_cast<const char*>(a);
+    frame.base[BASE_PARTICLE2] = reinterpret_cast<const char*>(b);
+    frame.base[BASE_QUANTITY1] = reinterpret_cast<const char*>(qa ? &qa->value : nullptr);
+    frame.base[BASE_QUANTITY2] = reinterpret_cast<const char*>(qb ? &qb->value : nullptr);
+    return frame;
+}
+
 bool pair_name_fits(const char* name)
 {
     return std::strlen(name) <= static_cast<std::size_t>(MAX_PAIR_QUANTITY_LENGTH);

@@ -43,6 +43,13 @@ struct FormulaVariable {
     PairNaming pair;         // named in a force formula
 };
 
+// The storage a compiled formula reads (formcode.h) for one evaluation: the
+// model's time and step, the particle or the pair, and the value of each
+// matching quantity (null when there is none).
+struct FormulaFrame;
+FormulaFrame formula_frame(const double* time, const double* step, const Particle* a,
+                           const Particle* b, const Quantity* qa, const Quantity* qb);
+
 // What a word names: the variable, and whose it is (1: the particle or
 // particle 1, 2: particle 2).
 struct VariableRef {

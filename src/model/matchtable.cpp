@@ -62,6 +62,7 @@ void MatchTable::outline(Particle* particles, Force* field_list, Force* force_li
 // particle 2 has too (its first of that name), every force of that name.
 void MatchTable::rebuild(Particle* particles, Force* field_list, Force* force_list)
 {
+    ++rebuilds;
     fields.clear();
     pairs.clear();
     for (Force* f = field_list; f; f = f->next_force)

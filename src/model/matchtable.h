@@ -53,6 +53,10 @@ public:
     std::vector<FieldMatch> fields;
     std::vector<PairMatch> pairs;
 
+    // Counts the rebuilds, so that what is derived from the matches can tell
+    // when to derive it again.
+    unsigned long rebuilds = 0;
+
 private:
     void rebuild(Particle* particles, Force* fields, Force* forces);
     // The elements of the lists in order, each list ended by a null.

@@ -8,6 +8,7 @@
 #include "model/formtoken.h"
 #include "model/matchtable.h"
 #include "model/modelutil.h"
+#include "model/pairscan.h"
 
 namespace {
 
@@ -121,11 +122,12 @@ void ModelReporter::note(const char* text)
 PhysicsModel::PhysicsModel()
     : headParticle(nullptr), headForce(nullptr), headField(nullptr), headGraph(nullptr),
       simulation_stage(STAGE_STOPPED), integration_method(METHOD_EULER), strobeflag(0),
-      strobeinterval(1.0), strobetime(0), time_counter(0), dt(0.01), resetdt(0.01), dt_max(0.1),
-      e(0.001), start_flag(1), force_flag(0), timetemp(0), econ(0.0006), safety(0.9), emax(0),
-      emaxvx(0), emaxvy(0), emaxvz(0), p1(nullptr), p2(nullptr), q1(nullptr), q2(nullptr),
-      f(nullptr), gp(nullptr), reference_reader(0), prog(""), token_type(TOKEN_NONE), eval_error(0),
-      nesting(0), reporter(&default_reporter), lx(nullptr), ly(nullptr), signal_source(nullptr),
+      strobeinterval(DEFAULT_STROBEINTERVAL), strobetime(0), time_counter(0), dt(DEFAULT_RESETDT),
+      resetdt(DEFAULT_RESETDT), dt_max(DEFAULT_DT_MAX), e(DEFAULT_TOLERANCE), start_flag(1),
+      force_flag(0), timetemp(0), econ(0.0006), safety(0.9), emax(0), emaxvx(0), emaxvy(0),
+      emaxvz(0), p1(nullptr), p2(nullptr), q1(nullptr), q2(nullptr), f(nullptr), gp(nullptr),
+      reference_reader(0), prog(""), token_type(TOKEN_NONE), eval_error(0), nesting(0),
+      reporter(&default_reporter), lx(nullptr), ly(nullptr), signal_source(nullptr),
       world_display(nullptr), display_maker(nullptr)
 {
     token[0] = 0;
@@ -334,14 +336,7 @@ int PhysicsModel::evaluate_graph_x(Particle* p, Graph* g, double* result)
 // The storage the compiled forms read for this context.
 FormulaFrame PhysicsModel::make_frame(Particle* a, Particle* b, Quantity* qa, Quantity* qb)
 {
-    FormulaFrame frame;
-    frame.base[BASE_TIME] = reinterpret_cast<const char*>(&timetemp);
-    frame.base[BASE_STEP] = reinterpret_cast<const char*>(&dt);
-    frame.base[BASE_PARTICLE1] = reinterpret_cast<const char*>(a);
-    frame.base[BASE_PARTICLE2] = reinterpret_cast<const char*>(b);
-    frame.base[BASE_QUANTITY1] = reinterpret_cast<const char*>(qa ? &qa->value : nullptr);
-    frame.base[BASE_QUANTITY2] = reinterpret_cast<const char*>(qb ? &qb->value : nullptr);
-    return frame;
+    return formula_frame(&timetemp, &dt, a, b, qa, qb);
 }
 
 // Runs a compiled form. Its error is reported exactly as the reader would
@@ -352,9 +347,15 @@ int PhysicsModel::run_code(const FormulaCode& code, const FormulaFrame& frame, d
     int error = code.evaluate(frame, result);
     if (error == FORMULA_OK)
         return 1;
+    report_code_error(code, error);
+    return 0;
+}
+
+// A compiled form's error, with the word the reader would hold.
+void PhysicsModel::report_code_error(const FormulaCode& code, int error)
+{
     std::snprintf(token, sizeof token, "%s", code.error_word());
     serror(error);
-    return 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -654,18 +655,59 @@ int PhysicsModel::scan_matches()
         if (!calculate_force1())
             return 0;
     }
-    for (const MatchTable::PairMatch& m : matches.pairs) {
-        p1 = m.p1;
-        p2 = m.p2;
-        q1 = m.q1;
-        q2 = m.q2;
-        f = m.force;
-        if (!calculate_force2())
+    if (PairScan::wanted(matches.pairs.size())) {
+        if (!scan_pairs_parallel())
             return 0;
+    } else {
+        for (const MatchTable::PairMatch& m : matches.pairs) {
+            p1 = m.p1;
+            p2 = m.p2;
+            q1 = m.q1;
+            q2 = m.q2;
+            f = m.force;
+            if (!calculate_force2())
+                return 0;
+        }
     }
     p1 = p2 = nullptr;
     q1 = nullptr;
     f = nullptr;
+    return 1;
+}
+
+// The pair matches evaluated on the engine's threads, then added up here in
+// match order exactly as calculate_force2 adds them: the same sums, the same
+// "zero mass " for each skipped pair, and at the first error the components
+// before it applied, the context on the failing match and the same report.
+int PhysicsModel::scan_pairs_parallel()
+{
+    pair_scan.evaluate(matches, headForce, &timetemp, &dt);
+    force_flag = 1;
+    if (pair_scan.add_up())
+        return 1;
+    for (std::size_t k = 0; k < matches.pairs.size(); ++k) {
+        const MatchTable::PairMatch& m = matches.pairs[k];
+        const PairResult& r = pair_scan.results[k];
+        if (r.zero_mass) {
+            std::fputs("zero mass ", stdout);
+            continue;
+        }
+        double* const A1[3] = {&m.p1->fx, &m.p1->fy, &m.p1->fz};
+        double* const A2[3] = {&m.p2->fx, &m.p2->fy, &m.p2->fz};
+        for (int i = 0; i < 3; ++i) {
+            if (i == r.error_axis) {
+                p1 = m.p1;
+                p2 = m.p2;
+                q1 = m.q1;
+                q2 = m.q2;
+                f = m.force;
+                report_code_error(m.force->code(i, 1), r.error);
+                return 0;
+            }
+            *A2[i] = formula_add(r.gain2[i], *A2[i]);
+            *A1[i] = *A1[i] - r.loss1[i];
+        }
+    }
     return 1;
 }
 

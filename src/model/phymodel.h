@@ -19,6 +19,7 @@
 #include "model/formtoken.h"
 #include "model/graph.h"
 #include "model/matchtable.h"
+#include "model/pairscan.h"
 #include "model/particle.h"
 #include "model/quantity.h"
 
@@ -87,6 +88,13 @@ const int MAX_PAIR_QUANTITY_LENGTH = FORMED_NAME_SIZE - 2;
 // below this fraction of the user's step `resetdt`, or after this many tries.
 const double ADAPTIVE_MIN_STEP_FRACTION = 1e-12;
 const int ADAPTIVE_MAX_TRIES = 1000;
+
+// The numerical settings of a new model, which a model file's settings that
+// cannot run are replaced by.
+const double DEFAULT_RESETDT = 0.01;
+const double DEFAULT_DT_MAX = 0.1;
+const double DEFAULT_TOLERANCE = 0.001;
+const double DEFAULT_STROBEINTERVAL = 1.0;
 
 // The numerical settings that the engine dialog accepts and that a model
 // file may bring: null when they can run, else the message (at most 31
@@ -287,6 +295,8 @@ private:
     int scan_fields();
     int scan_pairs();
     int scan_matches();
+    int scan_pairs_parallel();
+    void report_code_error(const FormulaCode& code, int error);
     int field_component(int axis, const FormulaFrame& frame, double* result);
     int pair_component(int axis, double* result);
     int run_code(const FormulaCode& code, const FormulaFrame& frame, double* result);
@@ -323,4 +333,5 @@ private:
     WorldDisplay* world_display;
     GraphDisplayMaker* display_maker;
     MatchTable matches; // force_scan's order, for the compiled forms
+    PairScan pair_scan; // the pair matches of a large model, on several threads
 };

@@ -1,8 +1,10 @@
 // Directory services over POSIX: opendir/readdir for the listing, chdir and
-// getcwd for the current directory.
+// getcwd for the current directory, an open descriptor and fchdir for a
+// place to come back to.
 #include "platform/dirs.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +19,7 @@ namespace {
 // Taken before main runs, so that the third place is where the program
 // started even after a dialog has moved the current directory.
 const std::string startDirectory = dir_current();
+const DirPlace startPlace;
 
 int isHidden(const char* name)
 {
@@ -111,7 +114,24 @@ std::string dir_drive_path(int drive)
     }
 }
 
+// The starting place is entered through its descriptor, which a path too
+// long for chdir does not stop.
 int dir_drive(int drive)
 {
+    if (drive == 3)
+        return startPlace.enter();
     return dir_change(dir_drive_path(drive));
+}
+
+DirPlace::DirPlace() : fd(open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+
+DirPlace::~DirPlace()
+{
+    if (fd >= 0)
+        close(fd);
+}
+
+int DirPlace::enter() const
+{
+    return fd >= 0 && fchdir(fd) == 0 ? 1 : 0;
 }

@@ -35,3 +35,22 @@ std::string dir_drive_path(int drive);
 // Makes the place of dir_drive_path(drive) current; 1 on success, 0 (and
 // nothing changed) when it is unknown or cannot be entered.
 int dir_drive(int drive);
+
+// The current directory at the time it was made, held open so that it can
+// be made current again however long its path is (a path longer than the
+// system's limit cannot be entered by name) and wherever it has been moved
+// or renamed meanwhile.
+class DirPlace {
+public:
+    DirPlace();
+    ~DirPlace();
+    DirPlace(const DirPlace&) = delete;
+    DirPlace& operator=(const DirPlace&) = delete;
+
+    // Makes it the current directory again; 1 on success, 0 (and nothing
+    // changed) when it could not be held or cannot be entered any more.
+    int enter() const;
+
+private:
+    int fd; // the open directory, or -1
+};

@@ -36,6 +36,11 @@ int ScriptInput::load(const std::string& text, const std::string& name, std::str
     return player.load(text, name, error);
 }
 
+int ScriptInput::loadFile(const std::string& path, std::string* error)
+{
+    return player.loadFile(path, error);
+}
+
 // The window's events are still handled (closing it, exposing it), but
 // they are not input.
 void ScriptInput::pass(Presenter& p)

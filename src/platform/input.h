@@ -39,6 +39,8 @@ class ScriptInput final : public InputSource {
 public:
     // Parses the script; on an error returns 0 and describes it in *error.
     int load(const std::string& text, const std::string& name, std::string* error);
+    // Reads the script from the file at path and parses it, the same way.
+    int loadFile(const std::string& path, std::string* error);
 
     void pass(Presenter& p) override;
     int wait(Presenter& p) override;

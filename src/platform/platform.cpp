@@ -9,16 +9,16 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <thread>
 
 #include "platform/console.h"
+#include "platform/files.h"
 #include "platform/host.h"
 #include "platform/input.h"
 #include "platform/mousedrv.h"
@@ -116,6 +116,13 @@ int parseOptions(int* argc, char** argv, Options* o)
         } else if (optionValue(*argc, argv, &i, "--scale", &v)) {
             if (!number(v, 1, 16, &o->scale))
                 return fail("--scale needs a number from 1 to 16"), 0;
+        } else if (optionValue(*argc, argv, &i, "--threads", &v)) {
+            // The model reads its thread count from the environment, as
+            // batch runs and tests set it.
+            int threads = 0;
+            if (!number(v, 1, 1024, &threads))
+                return fail("--threads needs a number from 1 (one thread) up"), 0;
+            setenv("KINEMAX_THREADS", v.c_str(), 1);
         } else {
             argv[kept++] = argv[i];
         }
@@ -125,14 +132,22 @@ int parseOptions(int* argc, char** argv, Options* o)
     return 1;
 }
 
+void useScript(std::unique_ptr<ScriptInput> in)
+{
+    state().input = std::move(in);
+    scriptActive = 1;
+}
+
+// The file's bytes go to the player as they are, NUL bytes included, so
+// that it can refuse them.
 int loadScriptFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return fail("cannot read script " + path), 0;
-    std::stringstream text;
-    text << in.rdbuf();
-    return platform_load_script(text.str().c_str(), path.c_str());
+    std::unique_ptr<ScriptInput> in(new ScriptInput);
+    std::string error;
+    if (!in->loadFile(path, &error))
+        return fail(error), 0;
+    useScript(std::move(in));
+    return 1;
 }
 
 void shutdown()
@@ -198,11 +213,23 @@ std::string exeDataDir()
     return slash == std::string::npos ? "" : exe.substr(0, slash) + "/../share/kinemax";
 }
 
+int readOnly(const char* mode)
+{
+    return !std::strchr(mode, 'w') && !std::strchr(mode, 'a') && !std::strchr(mode, '+');
+}
+
+// Resources are read only from regular files: a FIFO in their place would
+// hang the program in the open, and a directory would read as empty.
+FILE* openResource(const std::string& path, const char* mode)
+{
+    return readOnly(mode) ? file_open_regular(path.c_str(), mode) : std::fopen(path.c_str(), mode);
+}
+
 // DOS file names ignore case; a name that is not there exactly may still be
 // there in other letters.
 FILE* openIgnoringCase(const std::string& dir, const char* name, const char* mode)
 {
-    FILE* f = std::fopen((dir + "/" + name).c_str(), mode);
+    FILE* f = openResource(dir + "/" + name, mode);
     if (f)
         return f;
     DIR* d = opendir(dir.c_str());
@@ -210,7 +237,7 @@ FILE* openIgnoringCase(const std::string& dir, const char* name, const char* mod
         return nullptr;
     while (dirent* e = readdir(d))
         if (strcasecmp(e->d_name, name) == 0) {
-            f = std::fopen((dir + "/" + e->d_name).c_str(), mode);
+            f = openResource(dir + "/" + e->d_name, mode);
             break;
         }
     closedir(d);
@@ -281,14 +308,14 @@ int platform_configure(int* argc, char** argv)
         return fail("--record writes live input; it cannot be combined with --script"), 0;
     if (!o.script.empty() && !loadScriptFile(o.script))
         return 0;
-    if (!openPresenter(o))
-        return 0;
     Host& h = state();
     if (!o.record.empty()) {
         h.recorder.reset(new ScriptRecorder);
         if (!h.recorder->open(o.record.c_str()))
-            return fail("cannot write " + o.record), 0;
+            return fail("cannot write " + o.record + ": " + std::strerror(errno)), 0;
     }
+    if (!openPresenter(o))
+        return 0;
     h.passesPerSecond =
         o.passesPerSecond >= 0 ? o.passesPerSecond : h.presenter->defaultPassesPerSecond();
     h.deadline = Clock::now();
@@ -314,8 +341,7 @@ int platform_load_script(const char* text, const char* name)
     std::string error;
     if (!in->load(text ? text : "", name ? name : "script", &error))
         return fail(error), 0;
-    state().input = std::move(in);
-    scriptActive = 1;
+    useScript(std::move(in));
     return 1;
 }
 
@@ -358,8 +384,8 @@ FILE* platform_open_resource(const char* name, const char* mode)
 {
     if (!name || !mode || !*name)
         return nullptr;
-    FILE* f = std::fopen(name, mode);
-    if (f || std::strchr(name, '/') || std::strchr(mode, 'w') || std::strchr(mode, 'a'))
+    FILE* f = openResource(name, mode);
+    if (f || std::strchr(name, '/') || !readOnly(mode))
         return f;
     f = openIgnoringCase(".", name, mode);
     if (!f)

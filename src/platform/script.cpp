@@ -1,11 +1,13 @@
 #include "platform/script.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
 
 #include "platform/console.h"
+#include "platform/files.h"
 #include "platform/mousedrv.h"
 #include "platform/platform.h"
 
@@ -60,10 +62,12 @@ int parseKey(const std::vector<std::string>& w, size_t from, ScriptCommand* c)
     return 0;
 }
 
+// Decimal only: "010" is ten and "0x1F" no number, whatever C would make
+// of them.
 int parseInt(const std::string& s, int lo, int hi, int* out)
 {
     char* end = nullptr;
-    long v = std::strtol(s.c_str(), &end, 0);
+    long v = std::strtol(s.c_str(), &end, 10);
     if (s.empty() || *end || v < lo || v > hi)
         return 0;
     *out = static_cast<int>(v);
@@ -191,6 +195,19 @@ const CommandSyntax COMMANDS[] = {
     {"screenshot", ScriptCommand::SCREENSHOT, parseScreenshot, "screenshot needs a file name"},
 };
 
+// A word as a message may quote it: at most QUOTED_LENGTH characters, with
+// "..." for the rest, and "?" for bytes a terminal would not show as text.
+const size_t QUOTED_LENGTH = 40;
+
+std::string excerpt(const std::string& word)
+{
+    std::string shown = word.substr(0, QUOTED_LENGTH);
+    for (char& ch : shown)
+        if (!std::isprint(static_cast<unsigned char>(ch)))
+            ch = '?';
+    return word.size() > QUOTED_LENGTH ? shown + "..." : shown;
+}
+
 // A line is a command, or a bare key name or character.
 int parseLine(const std::string& line, ScriptCommand* c, std::string* why)
 {
@@ -206,7 +223,7 @@ int parseLine(const std::string& line, ScriptCommand* c, std::string* why)
         }
     if (parseKey(w, 0, c))
         return 1;
-    *why = "unknown command '" + w[0] + "'";
+    *why = "unknown command '" + excerpt(w[0]) + "'";
     return 0;
 }
 
@@ -220,6 +237,8 @@ std::string script_key_name(int ascii, int scancode)
     return "";
 }
 
+// A NUL byte cannot be part of a text file; C would take it for the end of
+// the script and silently drop the rest.
 int ScriptPlayer::load(const std::string& text, const std::string& name, std::string* error)
 {
     std::istringstream in(text);
@@ -227,6 +246,10 @@ int ScriptPlayer::load(const std::string& text, const std::string& name, std::st
     for (int number = 1; std::getline(in, line); ++number) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
+        if (line.find('\0') != std::string::npos) {
+            *error = name + ":" + std::to_string(number) + ": a NUL byte; a script is text";
+            return 0;
+        }
         std::vector<std::string> w = words(line);
         if (w.empty() || w[0][0] == '#')
             continue;
@@ -239,6 +262,16 @@ int ScriptPlayer::load(const std::string& text, const std::string& name, std::st
         commands.push_back(c);
     }
     return 1;
+}
+
+int ScriptPlayer::loadFile(const std::string& path, std::string* error)
+{
+    std::string text;
+    if (!file_read_all(path.c_str(), &text)) {
+        *error = "cannot read script " + path + ": " + file_error(errno);
+        return 0;
+    }
+    return load(text, path, error);
 }
 
 // The program has not yet taken what the last command gave it.
@@ -348,12 +381,37 @@ int ScriptPlayer::apply(const ScriptCommand& c)
     return 0;
 }
 
+// The header is written through at once, so that a file that takes no
+// data (a full disk, /dev/full) is refused before the session starts.
 int ScriptRecorder::open(const char* path)
 {
     out = std::fopen(path, "w");
-    if (out)
-        std::fprintf(out, "# Recorded input; replay with --script.\n");
-    return out != nullptr;
+    if (!out)
+        return 0;
+    name = path;
+    if (write("# Recorded input; replay with --script.\n"))
+        return 1;
+    int err = errno;
+    std::fclose(out);
+    out = nullptr;
+    errno = err;
+    return 0;
+}
+
+// Every line goes to the file at once: a recording is wanted most after a
+// session that ended badly, and a write that fails is seen when it fails.
+int ScriptRecorder::write(const std::string& text)
+{
+    return std::fputs(text.c_str(), out) >= 0 && std::fflush(out) == 0;
+}
+
+// A recording that cannot be written any more stops, and says so once.
+void ScriptRecorder::lost()
+{
+    std::fprintf(stderr, "kinemax: cannot write the recording %s: %s; recording stopped\n",
+                 name.c_str(), std::strerror(errno));
+    std::fclose(out);
+    out = nullptr;
 }
 
 // Each command takes one pass when replayed, so a line is preceded by a
@@ -363,10 +421,13 @@ void ScriptRecorder::line(unsigned long pass, const std::string& text)
 {
     if (!out)
         return;
+    std::string lines;
     if (pass > replayPass)
-        std::fprintf(out, "wait %lu\n", pass - replayPass);
-    std::fprintf(out, "%s\n", text.c_str());
+        lines = "wait " + std::to_string(pass - replayPass) + "\n";
+    lines += text + "\n";
     replayPass = (pass > replayPass ? pass : replayPass) + 1;
+    if (!write(lines))
+        lost();
 }
 
 void ScriptRecorder::key(int ascii, int scancode, unsigned long pass)
@@ -402,9 +463,14 @@ void ScriptRecorder::pointer(int nx, int ny, int nb, unsigned long pass)
     buttons = nb;
 }
 
-void ScriptRecorder::close()
+int ScriptRecorder::close()
 {
-    if (out)
-        std::fclose(out);
+    if (!out)
+        return 1;
+    int ok = std::fclose(out) == 0;
     out = nullptr;
+    if (!ok)
+        std::fprintf(stderr, "kinemax: cannot write the recording %s: %s\n", name.c_str(),
+                     std::strerror(errno));
+    return ok;
 }

@@ -25,6 +25,9 @@ class ScriptPlayer {
 public:
     // Parses the text; on an error returns 0 and describes it in *error.
     int load(const std::string& text, const std::string& name, std::string* error);
+    // Reads the file at path and parses it; a directory, or a file that
+    // cannot be read, is an error like a bad line.
+    int loadFile(const std::string& path, std::string* error);
     // One pass of the loop.
     void step();
     // Like step, but without waiting for the program: used while a read
@@ -50,18 +53,25 @@ private:
 };
 
 // Writes live input as a script: every key and pointer change that reaches
-// the program, with "wait N" for the passes between them.
+// the program, with "wait N" for the passes between them. A write that
+// fails during the session is told on standard error and ends the
+// recording.
 class ScriptRecorder {
 public:
+    // 1 when the file was created and takes data; else 0 with errno set.
     int open(const char* path);
     void key(int ascii, int scancode, unsigned long pass);
     void pointer(int x, int y, int buttons, unsigned long pass);
-    void close();
+    // 1 when everything recorded reached the file; else says so and 0.
+    int close();
 
 private:
     void line(unsigned long pass, const std::string& text);
+    int write(const std::string& text);
+    void lost();
 
     std::FILE* out = nullptr;
+    std::string name;
     unsigned long replayPass = 1; // the pass a replay applies the next line in
     int x = 320, y = 240, buttons = 0;
 };

@@ -38,6 +38,7 @@ void List::link(Node* before, ListElem* e)
     cell->next = before->next;
     before->next->prev = cell;
     before->next = cell;
+    ++changeCount;
 }
 
 // An iterator left on the freed cell would dangle; it loses its position
@@ -50,6 +51,7 @@ ListElem* List::unlink(Node* cell)
     cell->prev->next = cell->next;
     cell->next->prev = cell->prev;
     delete cell;
+    ++changeCount;
     return e;
 }
 

@@ -47,9 +47,14 @@ public:
     // following cell.
     ListElem* remove();
 
+    // How many elements have been put in and taken out so far: a copy of
+    // the list is still exact while this has not changed.
+    unsigned long changes() const { return changeCount; }
+
 private:
     Node* endNode;
     Node* current;
+    unsigned long changeCount = 0;
 
     void link(Node* before, ListElem* e);
     ListElem* unlink(Node* cell);

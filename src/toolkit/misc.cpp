@@ -46,11 +46,7 @@ Screen::Screen() : maxX(0), maxY(0), charWidthInPixels(0), charHeightInPixels(0)
 
 Screen::~Screen()
 {
-    while (Head) {
-        charPix* next = Head->next;
-        delete Head;
-        Head = next;
-    }
+    deleteGlyphSet(Head);
 }
 
 // The file is not checked: a number that cannot be read leaves the last one
@@ -87,15 +83,31 @@ static charPix* readGlyph(std::FILE* f, int code, int* number)
 }
 
 // The 256 glyphs in code order, appended one after the other.
-void Screen::loadGlyphs()
+charPix* readGlyphSet(std::FILE* f)
 {
-    std::FILE* f = openGlyphFile();
-    charPix** tail = &Head;
+    charPix* head = nullptr;
+    charPix** tail = &head;
     int number = 0;
     for (int g = 0; g < 256; g++) {
         *tail = readGlyph(f, g, &number);
         tail = &(*tail)->next;
     }
+    return head;
+}
+
+void deleteGlyphSet(charPix* head)
+{
+    while (head) {
+        charPix* next = head->next;
+        delete head;
+        head = next;
+    }
+}
+
+void Screen::loadGlyphs()
+{
+    std::FILE* f = openGlyphFile();
+    Head = readGlyphSet(f);
     std::fclose(f);
 }
 

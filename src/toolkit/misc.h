@@ -1,6 +1,8 @@
 // The screen and mouse layer: Screen starts the graphics, holds the glyph set
 // and wraps the drawing calls; Mouse wraps the mouse driver.
 #pragma once
+#include <cstdio>
+
 #include "prim.h"
 
 struct MouseStatus;
@@ -11,6 +13,11 @@ struct charPix {
     unsigned char pix[8][8];
     charPix* next;
 };
+
+// Reads a glyph set, 256 glyphs of 64 numbers, from f; a number that cannot
+// be read repeats the one read last (0 at first). The caller owns the list.
+charPix* readGlyphSet(std::FILE* f);
+void deleteGlyphSet(charPix* head);
 
 // Coordinates are those of the current viewport unless said otherwise.
 class Screen {

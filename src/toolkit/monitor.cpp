@@ -21,12 +21,21 @@ public:
     View* openStoreDialog(monitor*) override { return nullptr; }
     void showNotice(monitor* m, MonitorNotice n) override
     {
-        std::printf("monitor %s: data file notice %d\n", m->getName(), static_cast<int>(n));
+        static const char* const what[] = {"data are being stored", "data file cannot be opened",
+                                           "data file in use by another monitor",
+                                           "data file could not be written"};
+        std::printf("monitor %s: %s\n", m->getName(), what[n]);
     }
 } noDialogs;
 
 // The monitors that are storing, so that two never write into one file.
-std::vector<monitor*> storing;
+// It lives on the heap for good: at exit the windows, and with them the
+// monitors, are destroyed after every static of this unit.
+std::vector<monitor*>& storing()
+{
+    static std::vector<monitor*>* list = new std::vector<monitor*>;
+    return *list;
+}
 
 char* copyText(const char* text)
 {
@@ -453,7 +462,7 @@ int monitor::startStoring(const char* fileName)
 {
     if (saveDataFile)
         return 0;
-    for (monitor* other : storing)
+    for (monitor* other : storing())
         if (file_same_as_open(fileName, other->saveDataFile)) {
             notice(NOTICE_IN_USE);
             return 0;
@@ -464,7 +473,7 @@ int monitor::startStoring(const char* fileName)
         return 0;
     }
     saveDataName = fileName;
-    storing.push_back(this);
+    storing().push_back(this);
     return 1;
 }
 
@@ -485,7 +494,7 @@ int monitor::closeDataFile()
     int ok = std::fflush(saveDataFile) == 0 && !std::ferror(saveDataFile);
     ok = std::fclose(saveDataFile) == 0 && ok;
     saveDataFile = nullptr;
-    storing.erase(std::remove(storing.begin(), storing.end(), this), storing.end());
+    storing().erase(std::remove(storing().begin(), storing().end(), this), storing().end());
     return ok;
 }
 

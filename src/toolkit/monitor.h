@@ -82,6 +82,7 @@ public:
     // The stored name, not a copy.
     const char* getName() const { return name; }
     void setName(const char* n);
+    View* getParentWindow() const { return parentWindow; }
     Point parentOrigin() const;
     int parentwidth() const;
     int parentheight() const;

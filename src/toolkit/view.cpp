@@ -1,5 +1,8 @@
 #include "view.h"
 
+#include <unordered_set>
+#include <vector>
+
 #include "misc.h"
 #include "platform/graphics.h"
 
@@ -40,25 +43,56 @@ void View::handleEvent(const Event& action)
     }
 }
 
-void View::passToChildren(const Event& action)
-{
-    std::vector<View*> children = childrenNow();
-    for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (findView(*it))
-            (*it)->handleEvent(action);
-}
+namespace {
 
 // A child's handler may repaint an ancestor or add and remove children, which
 // moves the list's one iterator. Events meant for every child therefore walk
 // a copy of the list, head to tail, and skip a child that has been taken out
-// meanwhile; children added on the way get nothing.
-std::vector<View*> View::childrenNow()
+// meanwhile; children added on the way get nothing. While the list has not
+// changed every child of the copy is still there; after a change one pass
+// over the list tells for all of them, so a walk stays linear in the number
+// of children however many there are.
+class ChildWalk {
+public:
+    explicit ChildWalk(List& children) : list(children), seen(children.changes())
+    {
+        list.initIterator();
+        while (View* child = asView(list.getNext()))
+            copy.push_back(child);
+    }
+
+    const std::vector<View*>& children() const { return copy; }
+
+    int stillThere(View* child)
+    {
+        if (list.changes() == seen)
+            return !changed || present.count(child);
+        seen = list.changes();
+        changed = 1;
+        present.clear();
+        list.initIterator();
+        while (View* c = asView(list.getNext()))
+            present.insert(c);
+        return present.count(child);
+    }
+
+private:
+    List& list;
+    std::vector<View*> copy;
+    unsigned long seen;
+    int changed = 0;
+    std::unordered_set<View*> present;
+};
+
+} // namespace
+
+void View::passToChildren(const Event& action)
 {
-    std::vector<View*> children;
-    viewlist.initIterator();
-    while (View* child = asView(viewlist.getNext()))
-        children.push_back(child);
-    return children;
+    ChildWalk walk(viewlist);
+    const std::vector<View*>& children = walk.children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (walk.stillThere(*it))
+            (*it)->handleEvent(action);
 }
 
 // A click goes to the first child under the pointer that takes clicks; every
@@ -70,8 +104,9 @@ void View::handleMouse(const MouseEvent& action)
         return;
     Point p = action.getPosition();
     int clicked = action.getButtonState() == CLICKED;
-    for (View* child : childrenNow()) {
-        if (!findView(child))
+    ChildWalk walk(viewlist);
+    for (View* child : walk.children()) {
+        if (!walk.stillThere(child))
             continue;
         if (clicked && !(child->withinBounds(p) && child->receivesClics()))
             continue;

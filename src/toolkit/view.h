@@ -102,7 +102,6 @@ protected:
 private:
     void passToChildren(const Event& action);
     void passToReceiver(const Event& action, int (Interactor::*receives)());
-    std::vector<View*> childrenNow();
     Rect viewportArea(Rect invalid);
     int lookColour(int c) const;
     void paintExtras(STYLE style, Rect frame);

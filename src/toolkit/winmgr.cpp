@@ -74,10 +74,11 @@ void WinMgr::handleKey(const KbdEvent& key)
     handledefault(key);
 }
 
-// The bottom window goes to the top.
+// The bottom window goes to the top. A window alone in the stack stays
+// where it is: it never loses the top, so a drag or a press in it goes on.
 void WinMgr::cycle()
 {
-    if (winlist.isEmpty())
+    if (winlist.isEmpty() || winlist.getHead() == winlist.getTail())
         return;
     deactivateTop();
     View* bottom = asView(winlist.removeHead());
@@ -164,11 +165,17 @@ void WinMgr::addWindow(View* newWindow)
 }
 
 // A request for a window that is no longer open changes nothing, like a
-// late close request.
+// late close request. The top window is already where it is asked to be:
+// it is not deactivated (which would cancel a drag or a press in it) nor
+// repainted, and gets only the left-arrow key of an activation.
 void WinMgr::activateWindow(View* aWindow)
 {
     if (winlist.isEmpty() || !winlist.find(aWindow))
         return;
+    if (aWindow == getTopWindow()) {
+        postLeftArrow();
+        return;
+    }
     deactivateTop();
     raise(aWindow);
     aWindow->paintAllArea();

@@ -2,7 +2,10 @@
 // settings, the fallback when the port device cannot be used, and the
 // replacement sources.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -107,7 +110,7 @@ TEST_F(ConverterSettings, BadSourceSettingFallsBackToTheDefault)
     EXPECT_EQ(fetch(51)[50], 4095);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "A/D converter: KINEMAX_ADC_SOURCE: cannot open the sample file"
-              " \"nosuchfile.txt\"; using sine:2047:200\n");
+              " \"nosuchfile.txt\": No such file or directory; using sine:2047:200\n");
 }
 
 TEST_F(ConverterSettings, PortDeviceSetting)
@@ -193,7 +196,9 @@ TEST(SampleSources, SettingsThatCannotBeUsed)
         {"sine:1000:4x", "is not sine:AMPLITUDE:PERIOD"},
         {"file:", "cannot open the sample file \"\""},
         {"file:nosuchfile.txt", "cannot open the sample file \"nosuchfile.txt\""},
-        {"file:.", "holds no samples"},
+        {"file:.", "cannot open the sample file \".\": Is a directory"},
+        {"sine:1000:1e-310", "PERIOD large enough to compute its phase"},
+        {"sine:1000:1e-300", "PERIOD large enough to compute its phase"},
         {"file:badsamples.txt", "line 3 of \"badsamples.txt\" is no number"},
         {"file:nosamples.txt", "the sample file \"nosamples.txt\" holds no samples"},
     };
@@ -203,6 +208,20 @@ TEST(SampleSources, SettingsThatCannotBeUsed)
         EXPECT_EQ(source, nullptr) << c.setting;
         EXPECT_NE(why.find(c.reason), std::string::npos) << c.setting << ": " << why;
     }
+}
+
+// A FIFO in the place of the sample file would hang the open for ever.
+TEST(SampleSources, AFifoIsRefusedAtOnce)
+{
+    std::string fifo = ::testing::TempDir() + "kx_samples_" + std::to_string(getpid());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    alarm(20); // a hanging open ends the test instead of the suite's time
+    std::string why;
+    std::unique_ptr<SampleSource> source(make_sample_source(("file:" + fifo).c_str(), &why));
+    alarm(0);
+    EXPECT_EQ(source, nullptr);
+    EXPECT_EQ(why, "cannot open the sample file \"" + fifo + "\": Not a regular file");
+    std::remove(fifo.c_str());
 }
 
 } // namespace

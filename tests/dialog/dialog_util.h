@@ -12,6 +12,7 @@
 #include "../toolkit/screen_util.h"
 #include "dialog/messadlg.h"
 #include "platform/platform.h"
+#include "titles.h"
 #include "toolkit/selbox.h"
 #include "toolkit/textbox.h"
 #include "toolkit/winmgr.h"
@@ -128,12 +129,13 @@ inline MessageDialog* topMessage()
     return dynamic_cast<MessageDialog*>(theWinMgr.getTopWindow());
 }
 
-// Compares the screen with a reference picture in golden/ (pixel for
-// pixel). With KINEMAX_UPDATE_GOLDEN set the screen becomes the reference
-// instead; look at every picture written that way before committing it.
+// Compares the screen with a reference picture in golden/, or golden/greek/
+// in the Greek build (pixel for pixel). With KINEMAX_UPDATE_GOLDEN set the
+// screen becomes the reference instead; look at every picture written that
+// way before committing it.
 inline void expectScreenIs(const std::string& name)
 {
-    std::string golden = "golden/" + name;
+    std::string golden = (lang == 0 ? "golden/" : "golden/greek/") + name;
     if (std::getenv("KINEMAX_UPDATE_GOLDEN") != nullptr) {
         ASSERT_EQ(platform_screenshot(golden.c_str()), 1) << golden;
         return;

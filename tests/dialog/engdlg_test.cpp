@@ -30,18 +30,17 @@ void buildRunning(PhysicsModel& m, RecordingReporter& r)
     run_steps(m, 3);
 }
 
-class EngineDialogTest : public ::testing::Test {
+class EngineDialogTest : public DialogTest {
 protected:
     void SetUp() override
     {
-        theWinMgr.setSwap(1);
-        theWinMgr.repaint(fullScreen());
+        DialogTest::SetUp();
         buildRunning(model, reports);
         buildRunning(reference, reports);
     }
     void TearDown() override
     {
-        closeAllWindows();
+        DialogTest::TearDown();
         EXPECT_EQ(reports.messages, std::vector<std::string>{});
     }
 
@@ -57,10 +56,6 @@ protected:
     {
         return {textOf(d->getDtBox()), textOf(d->getDtmaxBox()), textOf(d->getEBox()),
                 textOf(d->getStrobeBox())};
-    }
-    static MessageDialog* message()
-    {
-        return dynamic_cast<MessageDialog*>(theWinMgr.getTopWindow());
     }
 
     PhysicsModel model;
@@ -78,10 +73,7 @@ TEST_F(EngineDialogTest, ShowsTheModelsSettings)
                                                     "5.000000E-01"}));
     EXPECT_STREQ(d->getIntmethod()->getString(), "Runge Kutta 4th");
     EXPECT_EQ(d->getStrobeButton()->getStage(), 1);
-    std::vector<std::string> listed;
-    for (int k = 0; k < d->getMethods()->getCount(); k++)
-        listed.push_back(d->getMethods()->entry(k)->getString());
-    EXPECT_EQ(listed,
+    EXPECT_EQ(listEntries(d->getMethods()),
               (std::vector<std::string>{"Euler", "Modified Euler", "Runge Kutta 4th", "Adaptive"}));
     closeAllWindows();
 
@@ -98,7 +90,7 @@ TEST_F(EngineDialogTest, ShowsTheModelsSettings)
 TEST_F(EngineDialogTest, MethodAndStepTakeEffectInTheRunningModel)
 {
     EngineDialog* d = open();
-    clickOn(d->getMethods()->entry(2));
+    chooseEntry(d->getMethods(), "Runge Kutta 4th");
     EXPECT_STREQ(d->getIntmethod()->getString(), "Runge Kutta 4th");
     EXPECT_EQ(model.integration_method, METHOD_EULER);
     typeInto(d->getDtBox(), "0.005");
@@ -121,7 +113,7 @@ TEST_F(EngineDialogTest, MethodAndStepTakeEffectInTheRunningModel)
     EXPECT_EQ(model.time_counter, 0.005 + 0.005);
 
     d = open();
-    clickOn(d->getMethods()->entry(3));
+    chooseEntry(d->getMethods(), "Adaptive");
     clickOn(d->getExitButton());
     EXPECT_EQ(model.integration_method, METHOD_ADAPTIVE);
 }
@@ -182,10 +174,10 @@ TEST_F(EngineDialogTest, RefusesNumbersThatCannotRun)
         EngineDialog* d = open();
         textBox* boxes[] = {d->getDtBox(), d->getDtmaxBox(), d->getEBox(), d->getStrobeBox()};
         double values[] = {1e-3, 1e-2, 1e-4, 2.0};
-        clickOn(d->getMethods()->entry(1));
+        chooseEntry(d->getMethods(), "Modified Euler");
         typeInto(boxes[c.box], c.typed);
         clickOn(d->getExitButton());
-        MessageDialog* m = message();
+        MessageDialog* m = topMessage();
         ASSERT_NE(m, nullptr);
         double typed[4] = {1e-2, 1e-1, 1e-3, 1.0};
         typed[c.box] = std::atof(c.typed);
@@ -217,8 +209,6 @@ TEST_F(EngineDialogTest, RefusesNumbersThatCannotRun)
 
 TEST_F(EngineDialogTest, LooksAsLaidOut)
 {
-    if (lang != 0)
-        GTEST_SKIP() << "the reference picture holds the English texts";
     model.integration_method = METHOD_ADAPTIVE;
     EngineDialog* d = open();
     clickOn(d->getStrobeButton());

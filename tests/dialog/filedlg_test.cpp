@@ -269,6 +269,28 @@ TEST_F(FDialogTest, ExitSendsNothingAndGoesBack)
     EXPECT_EQ(theWinMgr.getSwap(), 1);
 }
 
+// Where the dialog opened is found again even when its path is longer than
+// the system lets chdir take: 30 levels of 200-character names.
+TEST_F(FDialogTest, GoesBackToAStartDeeperThanAPathCanName)
+{
+    const std::string name(200, 'd');
+    for (int level = 0; level < 30; level++) {
+        ASSERT_EQ(mkdir(name.c_str(), 0755), 0);
+        ASSERT_EQ(dir_change(name), 1);
+    }
+    struct stat start;
+    ASSERT_EQ(stat(".", &start), 0);
+    ASSERT_GT(dir_current().size(), 6000u);
+    FDialog* d = open(nullptr);
+    choose(d->getDirectories(), "..");
+    choose(d->getDirectories(), "..");
+    close(d->getExitButton());
+    struct stat back;
+    ASSERT_EQ(stat(".", &back), 0);
+    EXPECT_EQ(back.st_ino, start.st_ino);
+    EXPECT_EQ(back.st_dev, start.st_dev);
+}
+
 TEST_F(FDialogTest, DriveButtonsGoHomeToTheRootAndToTheStart)
 {
     mkdir("Models/home", 0755);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,20 +14,13 @@
 #include "dialog/fielddlg.h"
 #include "dialog/messadlg.h"
 #include "dialog_util.h"
+#include "model/modelfile.h"
 #include "titles.h"
 #include "toolkit/button.h"
 #include "toolkit/labelbox.h"
 #include "toolkit/selbox.h"
 
 namespace {
-
-std::vector<std::string> entries(selectBox* box)
-{
-    std::vector<std::string> out;
-    for (int k = 0; k < box->getCount(); k++)
-        out.push_back(box->entry(k)->getString());
-    return out;
-}
 
 std::vector<std::string> names(Force* head)
 {
@@ -55,18 +49,17 @@ void buildRunning(PhysicsModel& m, RecordingReporter& r)
     run_steps(m, 2);
 }
 
-class ForceDialogTest : public ::testing::Test {
+class ForceDialogTest : public DialogTest {
 protected:
     void SetUp() override
     {
-        theWinMgr.setSwap(1);
-        theWinMgr.repaint(fullScreen());
+        DialogTest::SetUp();
         buildRunning(model, reports);
         buildRunning(reference, referenceReports);
     }
     void TearDown() override
     {
-        closeAllWindows();
+        DialogTest::TearDown();
         EXPECT_EQ(reports.messages, std::vector<std::string>{});
     }
 
@@ -98,10 +91,6 @@ protected:
         return {textOf(d->getForceName()), textOf(d->getXforceBox()), textOf(d->getYforceBox()),
                 textOf(d->getZforceBox()), textOf(d->getQuantityBox())};
     }
-    static MessageDialog* message()
-    {
-        return dynamic_cast<MessageDialog*>(theWinMgr.getTopWindow());
-    }
     // Steps both models and says whether they still agree bit for bit.
     bool stepBoth(int steps)
     {
@@ -130,7 +119,7 @@ TEST_F(ForceDialogTest, ForceTypedAndConfirmedActsAtTheNextStep)
     }
     clickOn(d->getOkButton());
     EXPECT_EQ(fields(d), EMPTY_FIELDS);
-    EXPECT_EQ(entries(d->getForces()), std::vector<std::string>{"spring"});
+    EXPECT_EQ(listEntries(d->getForces()), std::vector<std::string>{"spring"});
     Force* f = model.find_force("spring");
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(d->getActiveForce(), f);
@@ -155,7 +144,7 @@ TEST_F(ForceDialogTest, QuantityChangedOrForceDeletedWhileRunning)
     reference.add_force(new Force("pull", "mass", "x2-x1", "0", "0"));
     ASSERT_TRUE(stepBoth(2));
 
-    clickOn(d->getForces()->entry(0));
+    chooseEntry(d->getForces(), "pull");
     EXPECT_EQ(fields(d), (std::vector<std::string>{"pull", "x2-x1", "0", "0", "mass"}));
     typeInto(d->getQuantityBox(), "charge");
     clickOn(d->getOkButton());
@@ -201,21 +190,21 @@ TEST_F(ForceDialogTest, ChoosingANameSavesTheFieldsThenShowsIt)
     model.add_force(new Force("a", "mass", "1", "2", "3"));
     model.add_force(new Force("b", "q", "4", "5", "6"));
     ForceListDialog* d = openForces();
-    EXPECT_EQ(entries(d->getForces()), (std::vector<std::string>{"b", "a"}));
+    EXPECT_EQ(listEntries(d->getForces()), (std::vector<std::string>{"b", "a"}));
 
-    clickOn(d->getForces()->entry(1));
+    chooseEntry(d->getForces(), "a");
     EXPECT_EQ(fields(d), (std::vector<std::string>{"a", "1", "2", "3", "mass"}));
     EXPECT_EQ(d->getActiveForce(), model.find_force("a"));
     typeInto(d->getXforceBox(), "10");
-    clickOn(d->getForces()->entry(0));
+    chooseEntry(d->getForces(), "b");
     EXPECT_STREQ(model.find_force("a")->get_x_form(), "10");
     EXPECT_EQ(fields(d), (std::vector<std::string>{"b", "4", "5", "6", "q"}));
 
     typeInto(d->getForceName(), "c");
-    clickOn(d->getForces()->entry(1));
+    chooseEntry(d->getForces(), "a");
     EXPECT_EQ(names(model.headForce), (std::vector<std::string>{"c", "b", "a"}));
     EXPECT_STREQ(model.find_force("c")->get_z_form(), "6");
-    EXPECT_EQ(entries(d->getForces()), (std::vector<std::string>{"b", "a", "c"}));
+    EXPECT_EQ(listEntries(d->getForces()), (std::vector<std::string>{"b", "a", "c"}));
     EXPECT_EQ(textOf(d->getForceName()), "a");
 }
 
@@ -227,9 +216,9 @@ TEST_F(ForceDialogTest, ChoosingANameTheModelNoLongerHas)
     model.add_force(new Force("kept", "mass", "0", "1", "0"));
     ForceListDialog* d = openForces();
     model.remove_force("gone");
-    clickOn(d->getForces()->entry(1));
+    chooseEntry(d->getForces(), "gone");
     EXPECT_EQ(fields(d), EMPTY_FIELDS);
-    EXPECT_EQ(entries(d->getForces()), std::vector<std::string>{"kept"});
+    EXPECT_EQ(listEntries(d->getForces()), std::vector<std::string>{"kept"});
     EXPECT_EQ(names(model.headForce), std::vector<std::string>{"kept"});
     EXPECT_EQ(d->getActiveForce(), nullptr);
     EXPECT_EQ(model.find_force("kept")->next_force, nullptr);
@@ -244,7 +233,7 @@ TEST_F(ForceDialogTest, DeleteOfAnUnknownNameAndBlankFields)
     fill(d, {"zz", "1", "", "", ""});
     clickOn(d->getDeleteButton());
     EXPECT_EQ(fields(d), EMPTY_FIELDS);
-    EXPECT_EQ(entries(d->getForces()), std::vector<std::string>{"a"});
+    EXPECT_EQ(listEntries(d->getForces()), std::vector<std::string>{"a"});
     EXPECT_EQ(names(model.headForce), std::vector<std::string>{"a"});
 
     typeInto(d->getForceName(), "   ");
@@ -257,81 +246,139 @@ TEST_F(ForceDialogTest, DeleteOfAnUnknownNameAndBlankFields)
     EXPECT_EQ(theWinMgr.getSwap(), 1);
 }
 
-struct Refusal {
-    Texts typed;
-    const char* message;
-    int forcesOnly; // 1: the field dialog accepts these texts
-};
-
-std::string longName(int n)
+// A blank name with texts typed is refused, whichever way the fields would
+// be saved: OK, NEW, EXIT or a choice from the list. The model is left
+// alone, the fields keep what was typed, EXIT does not close, and the
+// message's OK gives the dialog back.
+TEST_F(ForceDialogTest, RefusesABlankNameWhileTextsAreTyped)
 {
-    return std::string(static_cast<std::string::size_type>(n), 'q');
-}
-
-// Texts that would break the model or its file are refused with a message;
-// the model is left alone, the fields keep what was typed, EXIT does not
-// close, and the message's OK gives the dialog back.
-TEST_F(ForceDialogTest, RefusesTextsTheModelOrItsFileCannotHold)
-{
-    static const std::string tooLong = longName(MAX_PAIR_QUANTITY_LENGTH + 1);
-    const Refusal cases[] = {
-        {{"", "1", "0", "0", "mass"}, "Type a name first", 0},
-        {{"a b", "1", "0", "0", "mass"}, "No blanks in a name", 0},
-        {{"FIELD_SECTION", "1", "0", "0", "mass"}, "Name reserved by model files", 0},
-        {{"GRAPH_SECTION", "1", "0", "0", "mass"}, "Name reserved by model files", 0},
-        {{"g", "1", "0", "0", ""}, "Type a quantity name", 0},
-        {{"g", "1", "0", "0", "ma ss"}, "No blanks in a quantity name", 0},
-        {{"g", "1", "0", "0", tooLong.c_str()}, "Quantity name too long", 1},
-        {{"g", "", "0", "0", "mass"}, "Type all three formulas", 0},
-        {{"g", "1", "0", " ", "mass"}, "Type all three formulas", 0},
-        {{"g", "1", "x + 1", "0", "mass"}, "No blanks in formulas", 0},
-    };
+    const Texts cases[] = {{"", "1", "", "", ""}, {"   ", "", "", "", "mass"}};
     for (int forceList = 1; forceList >= 0; forceList--)
-        for (const Refusal& c : cases) {
-            SCOPED_TRACE(std::string(forceList ? "force " : "field ") + c.message + " / " +
-                         c.typed.name + " / " + c.typed.quantity);
+        for (const Texts& c : cases) {
+            SCOPED_TRACE(std::string(forceList ? "force " : "field ") + c.x + "/" + c.quantity);
+            Force* a = new Force("a", "mass", "1", "2", "3");
+            forceList ? model.add_force(a) : model.add_field(a);
             ForceListDialog* d = forceList ? openForces() : openFields();
-            fill(d, c.typed);
+            fill(d, c);
             std::vector<std::string> typed = fields(d);
-            for (Button* b : {d->getOkButton(), d->getExitButton()}) {
-                clickOn(b);
-                if (!forceList && c.forcesOnly)
-                    break;
-                MessageDialog* m = message();
+            for (View* v : std::vector<View*>{d->getOkButton(), d->getNewButton(),
+                                              d->getExitButton(), d->getForces()->entry(0)}) {
+                clickOn(v);
+                MessageDialog* m = topMessage();
                 ASSERT_NE(m, nullptr);
-                EXPECT_STREQ(m->getMessageBox()->getString(), c.message);
-                EXPECT_EQ(model.headForce, nullptr);
-                EXPECT_EQ(model.headField, nullptr);
+                EXPECT_STREQ(m->getMessageBox()->getString(), "type a name first");
+                EXPECT_EQ(names(forceList ? model.headForce : model.headField),
+                          std::vector<std::string>{"a"});
+                EXPECT_STREQ(a->get_x_form(), "1");
                 EXPECT_EQ(fields(d), typed);
                 clickOn(m->getOkButton());
                 EXPECT_EQ(theWinMgr.getTopWindow(), d);
                 EXPECT_EQ(theWinMgr.getSwap(), 0);
             }
-            if (!forceList && c.forcesOnly) {
-                EXPECT_EQ(names(model.headField), std::vector<std::string>{"g"});
-                model.clear_fields();
-            }
             closeAllWindows();
+            model.clear_forces();
+            model.clear_fields();
         }
-    EXPECT_TRUE(stepBoth(2));
+}
+
+// Every other text is stored exactly as typed, blanks, empty formulas, the
+// model file's own words and very long formulas included, and comes back
+// from the model file unchanged.
+TEST_F(ForceDialogTest, OtherTextsAreStoredAsTypedAndSurviveTheModelFile)
+{
+    std::string longFormula = "0";
+    while (longFormula.size() < 400)
+        longFormula += "+x2-x1";
+    const std::string longQuantity(100, 'q');
+    const Texts cases[] = {
+        {"two words", "x2 - x1", " 0", "0 ", "ma ss"},
+        {"FIELD_SECTION", "1", "", "", ""},
+        {"GRAPH_SECTION", "", "", "", "SYSTEM_SECTION"},
+        {"NEW_OBJECT", "%20", "%", "100%", "mass"},
+        {"long", longFormula.c_str(), longFormula.c_str(), "0", longQuantity.c_str()},
+    };
+    for (int forceList = 1; forceList >= 0; forceList--) {
+        ForceListDialog* d = forceList ? openForces() : openFields();
+        for (const Texts& c : cases) {
+            fill(d, c);
+            clickOn(d->getOkButton());
+            ASSERT_EQ(topMessage(), nullptr) << c.name;
+        }
+        closeAllWindows();
+    }
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    ModelFileHead head = {{150, 50, 350, 390}, {10, 10, 120, 350}};
+    write_model_file(file, model, head);
+    std::rewind(file);
+    PhysicsModel loaded;
+    ASSERT_EQ(read_model_file(file, loaded, &head), MODEL_FILE_READ);
+    std::fclose(file);
+    for (int forceList = 1; forceList >= 0; forceList--)
+        for (const Texts& c : cases) {
+            SCOPED_TRACE(std::string(forceList ? "force " : "field ") + c.name);
+            Force* stored = forceList ? model.find_force(c.name) : model.find_field(c.name);
+            Force* read = forceList ? loaded.find_force(c.name) : loaded.find_field(c.name);
+            ASSERT_NE(stored, nullptr);
+            ASSERT_NE(read, nullptr);
+            for (Force* f : {stored, read}) {
+                EXPECT_STREQ(f->get_x_form(), c.x);
+                EXPECT_STREQ(f->get_y_form(), c.y);
+                EXPECT_STREQ(f->get_z_form(), c.z);
+                EXPECT_STREQ(f->get_quantity(), c.quantity);
+            }
+        }
+    EXPECT_EQ(names(loaded.headForce).size(), 5u);
+    EXPECT_EQ(names(loaded.headField).size(), 5u);
+}
+
+// A field with an error typed in the dialog stops the running model at its
+// next step, and the error's message opens over the dialog. When EXIT's
+// close request and the error come in the same pass, the dialog goes first
+// and the message still keeps the other windows from being raised until
+// its OK.
+TEST_F(ForceDialogTest, AFormulaErrorWhileTheDialogCloses)
+{
+    MessageReporter shown;
+    model.set_reporter(&shown);
+    GrphWin* palette = new GrphWin(nullptr, Point(10, 10), 120, 350, "CONTROL", 0, 1, 1, 1, 1);
+    palette->paintAllArea();
+    ForceListDialog* d = openFields();
+    fill(d, {"bad", "vx3", "0", "0", "mass"});
+    Point exit = centreOf(d->getExitButton());
+    mouse(exit, CLICKED);
+    mouse(exit, RELEASED);
+    EXPECT_EQ(model.oneMoreStep(), 0);
+    EXPECT_EQ(model.simulation_stage, STAGE_STOPPED);
+    runGUIQueue();
+    MessageDialog* m = topMessage();
+    ASSERT_NE(m, nullptr);
+    EXPECT_STREQ(m->getMessageBox()->getString(), "unknown variable vx3");
+    EXPECT_EQ(theWinMgr.stackPosition(d), 0);
+    EXPECT_EQ(theWinMgr.getSwap(), 0);
+    clickOn(palette);
+    EXPECT_EQ(theWinMgr.getTopWindow(), m);
+    clickOn(m->getOkButton());
+    EXPECT_EQ(theWinMgr.getSwap(), 1);
+    clickOn(palette);
+    EXPECT_EQ(theWinMgr.getTopWindow(), palette);
+    model.set_reporter(&reports);
 }
 
 // The layout as the user sees it: a force chosen from a list of two, the
 // field dialog in its own size, and a refusal over it.
 TEST_F(ForceDialogTest, LooksAsLaidOut)
 {
-    if (lang != 0)
-        GTEST_SKIP() << "the reference pictures hold the English texts";
     model.add_force(new Force("gravity", "mass", "-(x2-x1)*mass1*mass2/r^3", "0", "0"));
     model.add_force(new Force("spring", "mass", "x2-x1", "y2-y1", "z2-z1"));
     ForceListDialog* d = openForces();
-    clickOn(d->getForces()->entry(1));
+    chooseEntry(d->getForces(), "gravity");
     expectScreenIs("forcedlg.png");
     closeAllWindows();
     theWinMgr.repaint(fullScreen());
     d = openFields();
     expectScreenIs("fielddlg.png");
-    fill(d, {"g", "0", "-9.81 * mass", "0", "mass"});
+    fill(d, {"", "0", "-9.81*mass", "0", "mass"});
     clickOn(d->getOkButton());
     expectScreenIs("fielddlg-refusal.png");
 }

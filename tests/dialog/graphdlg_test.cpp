@@ -142,6 +142,25 @@ TEST_F(GraphDialogTest, WindowsAreComparedAsWindowsNotByName)
     EXPECT_TRUE(isOpen(second));
 }
 
+// The close button asks the model (through its window handler, which the
+// dialog finds by itself): a window a graph still draws in stays, one left
+// without graphs closes.
+TEST_F(GraphDialogTest, TheCloseButtonAsksTheModel)
+{
+    EXPECT_EQ(modelWindowHandler(&model), modelWindowHandler(&model));
+    saveGraph("a", "ball", "m1");
+    MntrWin* first = dynamic_cast<MntrWin*>(model.find_graph("a")->display);
+    ASSERT_NE(first, nullptr);
+    first->handleEvent(ButtonEvent(first->getDeleteButton()));
+    runGUIQueue();
+    EXPECT_TRUE(isOpen(first));
+    saveGraph("a", "ball", "m2");
+    first->handleEvent(ButtonEvent(first->getDeleteButton()));
+    runGUIQueue();
+    EXPECT_FALSE(isOpen(first));
+    EXPECT_TRUE(isOpen(windowOf(model.find_graph("a")->display)));
+}
+
 TEST_F(GraphDialogTest, MissingParticleOrMonitorIsRefused)
 {
     struct Case {

@@ -146,11 +146,11 @@ TEST_F(MessageDialogTest, ClosingRestoresTheScreenBeneath)
 {
     const std::vector<unsigned char> before = snapshot();
     MessageDialog* d = openMessage("Not a Kinemax Model");
-    EXPECT_FALSE(std::equal(before.begin(), before.end(), graphics_framebuffer()));
+    EXPECT_NE(snapshot(), before);
     mouse(okPoint(d), CLICKED);
     mouse(okPoint(d), RELEASED);
     runGUIQueue();
-    EXPECT_TRUE(std::equal(before.begin(), before.end(), graphics_framebuffer()));
+    EXPECT_EQ(snapshot(), before);
 }
 
 // Other buttons' reports stop at the dialog; it can still be dragged.

@@ -105,11 +105,27 @@ tree_listing() {
     LC_ALL=C sort)
 }
 
+# Runs that name the same fixture directory take turns through a lock file
+# beside it. The holder removes the lock file when it is done, so none is
+# left behind; a run that was waiting on the removed file then holds a lock
+# nobody else can see, so it takes the lock again on whatever file the name
+# now gives, until the file it holds is the one the name gives.
+take_fixture_lock() {
+  lock=$fixture_dir.lock
+  while :; do
+    exec 9>>"$lock"
+    flock 9
+    if [ "$lock" -ef /proc/self/fd/9 ]; then
+      return
+    fi
+    exec 9>&-
+  done
+}
+
 rundir=$work
 if [ -n "$fixture_dir" ]; then
-  exec 9>"$fixture_dir.lock"
-  flock 9
-  trap 'rm -rf "$work" "$fixture_dir"' EXIT
+  take_fixture_lock
+  trap 'rm -rf "$work" "$fixture_dir"; rm -f "$lock"' EXIT
   rm -rf "$fixture_dir"
   mkdir -p "$fixture_dir"
   if [ -n "$fixture" ] && ! (cd "$fixture_dir" && bash "$fixture"); then
@@ -136,7 +152,7 @@ run_commands() {
 run_commands before ${befores[@]+"${befores[@]}"} || exit 1
 
 (cd "$rundir" && env ${envs[@]+"${envs[@]}"} \
-  "$program" --headless --script "$script" ${args[@]+"${args[@]}"}) \
+  "$program" --headless --script "$script" ${args[@]+"${args[@]}"} 9>&-) \
   >"$work/stdout.txt" 2>"$work/stderr.txt"
 rc=$?
 if [ "$rc" -ne "$status" ]; then

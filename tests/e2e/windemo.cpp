@@ -3,9 +3,10 @@
 // the program), a world-window control strip with picture buttons, toggles
 // and labels in every placement, and a monitor-like window with the small
 // tool pictures. Run it with a script:
-//   windemo --headless --script SESSION [--final-shot FILE.png]
+//   windemo --headless --script SESSION [--final-shot FILE.png] [--alone]
 // --final-shot writes the screen as the program ends, so that a session can
-// show what the escape key leaves behind.
+// show what the escape key leaves behind. --alone opens the world window
+// only, for what a window alone on the desktop does.
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -60,13 +61,16 @@ B* add(View* pan, Args... args)
 
 class WinDemo : public Client {
 public:
-    WinDemo() : Client(1)
+    explicit WinDemo(int alone) : Client(1)
     {
-        buildPalette();
+        if (!alone)
+            buildPalette();
         buildWorld();
-        buildMonitor();
+        if (!alone)
+            buildMonitor();
         for (View* w : windows)
-            w->paintAllArea();
+            if (w)
+                w->paintAllArea();
     }
 
     void handleEvent(const Event& action) override
@@ -176,17 +180,19 @@ private:
 };
 
 std::string finalShot;
+int alone = 0;
 
 void writeFinalShot()
 {
     platform_screenshot(finalShot.c_str());
 }
 
-// Reads --final-shot FILE from the arguments the platform left; 0 when the
-// file name is missing.
-int takeFinalShot(int argc, char** argv)
+// Reads --final-shot FILE and --alone from the arguments the platform left;
+// 0 when the file name is missing.
+int takeOptions(int argc, char** argv)
 {
     for (int k = 1; k < argc; k++) {
+        alone |= std::strcmp(argv[k], "--alone") == 0;
         if (std::strcmp(argv[k], "--final-shot") != 0)
             continue;
         if (k + 1 >= argc)
@@ -204,10 +210,10 @@ int main(int argc, char** argv)
     std::set_new_handler(my_handler);
     if (!platform_configure(&argc, argv))
         return EXIT_FAILURE;
-    if (!takeFinalShot(argc, argv)) {
+    if (!takeOptions(argc, argv)) {
         std::fputs("windemo: --final-shot needs a file name\n", stderr);
         return EXIT_FAILURE;
     }
-    new WinDemo;
+    new WinDemo(alone);
     theApplication.run();
 }

@@ -6,8 +6,9 @@
 # the buttons at work are played on the real program (desktop.cmake); the
 # demo keeps what the real program does not show: labels of every
 # placement and boards with pictures, a window whose close button closes
-# it, the screen the escape key leaves behind, and its windows and message
-# in Greek.
+# it, a tab in the middle of a drag and of a button press with its world
+# window alone on the screen (--alone), the screen the escape key leaves
+# behind, and its windows and message in Greek.
 add_executable(windemo ${CMAKE_CURRENT_SOURCE_DIR}/windemo.cpp)
 target_link_libraries(windemo PRIVATE kx_dialog kx_toolkit kx_model kx_titles kx_platform)
 find_package(PNG REQUIRED)
@@ -30,6 +31,7 @@ endfunction()
 # The reference images hold the texts of one language.
 if(KINEMAX_LANG EQUAL 0)
   kx_window_session(start SHOTS win_start.png)
+  kx_window_session(tabalone ARGS --alone SHOTS win_tabalone_outline.png win_tabalone_landed.png)
   kx_window_session(escape ARGS --final-shot win_escape.png SHOTS win_escape.png)
   kx_window_session(close SHOTS win_close.png)
 elseif(KINEMAX_LANG EQUAL 1)

@@ -816,3 +816,165 @@ TEST(Trajectories, GraphFormulas)
         }
     EXPECT_EQ(e.reporter[0].messages.back(), "unbalanced parentheses");
 }
+
+// ---------------------------------------------------------------------------
+// The parallel pair scan against the serial engine: the same models, every
+// method, with four engine threads (whatever the machine has) and every scan
+// of at least one pair parallel, compared after every step: every double of
+// the run state and the particles, the reports, the bells and what went to
+// standard output ("zero mass ").
+
+namespace {
+
+// Gravitation with a body of mass 0 among the others: each of its pairs is
+// skipped with "zero mass ", and so is the field on it.
+void massless(PhysicsModel& m)
+{
+    gravitation(m);
+    Particle* p = add_body(m, "dust", 0.0, {2, 2, 2}, {0, 0, 0.1});
+    p->qp->value = 0.5;
+    add_body(m, "late", 1.5, {-3, 0, 1}, {0.2, 0, 0});
+    add_field(m, "mass", "0", "-0.1*mass", "0");
+}
+
+// A pair force whose y component divides by zero, from t = 0.2 on, for the
+// pairs whose particle 1 lies left of x = 1.5 only: the error is met in the
+// middle of the matches, after the x components of its own pair.
+void pair_divides_by_zero(PhysicsModel& m)
+{
+    gravitation(m);
+    add_pair_force(m, "mass", "(x2-x1)*0.01", "1/(u(0.2-t)+u(x1-1.5))", "0");
+}
+
+// A second force, through "q", which only some particles carry, reads a
+// name that does not exist in its z component: the pairs through "mass"
+// before it have been added when the error stops the scan.
+void pair_unknown_variable(PhysicsModel& m)
+{
+    gravitation(m);
+    int i = 0;
+    for (Particle* p = m.headParticle; p; p = p->nextParticle)
+        if (i++ % 2)
+            p->add_quantity(new Quantity("q", 1.0 + i));
+    add_pair_force(m, "q", "q1*q2*0.01", "(y2-y1)*0.001", "zz1");
+}
+
+class ParallelEngine : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        set_engine_threads(4);
+        set_parallel_gate(false);
+    }
+    void TearDown() override
+    {
+        set_engine_threads(0);
+        set_parallel_min_pairs(0);
+        set_parallel_gate(true);
+    }
+};
+
+// Model 0 steps with the serial scan, model 1 with the parallel one.
+struct SerialAndParallel {
+    RecordingReporter reporter[2];
+    PhysicsModel model[2];
+    std::string out[2];
+    SerialAndParallel(void (*build)(PhysicsModel&), int method)
+    {
+        for (int e = 0; e < 2; ++e) {
+            model[e].set_reporter(&reporter[e]);
+            build(model[e]);
+            model[e].integration_method = method;
+            model[e].reset();
+            model[e].simulation_stage = STAGE_RUNNING;
+        }
+    }
+    bool step(int i)
+    {
+        int r[2];
+        for (int e = 0; e < 2; ++e) {
+            set_parallel_min_pairs(e ? 1 : std::numeric_limits<int>::max());
+            testing::internal::CaptureStdout();
+            r[e] = model[e].oneMoreStep();
+            out[e] += testing::internal::GetCapturedStdout();
+        }
+        bool same = r[0] == r[1] && same_model(model[0], model[1]) &&
+                    reporter[0].messages == reporter[1].messages &&
+                    reporter[0].bells == reporter[1].bells && out[0] == out[1];
+        EXPECT_TRUE(same) << "step " << i;
+        return same;
+    }
+};
+
+} // namespace
+
+TEST_F(ParallelEngine, SameAsSerialStepForStep)
+{
+    struct Model {
+        const char* name;
+        void (*build)(PhysicsModel&);
+        const char* message; // the error that stops it, or null
+    } models[] = {
+        {"gravitation", gravitation, nullptr},
+        {"springs", springs, nullptr},
+        {"functions", functions, nullptr},
+        {"massless", massless, nullptr},
+        {"pair divides by zero", pair_divides_by_zero, "run time error divide by zero"},
+        {"pair unknown variable", pair_unknown_variable, "unknown variable zz1"},
+    };
+    for (const Model& m : models)
+        for (int method : METHODS) {
+            SCOPED_TRACE(std::string(m.name) + ", method " + std::to_string(method));
+            SerialAndParallel e(m.build, method);
+            int i = 0;
+            for (; i < 100 && e.step(i); ++i)
+                if (e.model[0].simulation_stage != STAGE_RUNNING)
+                    break;
+            if (!m.message) {
+                EXPECT_TRUE(e.reporter[0].messages.empty());
+                continue;
+            }
+            ASSERT_EQ(e.reporter[1].messages.size(), 1u);
+            EXPECT_EQ(e.reporter[1].messages[0], m.message);
+            EXPECT_EQ(e.model[1].simulation_stage, STAGE_STOPPED);
+        }
+}
+
+// The massless body's pairs and field are skipped with the same output.
+TEST_F(ParallelEngine, ZeroMassLinesAsSerial)
+{
+    SerialAndParallel e(massless, METHOD_RUNGE_KUTTA);
+    for (int i = 0; i < 3; ++i)
+        e.step(i);
+    // Seven other bodies and one field: eight skips per scan, four scans per
+    // step after the preparation's one.
+    std::string line;
+    for (int i = 0; i < 8 * 9; ++i)
+        line += "zero mass ";
+    EXPECT_EQ(e.out[1], line);
+}
+
+// A model changed between steps (a force's texts, quantities, particles)
+// gets fresh matches and compiled forms before the parallel part.
+TEST_F(ParallelEngine, ChangesTakeEffectAtTheNextStep)
+{
+    for (int method : METHODS) {
+        SCOPED_TRACE("method " + std::to_string(method));
+        SerialAndParallel e(springs, method);
+        for (int i = 0; i < 60 && e.step(i); ++i) {
+            for (PhysicsModel& m : e.model) {
+                if (i == 10)
+                    m.headForce->setFx("k1*k2*(x2-x1-1)*0.2");
+                if (i == 20)
+                    m.headParticle->add_quantity(new Quantity("k", 1));
+                if (i == 30)
+                    through_mass(m);
+                if (i == 40)
+                    replace_in_place(m.headParticle->nextParticle);
+                if (i == 50)
+                    m.remove_particle("link");
+            }
+        }
+        EXPECT_TRUE(e.reporter[1].messages.empty());
+    }
+}

@@ -57,10 +57,23 @@ TEST_F(Configure, TakesItsOptionsAndLeavesTheRest)
     EXPECT_EQ(getch(), 'x');
 }
 
+// --threads hands the model's thread count on through KINEMAX_THREADS, the
+// variable that batch runs and tests set.
+TEST_F(Configure, ThreadsGoToTheModelsVariable)
+{
+    std::string s = scriptFile("key x\n");
+    ASSERT_TRUE(configure({"--headless", "--script", s, "--threads", "3"})) << said;
+    const char* set = std::getenv("KINEMAX_THREADS");
+    EXPECT_STREQ(set, "3");
+    EXPECT_TRUE(args.empty());
+    unsetenv("KINEMAX_THREADS");
+}
+
 TEST_F(Configure, RefusesWhatCannotWork)
 {
     std::string s = scriptFile("key x\n");
     std::string bad = scriptFile("fly away\n");
+    std::string nul = scriptFile(std::string("wait 3\n#x\0y\nscreenshot a.png\n", 29));
     struct Case {
         std::vector<std::string> args;
         const char* says;
@@ -69,9 +82,17 @@ TEST_F(Configure, RefusesWhatCannotWork)
         {{"--script"}, "--script needs a file"},
         {{"--headless", "--script", "/no/such/file"}, "cannot read script /no/such/file"},
         {{"--headless", "--script", bad}, ":1: unknown command 'fly'"},
+        {{"--headless", "--script", nul}, ":2: a NUL byte"},
+        {{"--headless", "--script", "."}, "cannot read script .: Is a directory"},
+        {{"--headless", "--script", "/dev/zero"}, "cannot read script /dev/zero: Not a regular"},
+        {{"--headless", "--script", "/dev/null"}, "cannot read script /dev/null: Not a regular"},
+        {{"--record", "/dev/full"}, "cannot write /dev/full: No space left on device"},
+        {{"--record", "/no/such/dir/r.txt"}, "cannot write /no/such/dir/r.txt: No such file"},
         {{"--headless", "--script", s, "--passes-per-second", "fast"}, "--passes-per-second needs"},
         {{"--headless", "--script", s, "--passes-per-second", "-3"}, "--passes-per-second needs"},
         {{"--headless", "--script", s, "--scale", "0"}, "--scale needs"},
+        {{"--headless", "--script", s, "--threads", "0"}, "--threads needs"},
+        {{"--headless", "--script", s, "--threads=many"}, "--threads needs"},
         {{"--script", s, "--record", "/tmp/x"}, "cannot be combined"},
     };
     for (const Case& c : cases) {

@@ -46,6 +46,19 @@ const DirEntry* findEntry(const std::vector<DirEntry>& list, const std::string& 
     return nullptr;
 }
 
+// A kept place is the directory itself, not its name: it is entered again
+// after it has been renamed.
+TEST_F(DirsTest, AKeptPlaceIsEnteredAgainAfterARename)
+{
+    ASSERT_EQ(mkdir("before", 0755), 0);
+    ASSERT_EQ(dir_change("before"), 1);
+    DirPlace place;
+    ASSERT_EQ(dir_change(root), 1);
+    ASSERT_EQ(rename("before", "after"), 0);
+    EXPECT_EQ(place.enter(), 1);
+    EXPECT_EQ(dir_current(), root + "/after");
+}
+
 TEST_F(DirsTest, ListsFilesAndDirectoriesWithTheirKind)
 {
     mkdir("Models", 0755);

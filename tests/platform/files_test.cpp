@@ -75,8 +75,7 @@ TEST_F(Screenshot, IsAFourBitIndexedPngOfTheFramebuffer)
     ASSERT_TRUE(platform_read_png("shot.png", back.data(), back.size(), &w, &h, pal));
     EXPECT_EQ(w, 640);
     EXPECT_EQ(h, 480);
-    EXPECT_EQ(back, std::vector<unsigned char>(graphics_framebuffer(),
-                                               graphics_framebuffer() + 640 * 480));
+    EXPECT_EQ(back, snapshot());
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ(pal[i], graphics_palette()[i]) << i;
 }
@@ -143,6 +142,26 @@ TEST_F(Resource, CurrentDirectoryFirstThenTheDataDirectory)
         std::fclose(f);
         EXPECT_STREQ(buf, c.want) << c.name;
     }
+}
+
+// Only regular files are resources: a FIFO would hang the open for ever and
+// a directory read as empty. Either counts as no file there, so the lookup
+// goes on to the data directory.
+TEST_F(Resource, WhatIsNotARegularFileIsPassedOver)
+{
+    ASSERT_EQ(system("mkdir data here.rsc && mkfifo pix.rsc pipe.BMP && mkfifo data/gone.txt"), 0);
+    spit("data/pix.rsc", "glyphs");
+    platform_set_data_dir((dir + "/data").c_str());
+    alarm(20); // a hanging open ends the test instead of the suite's time
+    std::FILE* f = platform_open_resource("pix.rsc", "r");
+    ASSERT_NE(f, nullptr);
+    char buf[16] = {0};
+    EXPECT_EQ(std::fread(buf, 1, sizeof buf - 1, f), 6u);
+    std::fclose(f);
+    EXPECT_STREQ(buf, "glyphs");
+    for (const char* name : {"pipe.BMP", "here.rsc", "gone.txt", "./pipe.BMP"})
+        EXPECT_EQ(platform_open_resource(name, "r"), nullptr) << name;
+    alarm(0);
 }
 
 TEST_F(Resource, WritingAndPathsStayWhereTheyAreGiven)

@@ -7,11 +7,6 @@ namespace {
 
 using Graphics = PlatformTest;
 
-std::vector<unsigned char> snapshot()
-{
-    return std::vector<unsigned char>(graphics_framebuffer(), graphics_framebuffer() + 640 * 480);
-}
-
 TEST_F(Graphics, InvalidViewportsAreRefusedAndLeaveTheViewportAlone)
 {
     struct Case {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/graphics.h"
 #include "platform/platform.h"
@@ -18,6 +19,12 @@ inline std::string slurp(const std::string& path)
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// A copy of the whole framebuffer.
+inline std::vector<unsigned char> snapshot()
+{
+    return std::vector<unsigned char>(graphics_framebuffer(), graphics_framebuffer() + 640 * 480);
 }
 
 class PlatformTest : public ::testing::Test {

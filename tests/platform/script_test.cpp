@@ -1,8 +1,10 @@
 // Scripts drive the program pass by pass: these tests stand in for the
 // application loop (one key, else one mouse reading, per pass, then the
 // platform's pass) and check what it reads on every pass.
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -129,11 +131,12 @@ TEST_F(Script, BadLinesAreReportedWithTheirNumber)
     struct Case {
         const char* text;
     } bad[] = {
-        {"jump 3\n"},           {"move 10\n"}, {"move a b\n"},
-        {"press sideways\n"},   {"wait\n"},    {"wait -1\n"},
-        {"screenshot\n"},       {"key\n"},     {"key Nowhere\n"},
-        {"click 1 2 3 4\n"},    {"press 5\n"}, {"release left 5\n"},
-        {"press left 1 2 3\n"},
+        {"jump 3\n"},           {"move 10\n"},   {"move a b\n"},
+        {"press sideways\n"},   {"wait\n"},      {"wait -1\n"},
+        {"screenshot\n"},       {"key\n"},       {"key Nowhere\n"},
+        {"click 1 2 3 4\n"},    {"press 5\n"},   {"release left 5\n"},
+        {"press left 1 2 3\n"}, {"wait 0x1F\n"}, {"key 0x41 0\n"},
+        {"move 1e2 5\n"},
     };
     for (const Case& c : bad) {
         ScriptPlayer p;
@@ -141,6 +144,39 @@ TEST_F(Script, BadLinesAreReportedWithTheirNumber)
         EXPECT_FALSE(p.load(std::string("# ok\nkey a\n") + c.text, "s.txt", &error)) << c.text;
         EXPECT_EQ(error.rfind("s.txt:3: ", 0), 0u) << error;
     }
+}
+
+// Numbers are decimal: a leading zero makes no octal number.
+TEST_F(Script, NumbersAreDecimal)
+{
+    ASSERT_TRUE(platform_load_script("key 010 0\nwait 08\nmove 010 09\n", "t"));
+    std::vector<std::string> want(13, "-");
+    want[1] = "key 10";
+    want[10] = "mouse 10 9 0"; // after the 8 passes of the wait
+    want[11] = "key 27";
+    EXPECT_EQ(run(13), want);
+}
+
+// A NUL byte would end the script for C; the whole rest (screenshots
+// included) would be lost without a word.
+TEST_F(Script, ANulByteIsAnErrorOfItsLine)
+{
+    ScriptPlayer p;
+    std::string error;
+    EXPECT_FALSE(p.load(std::string("wait 3\n#x\0y\nscreenshot a.png\n", 29), "s.txt", &error));
+    EXPECT_EQ(error, "s.txt:2: a NUL byte; a script is text");
+}
+
+// An unknown word is quoted, but not at any length: a message is one short
+// line.
+TEST_F(Script, AnUnknownWordIsQuotedShort)
+{
+    ScriptPlayer p;
+    std::string error;
+    EXPECT_FALSE(p.load("key a\n" + std::string(10 << 20, 'w') + "\x1b[2J\n", "s.txt", &error));
+    EXPECT_EQ(error, "s.txt:2: unknown command '" + std::string(40, 'w') + "...'");
+    EXPECT_FALSE(p.load("ju\x1bmp\n", "s.txt", &error));
+    EXPECT_EQ(error, "s.txt:1: unknown command 'ju?mp'");
 }
 
 TEST_F(Script, ABlockedReadAdvancesTheScript)
@@ -162,7 +198,7 @@ TEST_F(Script, RecordedInputReplaysOnTheSamePasses)
     rec.pointer(40, 41, 1, 7);
     rec.pointer(50, 41, 0, 12);
     rec.key(0, 0x4B, 15);
-    rec.close();
+    EXPECT_TRUE(rec.close());
     ASSERT_TRUE(platform_load_script(slurp(path).c_str(), "rec"));
     std::vector<std::string> got = run(18);
     std::vector<std::string> want(18, "-");
@@ -173,6 +209,32 @@ TEST_F(Script, RecordedInputReplaysOnTheSamePasses)
     want[15] = "key 0 75";
     want[16] = "key 27";
     EXPECT_EQ(got, want) << slurp(path);
+    std::remove(path.c_str());
+}
+
+// A recording that stops taking data (here: the file size limit) says so
+// once, on standard error, and records no more.
+TEST_F(Script, ARecordingThatCannotBeWrittenSaysSo)
+{
+    std::string path = ::testing::TempDir() + "kx_record_full_" + std::to_string(getpid()) + ".txt";
+    ScriptRecorder rec;
+    ASSERT_TRUE(rec.open(path.c_str()));
+    rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 200;
+    void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    ::testing::internal::CaptureStderr();
+    for (unsigned long pass = 1; pass <= 100; ++pass)
+        rec.key('a', 0, pass);
+    EXPECT_TRUE(rec.close());
+    std::string said = ::testing::internal::GetCapturedStderr();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(said, "kinemax: cannot write the recording " + path +
+                        ": File too large; recording stopped\n");
+    EXPECT_LE(slurp(path).size(), 200u);
     std::remove(path.c_str());
 }
 

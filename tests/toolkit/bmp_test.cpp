@@ -7,20 +7,11 @@
 #include <cstdio>
 #include <string>
 
+#include "../scratch_dir.h"
 #include "screen_util.h"
 #include "toolkit/board.h"
 
 namespace {
-
-// Writes a picture file in the test's temporary directory; returns its path.
-std::string pictureFile(const char* name, const char* numbers)
-{
-    std::string path = ::testing::TempDir() + name;
-    FILE* f = std::fopen(path.c_str(), "w");
-    std::fputs(numbers, f);
-    std::fclose(f);
-    return path;
-}
 
 // A top-level view standing in for the button or board that holds a picture.
 class Holder : public View {
@@ -34,7 +25,23 @@ public:
 
 class BmpTest : public ::testing::Test {
 protected:
-    void SetUp() override { clearScreen(0); }
+    void SetUp() override
+    {
+        clearScreen(0);
+        ASSERT_FALSE(scratch.path().empty());
+    }
+
+    // Writes a picture file in the test's own directory; returns its path.
+    std::string pictureFile(const char* name, const char* numbers)
+    {
+        std::string path = scratch.file(name);
+        FILE* f = std::fopen(path.c_str(), "w");
+        std::fputs(numbers, f);
+        std::fclose(f);
+        return path;
+    }
+
+    ScratchDir scratch;
 };
 
 TEST_F(BmpTest, ReadsColumnByColumn)

@@ -96,12 +96,11 @@ TEST_F(ButtonTest, ReleaseOnTheEdgeCounts)
 TEST_F(ButtonTest, ReleaseWithoutPressDoesNothing)
 {
     Button b(&parent, &next, Point(10, 10), 60, 20, "RUN");
-    const std::vector<unsigned char> before(graphics_framebuffer(),
-                                            graphics_framebuffer() + 640 * 480);
+    const std::vector<unsigned char> before = snapshot();
     send(b, IDLE, Point(5, 5));
     send(b, RELEASED, Point(5, 5));
     EXPECT_TRUE(next.types.empty());
-    EXPECT_TRUE(std::equal(before.begin(), before.end(), graphics_framebuffer()));
+    EXPECT_EQ(snapshot(), before);
 }
 
 // Without a next handler the report waits in the client queue, after the
@@ -152,15 +151,14 @@ TEST_F(ButtonTest, SetStringShowsOnlyAtTheNextPaint)
 {
     Button b(&parent, &next, Point(10, 10), 60, 20, "");
     b.paintAllArea();
-    const std::vector<unsigned char> before(graphics_framebuffer(),
-                                            graphics_framebuffer() + 640 * 480);
+    const std::vector<unsigned char> before = snapshot();
     b.setString("RESET");
     b.setButtonTextColor(4);
-    EXPECT_TRUE(std::equal(before.begin(), before.end(), graphics_framebuffer()));
+    EXPECT_EQ(snapshot(), before);
     EXPECT_STREQ(b.getLabel()->getString(), "RESET");
     EXPECT_EQ(b.getLabel()->getTextColor(), 4);
     b.paintAllArea();
-    EXPECT_FALSE(std::equal(before.begin(), before.end(), graphics_framebuffer()));
+    EXPECT_NE(snapshot(), before);
 }
 
 // Only the upper-case ending names a picture file.

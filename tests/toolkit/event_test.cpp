@@ -8,6 +8,7 @@
 
 #include "platform/console.h"
 #include "platform/mousedrv.h"
+#include "prim_print.h"
 #include "toolkit/event.h"
 
 namespace {
@@ -52,7 +53,7 @@ TEST(Events, TypesAndKeyValues)
     EXPECT_EQ(KbdEvent(static_cast<char>(0xE1), 0).val(), 0xE1) << "high characters stay positive";
 
     MouseEvent m(Point(3, 4), 2, RELEASED);
-    EXPECT_TRUE(m.getPosition() == Point(3, 4));
+    EXPECT_EQ(m.getPosition(), Point(3, 4));
     EXPECT_EQ(m.getButton(), 2);
     EXPECT_EQ(m.getButtonState(), RELEASED);
 
@@ -95,7 +96,8 @@ TEST(Events, TextEventsKeepTheirOwnCopy)
     other = e;
     EXPECT_STREQ(other.getString(), "mass");
     EXPECT_NE(other.getString(), e.getString());
-    other = other;
+    const textBoxCtrEvent& itself = other; // other = other, without clang's warning
+    other = itself;
     EXPECT_STREQ(other.getString(), "mass");
 
     auto* heapText = new char[6];
@@ -166,7 +168,7 @@ TEST_F(GeneratorTest, MouseTransitions)
         if (!e)
             continue;
         auto& m = static_cast<MouseEvent&>(*e);
-        EXPECT_TRUE(m.getPosition() == Point(c.x, c.y)) << c.what;
+        EXPECT_EQ(m.getPosition(), Point(c.x, c.y)) << c.what;
         EXPECT_EQ(m.getButton(), c.button) << c.what;
         EXPECT_EQ(m.getButtonState(), c.transition) << c.what;
     }

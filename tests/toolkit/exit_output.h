@@ -5,18 +5,20 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "../scratch_dir.h"
+
 // Runs body in a death test's child whose standard output goes to the
-// temporary file named file, expects it to end the program with the exit
-// code, and returns what it wrote.
+// file named file in a directory of the test's own, expects it to end the
+// program with the exit code, and returns what it wrote.
 template <class Body>
 std::string outputAtExit(const char* file, int code, Body body)
 {
-    std::string out = (std::filesystem::temp_directory_path() / file).string();
+    ScratchDir scratch;
+    std::string out = scratch.file(file);
     const char* path = out.c_str();
     EXPECT_EXIT(
         {
@@ -26,7 +28,5 @@ std::string outputAtExit(const char* file, int code, Body body)
         },
         ::testing::ExitedWithCode(code), "");
     std::ifstream in(path);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::remove(path);
-    return text;
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }

@@ -228,6 +228,23 @@ TEST_F(GrphWinTest, CloseButtonOnlyTellsTheNextHandler)
     EXPECT_GT(theWinMgr.stackPosition(told), 0);
 }
 
+// A press on a button of a window that stays on top (tab with no other
+// window, a request to raise it) is still a click when released.
+TEST_F(GrphWinTest, APressGoesOnWhileTheWindowStaysOnTop)
+{
+    Recorder next;
+    GrphWin* alone = open(Point(50, 40), 300, 200, 1, &next);
+    const Point on = alone->getDeleteButton()->origin() + alone->origin() + Point(9, 9);
+    const Event* interruptions[] = {new KbdEvent(TAB, 0), new WinActEvent(alone)};
+    for (const Event* e : interruptions) {
+        mouse(on, CLICKED);
+        theWinMgr.handleEvent(*e);
+        mouse(on, RELEASED);
+        delete e;
+    }
+    EXPECT_EQ(next.types, (std::vector<int>{WIN_DEL, WIN_DEL}));
+}
+
 // A window panel that notes every mouse event it gets.
 class MouseLog : public winPanel {
 public:

@@ -235,7 +235,8 @@ TEST_F(LabelTest, CopyTakesTextAndPlacementButNotStyles)
     EXPECT_EQ(b.getPanelColor(), 4);
     EXPECT_EQ(show(b.getArea()), show(Rect(3, 4, 53, 24)));
     EXPECT_EQ(b.getActiveStyle(), PLAIN);
-    b = b;
+    const labelBox& itself = b; // b = b, without the warning clang gives it
+    b = itself;
     EXPECT_STREQ(b.getString(), "first");
     labelBox c(nullptr, Point(0, 0), 1, 1, "", 1);
     c = a;

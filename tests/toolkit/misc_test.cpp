@@ -1,6 +1,7 @@
 // The screen layer (viewport, pixels, fills, glyphs) and the mouse (the
 // driver's counting rule, the one-pixel custom cursor).
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -201,13 +202,13 @@ TEST(Mouse, ReadAndMove)
     MouseStatus s;
     s.transition = CLICKED;
     EXPECT_EQ(theMouse.read(&s), 1);
-    EXPECT_TRUE(s.position == Point(33, 44));
+    EXPECT_EQ(s.position, Point(33, 44));
     EXPECT_EQ(s.button, 5);
     EXPECT_EQ(s.transition, CLICKED) << "the transition is left alone";
 
     EXPECT_EQ(theMouse.move(Point(300, 200)), 1);
     theMouse.read(&s);
-    EXPECT_TRUE(s.position == Point(300, 200));
+    EXPECT_EQ(s.position, Point(300, 200));
     mousedrv_input(10, 10, 0);
 }
 
@@ -255,15 +256,35 @@ TEST(ScreenDeathTest, AMissingGlyphSetEndsTheProgram)
               "Unable to read file pix.rsc");
 }
 
+// A FIFO in the place of the glyph set would hang the start for ever, and a
+// directory would read as a set of empty glyphs: both are no glyph set.
+TEST(ScreenDeathTest, AGlyphSetThatIsNoRegularFileEndsTheProgram)
+{
+    for (const char* make : {"mkfifo pix.rsc", "mkdir pix.rsc"}) {
+        ScratchDir scratch;
+        std::string command = "cd '" + scratch.path() + "' && " + make;
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        auto loadFromThere = [&] {
+            alarm(20);
+            if (chdir(scratch.path().c_str()) != 0)
+                std::abort();
+            platform_set_data_dir("no-such-directory");
+            Screen another;
+        };
+        EXPECT_EQ(outputAtExit("kx_fifo_glyphs.out", 1, loadFromThere),
+                  "Unable to read file pix.rsc")
+            << make;
+    }
+}
+
 TEST(Screen, AShortGlyphFileRepeatsItsLastNumber)
 {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "kx_short_glyphs";
-    std::filesystem::create_directories(dir);
+    ScratchDir scratch;
     {
-        std::ofstream out(dir / "pix.rsc");
+        std::ofstream out(scratch.file("pix.rsc"));
         out << "0 1 0\n1";
     }
-    platform_set_data_dir(dir.string().c_str());
+    platform_set_data_dir(scratch.path().c_str());
     Screen* partial = new Screen;
     platform_set_data_dir(nullptr);
     EXPECT_EQ(partial->Head->pix[0][0], 0);
@@ -274,5 +295,4 @@ TEST(Screen, AShortGlyphFileRepeatsItsLastNumber)
         last = g->pix[7][7];
     EXPECT_EQ(last, 1);
     delete partial;
-    std::filesystem::remove_all(dir);
 }

@@ -1,11 +1,12 @@
 // Helpers shared by the toolkit tests: reading and clearing the framebuffer,
-// showing rectangles, finding glyphs, mouse input, and emptying the event
-// queues.
+// showing rectangles and points (prim_print.h), finding glyphs, mouse input,
+// and emptying the event queues.
 #pragma once
 #include <string>
 #include <vector>
 
 #include "platform/graphics.h"
+#include "prim_print.h"
 #include "toolkit/event.h"
 #include "toolkit/misc.h"
 #include "toolkit/prim.h"
@@ -52,14 +53,6 @@ inline int countColour(Rect r, int colour)
 inline int area(Rect r)
 {
     return r.isEmpty() ? 0 : (r.width() + 1) * (r.height() + 1);
-}
-
-// A rectangle as "(left, top, right, bottom)", for comparisons that print
-// well when they fail.
-inline std::string show(Rect r)
-{
-    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " +
-           std::to_string(r.right) + ", " + std::to_string(r.bottom) + ")";
 }
 
 // The screen's glyph for a character code; null if it has none.

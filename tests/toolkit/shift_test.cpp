@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/mousedrv.h"
 #include "toolkit/cornsize.h"
 #include "win_fixture.h"
@@ -186,6 +188,43 @@ TEST_F(TrackingTest, LosingTheTopEndsADragOrResize)
         mouse(at + Point(60, 40), RELEASED);
         EXPECT_TRUE(changes(before).empty()) << "pressed at " << at.x << ", " << at.y;
         EXPECT_EQ(show(win->getArea()), show(Rect(100, 100, 300, 250)));
+    }
+}
+
+// The ways a window can be "activated" again while it is on top: the tab
+// key with no other window to bring up, and a request to raise it.
+void stayOnTop(const char* how, GrphWin* w)
+{
+    if (std::string(how) == "tab")
+        theWinMgr.handleEvent(KbdEvent(TAB, 0));
+    else
+        theWinMgr.handleEvent(WinActEvent(w));
+}
+
+// A press at from, a move to via, the window kept on top, a move to and the
+// release there.
+void dragThroughStayingOnTop(const char* how, GrphWin* w, Point from, Point via, Point to)
+{
+    mouse(from, CLICKED);
+    mouse(via, IDLE);
+    stayOnTop(how, w);
+    mouse(to, IDLE);
+    mouse(to, RELEASED);
+}
+
+// A window that stays on top keeps its drag or resize through them.
+TEST_F(WindowTest, StayingOnTopKeepsADragOrResize)
+{
+    for (const char* how : {"tab", "raise"}) {
+        GrphWin* alone = open(Point(100, 100), 200, 150);
+        theWinMgr.repaint(fullScreen());
+        dragThroughStayingOnTop(how, alone, Point(150, 110), Point(170, 120), Point(200, 130));
+        EXPECT_EQ(show(alone->getArea()), show(Rect(150, 120, 350, 270))) << how;
+        dragThroughStayingOnTop(how, alone, Point(340, 260), Point(350, 270), Point(360, 290));
+        EXPECT_EQ(show(alone->getArea()), show(Rect(150, 120, 360, 290))) << how;
+        theWinMgr.deleteWindow(alone);
+        opened.clear();
+        drainGUIKeys();
     }
 }
 

@@ -39,16 +39,16 @@ TEST_F(ViewTree, CoordinatesClimbTheTree)
 {
     Rect r = child->getArea();
     child->areaS(&r);
-    EXPECT_TRUE(r == Rect(110, 110, 150, 130));
+    EXPECT_EQ(r, Rect(110, 110, 150, 130));
     Probe* grandchild = new Probe(child, Rect(1, 2, 3, 4));
     Point p(0, 0);
     grandchild->mouseScreenCord(&p);
-    EXPECT_TRUE(p == Point(111, 112));
+    EXPECT_EQ(p, Point(111, 112));
     EXPECT_EQ(child->getParent(), window.get());
 
     send(window.get(), Point(20, 15), CLICKED);
     ASSERT_EQ(child->seen.size(), 1u);
-    EXPECT_TRUE(child->seen[0].position == Point(10, 5));
+    EXPECT_EQ(child->seen[0].position, Point(10, 5));
     EXPECT_EQ(child->seen[0].transition, CLICKED);
 }
 
@@ -82,8 +82,8 @@ TEST_F(ViewTree, OtherMouseEventsGoToEveryChildWherever)
     send(window.get(), Point(20, 15), RELEASED, 0);
     for (Probe* p : {child, second})
         ASSERT_EQ(p->seen.size(), 2u);
-    EXPECT_TRUE(child->seen[0].position == Point(-40, 490));
-    EXPECT_TRUE(second->seen[0].position == Point(-130, 450));
+    EXPECT_EQ(child->seen[0].position, Point(-40, 490));
+    EXPECT_EQ(second->seen[0].position, Point(-130, 450));
     EXPECT_EQ(second->seen[1].transition, RELEASED);
     EXPECT_EQ(second->seen[1].button, 0);
 }
@@ -205,16 +205,16 @@ TEST(ViewRouting, ChildrenThatChangeTheTreeDoNotUpsetTheDelivery)
 TEST_F(ViewTree, MoveResizeAndActivationReachTheChildren)
 {
     window->move(Point(5, 6));
-    EXPECT_TRUE(window->getArea() == Rect(5, 6, 205, 106));
+    EXPECT_EQ(window->getArea(), Rect(5, 6, 205, 106));
     ASSERT_EQ(child->moves.size(), 1u);
-    EXPECT_TRUE(child->moves[0] == Point(5, 6)) << "the parent's point, unchanged";
+    EXPECT_EQ(child->moves[0], Point(5, 6)) << "the parent's point, unchanged";
 
     window->resize(200, 100);
     EXPECT_TRUE(child->resizes.empty()) << "same size: nobody is told";
     window->resize(150, 80);
-    EXPECT_TRUE(window->getArea() == Rect(5, 6, 155, 86));
+    EXPECT_EQ(window->getArea(), Rect(5, 6, 155, 86));
     ASSERT_EQ(child->resizes.size(), 1u);
-    EXPECT_TRUE(child->resizes[0] == Point(150, 80));
+    EXPECT_EQ(child->resizes[0], Point(150, 80));
 
     window->activate();
     EXPECT_EQ(child->isActive(), 1);
@@ -243,13 +243,13 @@ TEST_F(ViewTree, PaintingIsClippedToTheInvalidRegion)
     window->paint(Rect(100, 150, 300, 200));
     ASSERT_EQ(window->paints.size(), 1u);
     const PaintRecord& p = window->paints[0];
-    EXPECT_TRUE(p.area == Rect(0, -50, 200, 50))
+    EXPECT_EQ(p.area, Rect(0, -50, 200, 50))
         << "the whole rectangle, its top rows above the viewport";
     EXPECT_EQ(p.viewport.left, 100);
     EXPECT_EQ(p.viewport.top, 150);
     EXPECT_EQ(p.viewport.right, 300);
     EXPECT_EQ(p.viewport.bottom, 200);
-    EXPECT_TRUE(window->getArea() == Rect(100, 100, 300, 200)) << "area restored";
+    EXPECT_EQ(window->getArea(), Rect(100, 100, 300, 200)) << "area restored";
     EXPECT_EQ(countColour(Rect(100, 150, 300, 200), 1), area(Rect(100, 150, 300, 200)));
     EXPECT_EQ(countColour(fullScreen(), 1), area(Rect(100, 150, 300, 200)));
     EXPECT_TRUE(child->paints.empty()) << "the child lies entirely above the region";
@@ -269,7 +269,7 @@ TEST_F(ViewTree, ChildrenPaintOverTheParentFirstAddedOnTop)
     EXPECT_EQ(countColour(fullScreen(), 4), area(Rect(290, 190, 300, 200)))
         << "a child is clipped to its parent";
     ASSERT_EQ(outside->paints.size(), 1u);
-    EXPECT_TRUE(outside->paints[0].area == Rect(0, 0, 70, 50));
+    EXPECT_EQ(outside->paints[0].area, Rect(0, 0, 70, 50));
 }
 
 TEST_F(ViewTree, ViewsOffTheScreenAreSkipped)

@@ -110,7 +110,7 @@ TEST_F(Stack, AClickInALowerWindowRaisesItAndActsOnIt)
     EXPECT_EQ(S->paints.size(), 1u) << "the old top is repainted inactive";
     EXPECT_EQ(P->paints.size(), 1u);
     ASSERT_EQ(P->seen.size(), 1u);
-    EXPECT_TRUE(P->seen[0].position == Point(10, 20));
+    EXPECT_EQ(P->seen[0].position, Point(10, 20));
     EXPECT_EQ(P->seen[0].transition, CLICKED);
     EXPECT_TRUE(Q->seen.empty());
     EXPECT_TRUE(S->seen.empty());
@@ -176,9 +176,9 @@ TEST_F(Stack, MovesAndReleasesAlwaysGoToTheTop)
     click(Point(500, 400), IDLE);
     click(Point(60, 70), RELEASED, 0); // over P, which stays below
     ASSERT_EQ(S->seen.size(), 3u);
-    EXPECT_TRUE(S->seen[1].position == Point(350, 250));
+    EXPECT_EQ(S->seen[1].position, Point(350, 250));
     EXPECT_EQ(S->seen[1].transition, IDLE);
-    EXPECT_TRUE(S->seen[2].position == Point(-90, -80));
+    EXPECT_EQ(S->seen[2].position, Point(-90, -80));
     EXPECT_EQ(S->seen[2].transition, RELEASED);
     EXPECT_EQ(order(), (std::vector<Probe*>{P, Q, S}));
     EXPECT_TRUE(P->seen.empty());

@@ -353,6 +353,25 @@ TEST_F(MainWindow, AnEmptyStartFileStartsOnThePattern)
     EXPECT_STREQ(user->getFname(), "*.*");
 }
 
+// A FIFO or a directory in the place of the start file is no start file:
+// the start neither waits for a writer nor reads a directory.
+TEST_F(MainWindow, AStartFileThatIsNoRegularFileIsPassedOver)
+{
+    for (const char* make : {"mkfifo kinema.srt", "mkdir kinema.srt"}) {
+        ASSERT_EQ(std::system(make), 0);
+        alarm(20); // a hanging open ends the test instead of the suite's time
+        open();
+        alarm(0);
+        EXPECT_STREQ(user->getFname(), "*.*") << make;
+        theApplication.removeClient(user);
+        delete user;
+        user = nullptr;
+        while (View* w = theWinMgr.getTopWindow())
+            theWinMgr.deleteWindow(w);
+        std::system("rm -rf kinema.srt");
+    }
+}
+
 // LOAD, then SAVE: only the save dialog may answer, so OK saves the edits
 // instead of reloading the file.
 TEST_F(MainWindow, SaveAfterLoadSavesAndNeverReloads)

@@ -1,0 +1,288 @@
+#include "model/pairscan.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+#include <unordered_map>
+
+#include "model/force.h"
+#include "model/formcode.h"
+#include "model/particle.h"
+#include "model/quantity.h"
+#include "model/workerpool.h"
+
+namespace {
+
+// Measured on a 15-core machine (docs/benchmarks.md): below about this many
+// matches of a gravitation-like force a parallel scan is no faster.
+const int DEFAULT_MIN_PAIRS = 150;
+
+// Chunks per thread: enough that a slow thread's share is taken over by the
+// others, few enough that claiming costs nothing.
+const int CHUNKS_PER_THREAD = 8;
+const std::size_t MIN_CHUNK = 8;
+
+// Below this many matches the model adds the results up itself: a second
+// hand-over to the pool costs more than the sums.
+const std::size_t ADD_UP_MIN_PAIRS = 4096;
+
+// The gate judges parallel scans by windows of GATE_WINDOW: a window that
+// took longer than serial scans would have closes it, and so does one that
+// has already lost more than GATE_SLACK serial scans' time, so that a
+// machine where parallel scans are far slower is noticed at the first. A
+// single slow scan (a worker descheduled once) among faster ones does not
+// close it. Closed, it lets as many serial scans pass as make the time lost
+// at most 1/GATE_PAYBACK of theirs, then tries again.
+const int GATE_WINDOW = 8;
+const double GATE_SLACK = 2;
+const double GATE_PAYBACK = 20;
+const long GATE_MIN_SCANS = 4;
+const long GATE_MAX_SCANS = 1000000;
+
+int threads_setting = 0; // 0: the default
+int min_pairs_setting = 0;
+bool gate_on = true;
+long gate_closed_for = 0; // serial scans left before the next try
+int window_scans = 0;     // the window so far: parallel scans,
+double window_wall = 0;   // their time
+double window_serial = 0; // and what serial scans would have taken
+
+int default_threads()
+{
+    const char* env = std::getenv("KINEMAX_THREADS");
+    if (env && *env) {
+        char* end = nullptr;
+        long n = std::strtol(env, &end, 10);
+        if (!*end && n >= 1 && n <= 1024)
+            return static_cast<int>(n);
+    }
+    int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return cores > 2 ? cores - 1 : 1;
+}
+
+// The pool lives until the program ends; it is replaced when the number of
+// threads changes. It is never destroyed at exit: its sleeping workers end
+// with the process.
+WorkerPool* the_pool = nullptr;
+
+WorkerPool& pool()
+{
+    static int made_for = 0;
+    int n = engine_threads();
+    if (!the_pool || made_for != n) {
+        delete the_pool;
+        the_pool = new WorkerPool(n);
+        made_for = n;
+    }
+    return *the_pool;
+}
+
+void gate_reset_window()
+{
+    window_scans = 0;
+    window_wall = window_serial = 0;
+}
+
+// The serial time is estimated from the calling thread's own speed in the
+// same scan: its chunks took so long, a serial scan runs all of them.
+void gate_record(const WorkerPool::Stats& stats, int chunks)
+{
+    if (!gate_on || stats.caller_chunks == 0 || stats.caller_seconds <= 0)
+        return;
+    ++window_scans;
+    window_wall += stats.wall_seconds;
+    window_serial += stats.caller_seconds / stats.caller_chunks * chunks;
+    double lost = window_wall - window_serial;
+    double serial_scan = window_serial / window_scans;
+    bool clearly_worse = lost > GATE_SLACK * serial_scan;
+    if (!clearly_worse && window_scans < GATE_WINDOW)
+        return;
+    if (lost > 0) {
+        double scans = std::ceil(GATE_PAYBACK * lost / serial_scan);
+        gate_closed_for = static_cast<long>(
+            std::min(std::max(scans, double(GATE_MIN_SCANS)), double(GATE_MAX_SCANS)));
+    }
+    // Workers spin for the next job only while parallel scans pay.
+    pool().set_spinning(lost <= 0);
+    gate_reset_window();
+}
+
+} // namespace
+
+void set_engine_threads(int threads)
+{
+    threads_setting = threads > 0 ? threads : 0;
+}
+
+int engine_threads()
+{
+    static const int fallback = default_threads();
+    return threads_setting ? threads_setting : fallback;
+}
+
+void set_parallel_min_pairs(int pairs)
+{
+    min_pairs_setting = pairs > 0 ? pairs : 0;
+}
+
+int parallel_min_pairs()
+{
+    return min_pairs_setting ? min_pairs_setting : DEFAULT_MIN_PAIRS;
+}
+
+void set_parallel_gate(bool on)
+{
+    gate_on = on;
+    gate_closed_for = 0;
+    gate_reset_window();
+}
+
+bool PairScan::wanted(std::size_t pairs)
+{
+    if (engine_threads() < 2 || pairs < static_cast<std::size_t>(parallel_min_pairs()))
+        return false;
+    if (gate_on && gate_closed_for > 0) {
+        --gate_closed_for;
+        return false;
+    }
+    return true;
+}
+
+void PairScan::evaluate(const MatchTable& match_table, Force* forces, const double* time,
+                        const double* step)
+{
+    const std::vector<MatchTable::PairMatch>& pairs = match_table.pairs;
+    table = &match_table;
+    irregular.store(false, std::memory_order_relaxed);
+    int depth = 0;
+    for (Force* f = forces; f; f = f->next_force)
+        for (int axis = 0; axis < 3; ++axis)
+            depth = std::max(depth, f->code(axis, 1).depth());
+    WorkerPool& workers = pool();
+    int threads = workers.threads();
+    stacks.resize(static_cast<std::size_t>(threads));
+    for (std::vector<double>& s : stacks)
+        s.resize(static_cast<std::size_t>(depth) + 1);
+    results.resize(pairs.size());
+    matches = &pairs;
+    timetemp = time;
+    dt = step;
+    chunk_size = std::max(MIN_CHUNK, pairs.size() / (threads * CHUNKS_PER_THREAD));
+    std::size_t chunks = (pairs.size() + chunk_size - 1) / chunk_size;
+    if (chunks > static_cast<std::size_t>(WorkerPool::MAX_CHUNKS)) {
+        chunk_size = (pairs.size() + WorkerPool::MAX_CHUNKS - 1) / WorkerPool::MAX_CHUNKS;
+        chunks = (pairs.size() + chunk_size - 1) / chunk_size;
+    }
+    WorkerPool::Stats stats;
+    workers.run(static_cast<int>(chunks), run_chunk, this, &stats);
+    gate_record(stats, static_cast<int>(chunks));
+}
+
+void PairScan::run_chunk(void* self, int chunk, int thread)
+{
+    PairScan* scan = static_cast<PairScan*>(self);
+    std::size_t from = static_cast<std::size_t>(chunk) * scan->chunk_size;
+    std::size_t to = std::min(from + scan->chunk_size, scan->matches->size());
+    double* stack = scan->stacks[static_cast<std::size_t>(thread)].data();
+    for (std::size_t k = from; k < to; ++k)
+        scan->evaluate_match(k, stack);
+}
+
+// What calculate_force2 computes for one match, kept instead of added.
+void PairScan::evaluate_match(std::size_t k, double* stack)
+{
+    const MatchTable::PairMatch& m = (*matches)[k];
+    PairResult& r = results[k];
+    r.error = FORMULA_OK;
+    r.error_axis = 3;
+    r.zero_mass = m.p1->m == 0 || m.p2->m == 0;
+    if (r.zero_mass) {
+        irregular.store(true, std::memory_order_relaxed);
+        return;
+    }
+    FormulaFrame frame = formula_frame(timetemp, dt, m.p1, m.p2, m.q1, m.q2);
+    for (int i = 0; i < 3; ++i) {
+        double v;
+        int error = m.force->code(i, 1).evaluate(frame, &v, stack);
+        if (error != FORMULA_OK) {
+            r.error = error;
+            r.error_axis = i;
+            irregular.store(true, std::memory_order_relaxed);
+            return;
+        }
+        r.gain2[i] = v / m.p2->m;
+        r.loss1[i] = v / m.p1->m;
+    }
+}
+
+int PairScan::add_up()
+{
+    std::size_t least = min_pairs_setting ? min_pairs_setting : ADD_UP_MIN_PAIRS;
+    if (matches->size() < least || irregular.load(std::memory_order_relaxed))
+        return 0;
+    if (indexed_rebuild != table->rebuilds || particles.empty())
+        index_particles();
+    WorkerPool& workers = pool();
+    std::size_t n = particles.size();
+    particles_per_chunk = std::max<std::size_t>(1, n / (workers.threads() * CHUNKS_PER_THREAD));
+    std::size_t chunks = (n + particles_per_chunk - 1) / particles_per_chunk;
+    WorkerPool::Stats stats;
+    workers.run(static_cast<int>(chunks), add_up_chunk, this, &stats);
+    return 1;
+}
+
+void PairScan::index_particles()
+{
+    std::unordered_map<Particle*, std::size_t> index;
+    particles.clear();
+    std::vector<std::size_t> count;
+    for (const MatchTable::PairMatch& m : *matches)
+        for (Particle* p : {m.p1, m.p2})
+            if (index.emplace(p, particles.size()).second) {
+                particles.push_back(p);
+                count.push_back(0);
+            }
+    for (const MatchTable::PairMatch& m : *matches) {
+        ++count[index[m.p1]];
+        ++count[index[m.p2]];
+    }
+    first.assign(particles.size() + 1, 0);
+    for (std::size_t j = 0; j < particles.size(); ++j)
+        first[j + 1] = first[j] + count[j];
+    entries.resize(first.back());
+    std::vector<std::size_t> fill(first.begin(), first.end() - 1);
+    for (std::size_t k = 0; k < matches->size(); ++k) {
+        const MatchTable::PairMatch& m = (*matches)[k];
+        entries[fill[index[m.p1]]++] = 2 * k;
+        entries[fill[index[m.p2]]++] = 2 * k + 1;
+    }
+    indexed_rebuild = table->rebuilds;
+}
+
+// A particle's share of calculate_force2's sums: A = r / m2 + A where it is
+// particle 2, A = A - r / m1 where it is particle 1, match after match.
+void PairScan::add_up_chunk(void* self, int chunk, int /*thread*/)
+{
+    PairScan* scan = static_cast<PairScan*>(self);
+    std::size_t from = static_cast<std::size_t>(chunk) * scan->particles_per_chunk;
+    std::size_t to = std::min(from + scan->particles_per_chunk, scan->particles.size());
+    for (std::size_t j = from; j < to; ++j) {
+        Particle* p = scan->particles[j];
+        double A[3] = {p->fx, p->fy, p->fz};
+        for (std::size_t e = scan->first[j]; e < scan->first[j + 1]; ++e) {
+            std::size_t entry = scan->entries[e];
+            const PairResult& r = scan->results[entry / 2];
+            if (entry % 2)
+                for (int i = 0; i < 3; ++i)
+                    A[i] = formula_add(r.gain2[i], A[i]);
+            else
+                for (int i = 0; i < 3; ++i)
+                    A[i] = A[i] - r.loss1[i];
+        }
+        p->fx = A[0];
+        p->fy = A[1];
+        p->fz = A[2];
+    }
+}

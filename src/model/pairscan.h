@@ -1,0 +1,97 @@
+// PairScan: the pair forces of one force_scan evaluated on several threads.
+// A pair formula reads only the evaluation state, the time and the pair's
+// quantities, none of which a scan changes, so every match can be evaluated
+// on its own; the results are kept in match order, and the model adds them
+// to the particles on its own thread in the serial engine's order, so that
+// every bit, every "zero mass " and the first error are the serial ones.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <vector>
+
+#include "model/matchtable.h"
+
+class Force;
+class Particle;
+
+// One match's share: what particle 2 gains and particle 1 loses per axis
+// (the component divided by each mass), or the error met at an axis, or a
+// zero mass that skips the pair.
+struct PairResult {
+    double gain2[3]; // r / m2
+    double loss1[3]; // r / m1
+    int error;       // FORMULA_OK, or the error raised at error_axis
+    int error_axis;  // axes before it were evaluated
+    bool zero_mass;  // a mass is 0: nothing evaluated
+};
+
+// How many threads force_scan uses, the caller included; 1 is the serial
+// engine. 0 restores the default: KINEMAX_THREADS from the environment when
+// it holds a number from 1 up, else the machine's cores less one (one is
+// left for the window), at least 1.
+void set_engine_threads(int threads);
+int engine_threads();
+
+// The smallest number of pair matches that a scan evaluates in parallel;
+// below it the pool's hand-over costs more than it saves. 0 restores the
+// measured defaults: one for the evaluation, a larger one for adding the
+// results up in parallel too (PairScan::add_up); a number set serves both.
+void set_parallel_min_pairs(int pairs);
+int parallel_min_pairs();
+
+// The busy-machine check (on by default): every parallel scan compares its
+// time with what the calling thread's own speed says a serial scan would
+// have taken. When parallel was not faster, as when other work keeps the
+// cores busy and a descheduled worker holds a chunk, scans stay serial for
+// long enough that the lost time is at most a twentieth of the serial time
+// spent, then try again. Tests turn it off to make every scan of enough
+// pairs parallel.
+void set_parallel_gate(bool on);
+
+class PairScan {
+public:
+    // Whether a scan of `pairs` matches goes parallel: more than one engine
+    // thread, at least parallel_min_pairs() matches, and the check above.
+    static bool wanted(std::size_t pairs);
+
+    // Evaluates every match of `table` into results, in order. The compiled
+    // forms of the forces of the list `forces` are brought up to date first,
+    // on the calling thread. `time` and `step` are the model's timetemp and
+    // dt.
+    void evaluate(const MatchTable& table, Force* forces, const double* time, const double* step);
+
+    // Adds the results to the particles' accelerations, each particle on
+    // one thread, in match order, with the serial engine's operations: each
+    // particle sees the same sums in the same order, so the bits are the
+    // same. Only for results without an error or a zero mass; returns 0,
+    // having added nothing, when there is one (or when the model is too
+    // small for it to pay), and the model then adds them up itself.
+    int add_up();
+
+    std::vector<PairResult> results;
+
+private:
+    static void run_chunk(void* self, int chunk, int thread);
+    static void add_up_chunk(void* self, int chunk, int thread);
+    void evaluate_match(std::size_t k, double* stack);
+    void index_particles();
+
+    const MatchTable* table = nullptr;
+    const std::vector<MatchTable::PairMatch>* matches = nullptr;
+    std::atomic<bool> irregular{false}; // a result with an error or a zero mass
+
+    // Per particle of the pair matches, in first appearance, its matches in
+    // order: entries[first[j]] ... entries[first[j + 1] - 1], each a match
+    // index times 2, plus 1 where the particle is particle 2.
+    unsigned long indexed_rebuild = 0;
+    std::vector<Particle*> particles;
+    std::vector<std::size_t> first;
+    std::vector<std::size_t> entries;
+    std::size_t particles_per_chunk = 1;
+
+    const double* timetemp = nullptr;
+    const double* dt = nullptr;
+    std::size_t chunk_size = 1;
+    std::vector<std::vector<double>> stacks; // one formula stack per thread
+};

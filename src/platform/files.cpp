@@ -1,0 +1,89 @@
+// Every open is followed by fstat on the same descriptor, so that what is
+// tested is what was opened, whatever happens to the name meanwhile.
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+// Closes fd and leaves err in errno, whatever the close does to it.
+void refuse(int fd, int err)
+{
+    close(fd);
+    errno = err;
+}
+
+// Why a whole-file read does not take what st describes; 0 for a regular
+// file or a pipe.
+int refusedForReading(const struct stat& st)
+{
+    if (S_ISDIR(st.st_mode))
+        return EISDIR;
+    return S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode) ? 0 : EINVAL;
+}
+
+} // namespace
+
+std::FILE* file_open_regular(const char* path, const char* mode)
+{
+    // O_NONBLOCK makes the open of a FIFO return at once instead of waiting
+    // for a writer; a regular file is read as usual once it is cleared.
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat st;
+    int err = 0;
+    if (fstat(fd, &st) != 0)
+        err = errno;
+    else if (!S_ISREG(st.st_mode))
+        err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    else if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+        err = errno;
+    if (err) {
+        refuse(fd, err);
+        return nullptr;
+    }
+    std::FILE* f = fdopen(fd, mode);
+    if (!f)
+        refuse(fd, errno);
+    return f;
+}
+
+int file_read_all(const char* path, std::string* text)
+{
+    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    struct stat st;
+    int err = fstat(fd, &st) != 0 ? errno : refusedForReading(st);
+    if (err) {
+        refuse(fd, err);
+        return 0;
+    }
+    text->clear();
+    char buf[65536];
+    for (;;) {
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n == 0)
+            break;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            refuse(fd, errno);
+            return 0;
+        }
+        text->append(buf, static_cast<size_t>(n));
+    }
+    close(fd);
+    return 1;
+}
+
+std::string file_error(int err)
+{
+    return err == EINVAL ? "Not a regular file" : std::strerror(err);
+}
