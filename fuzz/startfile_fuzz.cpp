@@ -83,12 +83,11 @@ std::string readFile()
     return s;
 }
 
-// Everything a User1 leaves behind: its windows, the queued events, the
-// model it never destroys itself.
+// A User1 with everything it leaves behind: its windows and the queued
+// events.
 void close(User1* user)
 {
     theApplication.removeClient(user);
-    delete user->getModel();
     delete user;
     while (View* w = theWinMgr.getTopWindow())
         theWinMgr.deleteWindow(w);
