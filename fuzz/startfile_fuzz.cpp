@@ -14,10 +14,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "model/phymodel.h"
+#include "screen_util.h"
 #include "toolkit/applic.h"
-#include "toolkit/event.h"
-#include "toolkit/winmgr.h"
 #include "user1.h"
 
 namespace {
@@ -91,15 +89,14 @@ void close(User1* user)
     delete user;
     while (View* w = theWinMgr.getTopWindow())
         theWinMgr.deleteWindow(w);
-    while (!theEventGenerator.isClientQueueEmpty())
-        delete theEventGenerator.getNextClientEvent();
+    drainClientQueue();
 }
 
 // A click on EXIT; 1 when it queued the escape key, and nothing else.
 int clickExit()
 {
-    theWinMgr.handleEvent(MouseEvent(EXIT_BUTTON, 1, CLICKED));
-    theWinMgr.handleEvent(MouseEvent(EXIT_BUTTON, 0, RELEASED));
+    mouse(EXIT_BUTTON, CLICKED);
+    mouse(EXIT_BUTTON, RELEASED);
     int escapes = 0, others = 0;
     // Only what was queued: an empty queue would hand out a fresh mouse
     // change instead.
