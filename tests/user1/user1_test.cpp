@@ -346,11 +346,32 @@ TEST_F(MainWindow, TheStartFileGivesTheFirstNameAndExitWritesIt)
     delete e;
 }
 
-TEST_F(MainWindow, AnEmptyStartFileStartsOnThePattern)
+TEST_F(MainWindow, TheStartFileNameIsItsFirstLine)
 {
-    std::ofstream("kinema.srt") << "\n";
+    struct Case {
+        const char* file;
+        const char* name;
+    } cases[] = {
+        {"\n", "*.*"},
+        {"  \t \n", "*.*"},
+        {"orbit.kmx", "orbit.kmx"},
+        {"  orbit.kmx  \nsecond.kmx\n", "orbit.kmx"},
+        {"/home/teacher/My Models/orbit.kmx\n", "/home/teacher/My Models/orbit.kmx"},
+    };
+    for (const Case& c : cases) {
+        std::ofstream("kinema.srt") << c.file;
+        open();
+        EXPECT_STREQ(user->getFname(), c.name) << "'" << c.file << "'";
+        theApplication.removeClient(user);
+        delete user;
+        user = nullptr;
+        while (View* w = theWinMgr.getTopWindow())
+            theWinMgr.deleteWindow(w);
+    }
+    std::string longName = "/" + std::string(300, 'd') + "/orbit.kmx";
+    std::ofstream("kinema.srt") << longName << "\n";
     open();
-    EXPECT_STREQ(user->getFname(), "*.*");
+    EXPECT_EQ(std::string(user->getFname()), longName);
 }
 
 // A FIFO or a directory in the place of the start file is no start file:
