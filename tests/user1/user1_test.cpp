@@ -481,6 +481,24 @@ TEST_F(MainWindow, ARelativeNameKeepsTheDirectoryWalkedTo)
     std::system(("rm -rf '" + elsewhere + "'").c_str());
 }
 
+// A save that fails says why in a message window; the name stays, and a
+// file that was there is left as it was.
+TEST_F(MainWindow, AFailedSaveIsShownAndKeepsTheName)
+{
+    std::ofstream("kinema.srt") << "start.kmx\n";
+    open();
+    user->saveChosen("nowhere/model.kmx");
+    ASSERT_NE(topMessage(), nullptr);
+    EXPECT_STREQ(topMessage()->getMessageBox()->getString(), "No such folder: not saved");
+    theWinMgr.deleteWindow(topMessage());
+    mkdir("model.kmx", 0755);
+    user->saveChosen("model.kmx");
+    ASSERT_NE(topMessage(), nullptr);
+    EXPECT_STREQ(topMessage()->getMessageBox()->getString(), "Name is a directory: not saved");
+    theWinMgr.deleteWindow(topMessage());
+    EXPECT_STREQ(user->getFname(), "start.kmx");
+}
+
 TEST_F(MainWindow, LoadMessagesLeaveTheNameAndModel)
 {
     std::ofstream("kinema.srt") << "start.kmx\n";
