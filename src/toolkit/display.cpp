@@ -141,10 +141,11 @@ int Display::imagePixel(int x, int y) const
     return image[static_cast<size_t>(y) * (imageWidth + 1) + x];
 }
 
+// While the view has no pixels (its window minimised) the drawing goes on
+// into the picture kept for its size, so that a trail has no gap when the
+// window comes back.
 void Display::record(int x, int y, int col)
 {
-    if (width() != imageWidth || height() != imageHeight)
-        return;
     if (x < 0 || y < 0 || x > imageWidth || y > imageHeight)
         return;
     image[static_cast<size_t>(y) * (imageWidth + 1) + x] = static_cast<unsigned char>(col & 15);
@@ -173,7 +174,8 @@ void Display::paintJob()
 }
 
 // The matrix: T(W/2, H/2, 0) * P * T(-plane) * Rz * Ry * Rx * S, so that the
-// world origin falls on the centre of the view.
+// world origin falls on the centre of the view. W and H are those of the
+// kept picture, which are the view's own unless the view has no pixels.
 void Display::update()
 {
     std::memcpy(t, IDENTITY, sizeof t);
@@ -186,7 +188,8 @@ void Display::update()
         project_prl(t);
     else
         project_pls(z_pro, t);
-    translate(static_cast<float>(width() / 2), static_cast<float>(height() / 2), 0, t);
+    int W = imageWidth >= 0 ? imageWidth : width(), H = imageHeight >= 0 ? imageHeight : height();
+    translate(static_cast<float>(W / 2), static_cast<float>(H / 2), 0, t);
 }
 
 float* Display::premultiply(const float* m, float* tr)

@@ -192,6 +192,31 @@ TEST_F(DisplayTest, RepaintShowsWhatWasDrawnUntilCleared)
     EXPECT_EQ(countColour(w.view->getArea(), 3), 0);
 }
 
+// What is drawn while the window is minimised goes into the kept picture,
+// where it would have been drawn at the normal size: a trail drawn across
+// a minimise has no gap when the window comes back.
+TEST_F(DisplayTest, DrawingWhileMinimisedShowsWhenTheWindowComesBack)
+{
+    World w(100, 100);
+    float a[4] = {5, 5, 0, 1}, b[4] = {-20, 7, 0, 1}, c[4] = {30, -10, 0, 1};
+    w.view->setDisplayPoint(a, MARK);
+    w.window->resize(100, 28);
+    std::vector<unsigned char> minimised = snapshot();
+    w.view->setDisplayLine(a, b, MARK);
+    w.view->setDisplayPoint(c, MARK);
+    EXPECT_EQ(snapshot(), minimised) << "drawn on the screen while minimised";
+    w.window->resize(208, 108);
+    w.window->paintAllArea();
+    std::vector<Point> shown = w.marked();
+    w.view->clear();
+    w.window->paintAllArea();
+    w.view->setDisplayPoint(a, MARK);
+    w.view->setDisplayLine(a, b, MARK);
+    w.view->setDisplayPoint(c, MARK);
+    EXPECT_EQ(show(shown), show(w.marked()));
+    EXPECT_EQ(shown.size(), 27u);
+}
+
 TEST_F(DisplayTest, AZeroProjectionDistanceGivesTheZeroMatrix)
 {
     World w(100, 100);
