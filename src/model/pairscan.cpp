@@ -15,9 +15,10 @@
 
 namespace {
 
-// Measured on a 15-core machine (docs/benchmarks.md): below about this many
-// matches of a gravitation-like force a parallel scan is no faster.
-const int DEFAULT_MIN_PAIRS = 150;
+// Measured on a 15-core machine (docs/benchmarks.md): a gravitation-like
+// force on 21 matches is slower in parallel, on 45 about as fast, on 105
+// faster; this keeps the small models serial.
+const int DEFAULT_MIN_PAIRS = 64;
 
 // Chunks per thread: enough that a slow thread's share is taken over by the
 // others, few enough that claiming costs nothing.
