@@ -1,5 +1,6 @@
 #include "model/phymodel.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -659,6 +660,7 @@ int PhysicsModel::scan_matches()
         if (!scan_pairs_parallel())
             return 0;
     } else {
+        PairScan::SerialClock clock(matches.pairs.size());
         for (const MatchTable::PairMatch& m : matches.pairs) {
             p1 = m.p1;
             p2 = m.p2;
@@ -668,6 +670,7 @@ int PhysicsModel::scan_matches()
             if (!calculate_force2())
                 return 0;
         }
+        clock.done();
     }
     p1 = p2 = nullptr;
     q1 = nullptr;
@@ -1021,7 +1024,11 @@ int PhysicsModel::adaptive_try()
             ParticleAxis a = p->axis(i);
             a.DP = a.Ph - a.P;
             a.DV = a.Vh - a.V;
-            if (a.Vscale == 0)
+            // A scale below the smallest normal double (a velocity decayed
+            // to a subnormal, as under drag) has lost its relative precision:
+            // the difference of two such values is a whole rounding unit, so
+            // no step would ever pass. Such an axis adds no error, as 0 does.
+            if (!(a.Vscale >= DBL_MIN))
                 continue;
             *axis_error[i] = std::fabs(a.DV / (a.Vscale * e));
             if (*axis_error[i] > emax)

@@ -346,11 +346,32 @@ TEST_F(MainWindow, TheStartFileGivesTheFirstNameAndExitWritesIt)
     delete e;
 }
 
-TEST_F(MainWindow, AnEmptyStartFileStartsOnThePattern)
+TEST_F(MainWindow, TheStartFileNameIsItsFirstLine)
 {
-    std::ofstream("kinema.srt") << "\n";
+    struct Case {
+        const char* file;
+        const char* name;
+    } cases[] = {
+        {"\n", "*.*"},
+        {"  \t \n", "*.*"},
+        {"orbit.kmx", "orbit.kmx"},
+        {"  orbit.kmx  \nsecond.kmx\n", "orbit.kmx"},
+        {"/home/teacher/My Models/orbit.kmx\n", "/home/teacher/My Models/orbit.kmx"},
+    };
+    for (const Case& c : cases) {
+        std::ofstream("kinema.srt") << c.file;
+        open();
+        EXPECT_STREQ(user->getFname(), c.name) << "'" << c.file << "'";
+        theApplication.removeClient(user);
+        delete user;
+        user = nullptr;
+        while (View* w = theWinMgr.getTopWindow())
+            theWinMgr.deleteWindow(w);
+    }
+    std::string longName = "/" + std::string(300, 'd') + "/orbit.kmx";
+    std::ofstream("kinema.srt") << longName << "\n";
     open();
-    EXPECT_STREQ(user->getFname(), "*.*");
+    EXPECT_EQ(std::string(user->getFname()), longName);
 }
 
 // A FIFO or a directory in the place of the start file is no start file:
@@ -458,6 +479,24 @@ TEST_F(MainWindow, ARelativeNameKeepsTheDirectoryWalkedTo)
     ASSERT_TRUE(dir_change(root));
     EXPECT_EQ(std::string(user->getFname()), elsewhere + "/far.kmx");
     std::system(("rm -rf '" + elsewhere + "'").c_str());
+}
+
+// A save that fails says why in a message window; the name stays, and a
+// file that was there is left as it was.
+TEST_F(MainWindow, AFailedSaveIsShownAndKeepsTheName)
+{
+    std::ofstream("kinema.srt") << "start.kmx\n";
+    open();
+    user->saveChosen("nowhere/model.kmx");
+    ASSERT_NE(topMessage(), nullptr);
+    EXPECT_STREQ(topMessage()->getMessageBox()->getString(), "No such folder: not saved");
+    theWinMgr.deleteWindow(topMessage());
+    mkdir("model.kmx", 0755);
+    user->saveChosen("model.kmx");
+    ASSERT_NE(topMessage(), nullptr);
+    EXPECT_STREQ(topMessage()->getMessageBox()->getString(), "Name is a directory: not saved");
+    theWinMgr.deleteWindow(topMessage());
+    EXPECT_STREQ(user->getFname(), "start.kmx");
 }
 
 TEST_F(MainWindow, LoadMessagesLeaveTheNameAndModel)
