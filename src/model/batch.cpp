@@ -1,8 +1,8 @@
 #include "model/batch.h"
 
+#include <cerrno>
 #include <charconv>
 #include <chrono>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <vector>

@@ -118,12 +118,14 @@ const char* save_failure(int error)
 }
 
 // A new file of a name no other file has, beside `target`: created
-// exclusively, so that an existing file is never opened.
+// exclusively, so that an existing file is never opened. Its name holds at
+// most the first 100 characters of the target's, so that it fits wherever
+// the target's name fits.
 std::FILE* create_beside(const fs::path& target, fs::path* temp, int* error)
 {
     static unsigned long serial = 0;
     fs::path dir = target.parent_path();
-    std::string base = "." + target.filename().string() + ".kinemax-";
+    std::string base = "." + target.filename().string().substr(0, 100) + ".kinemax-";
     for (int attempt = 0; attempt < 100; ++attempt) {
         ++serial;
         unsigned long stamp =

@@ -43,18 +43,20 @@ void write_force(std::FILE* file, const Force* force)
     write_model_text(file, force->get_z_form());
 }
 
-// The settings' values when the model is made, which replace what a file
-// gives that could not run.
+// The settings in the order check_numeric_settings takes them, with the
+// values a new model has.
 struct SettingDefault {
     double PhysicsModel::*field;
     double value;
 };
 const SettingDefault SETTING_DEFAULTS[] = {
-    {&PhysicsModel::resetdt, 0.01},
-    {&PhysicsModel::dt_max, 0.1},
-    {&PhysicsModel::e, 0.001},
-    {&PhysicsModel::strobeinterval, 1.0},
+    {&PhysicsModel::resetdt, DEFAULT_RESETDT},
+    {&PhysicsModel::dt_max, DEFAULT_DT_MAX},
+    {&PhysicsModel::e, DEFAULT_TOLERANCE},
+    {&PhysicsModel::strobeinterval, DEFAULT_STROBEINTERVAL},
 };
+static_assert(sizeof SETTING_DEFAULTS / sizeof SETTING_DEFAULTS[0] == 4,
+              "check_numeric_settings takes four settings");
 
 // The monitor window a graph gets when its record ends early.
 const WindowPlace MONITOR_PLACE = {10, 10, 350, 350};

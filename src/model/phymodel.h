@@ -89,6 +89,13 @@ const int MAX_PAIR_QUANTITY_LENGTH = FORMED_NAME_SIZE - 2;
 const double ADAPTIVE_MIN_STEP_FRACTION = 1e-12;
 const int ADAPTIVE_MAX_TRIES = 1000;
 
+// The numerical settings of a new model, which a model file's settings that
+// cannot run are replaced by.
+const double DEFAULT_RESETDT = 0.01;
+const double DEFAULT_DT_MAX = 0.1;
+const double DEFAULT_TOLERANCE = 0.001;
+const double DEFAULT_STROBEINTERVAL = 1.0;
+
 // The numerical settings that the engine dialog accepts and that a model
 // file may bring: null when they can run, else the message (at most 31
 // characters) for the first one that cannot. Steps, the largest step, the

@@ -86,9 +86,6 @@ const char* const METHODS[] = {"euler", "modified", "rk4", "adaptive"};
 
 } // namespace
 
-// Every example model, loaded once per engine and stepped side by side with
-// each method: the same bits after every step, the same graph points and no
-// error.
 class Examples : public ::testing::TestWithParam<std::string> {};
 
 TEST(ExampleFiles, AllSixteenAreThere)
@@ -96,41 +93,41 @@ TEST(ExampleFiles, AllSixteenAreThere)
     EXPECT_GE(example_files().size(), 16u);
 }
 
+// Every example model, loaded once per engine and stepped side by side with
+// each method: the same bits after every step, the same graph points and no
+// error.
 TEST_P(Examples, BothEnginesGiveTheSameBits)
 {
     const std::string& file = GetParam();
-    {
-        for (int method = METHOD_EULER; method <= METHOD_ADAPTIVE; ++method) {
-            RecordingReporter reporter[2];
-            HeadlessDisplayMaker maker[2];
-            PhysicsModel model[2];
-            for (int engine = 0; engine < 2; ++engine) {
-                model[engine].set_reporter(&reporter[engine]);
-                model[engine].set_display_maker(&maker[engine]);
-                model[engine].reference_reader = engine;
-                ModelFileHead head = {};
-                ASSERT_EQ(load_model_file(file.c_str(), model[engine], &head), MODEL_FILE_READ)
-                    << file;
-                model[engine].integration_method = method;
-                model[engine].start_run();
-            }
-            ASSERT_NE(model[0].headGraph, nullptr) << file << ": every example plots a graph";
-            for (int step = 0; step < 25; ++step) {
-                for (PhysicsModel& m : model) {
-                    ASSERT_TRUE(m.oneMoreStep()) << file;
-                    ASSERT_TRUE(m.calcUpdateAllGraphs()) << file;
-                }
-                ASSERT_TRUE(same_model(model[0], model[1]))
-                    << file << " method " << method << " step " << step;
-                for (Graph *a = model[0].headGraph, *b = model[1].headGraph; a && b;
-                     a = a->next_graph, b = b->next_graph) {
-                    ASSERT_EQ(std::memcmp(&a->x, &b->x, sizeof a->x), 0) << file;
-                    ASSERT_EQ(std::memcmp(&a->y, &b->y, sizeof a->y), 0) << file;
-                }
-            }
-            EXPECT_TRUE(reporter[0].messages.empty()) << file;
-            EXPECT_EQ(reporter[0].messages, reporter[1].messages) << file;
+    for (int method = METHOD_EULER; method <= METHOD_ADAPTIVE; ++method) {
+        RecordingReporter reporter[2];
+        HeadlessDisplayMaker maker[2];
+        PhysicsModel model[2];
+        for (int engine = 0; engine < 2; ++engine) {
+            model[engine].set_reporter(&reporter[engine]);
+            model[engine].set_display_maker(&maker[engine]);
+            model[engine].reference_reader = engine;
+            ModelFileHead head = {};
+            ASSERT_EQ(load_model_file(file.c_str(), model[engine], &head), MODEL_FILE_READ) << file;
+            model[engine].integration_method = method;
+            model[engine].start_run();
         }
+        ASSERT_NE(model[0].headGraph, nullptr) << file << ": every example plots a graph";
+        for (int step = 0; step < 25; ++step) {
+            for (PhysicsModel& m : model) {
+                ASSERT_TRUE(m.oneMoreStep()) << file;
+                ASSERT_TRUE(m.calcUpdateAllGraphs()) << file;
+            }
+            ASSERT_TRUE(same_model(model[0], model[1]))
+                << file << " method " << method << " step " << step;
+            for (Graph *a = model[0].headGraph, *b = model[1].headGraph; a && b;
+                 a = a->next_graph, b = b->next_graph) {
+                ASSERT_EQ(std::memcmp(&a->x, &b->x, sizeof a->x), 0) << file;
+                ASSERT_EQ(std::memcmp(&a->y, &b->y, sizeof a->y), 0) << file;
+            }
+        }
+        EXPECT_TRUE(reporter[0].messages.empty()) << file;
+        EXPECT_EQ(reporter[0].messages, reporter[1].messages) << file;
     }
 }
 
@@ -139,18 +136,16 @@ TEST_P(Examples, BothEnginesGiveTheSameBits)
 TEST_P(Examples, RunsInABatchWithEveryMethod)
 {
     const std::string& file = GetParam();
-    {
-        for (const char* method : METHODS) {
-            BatchResult r = batch({file, "--steps", "1000", "--every", "250", "--method", method});
-            EXPECT_EQ(r.status, BATCH_OK) << file << " " << method;
-            EXPECT_EQ(r.err, "") << file << " " << method;
-            std::string header;
-            std::vector<std::vector<double>> rows = rows_of(r.out, &header);
-            EXPECT_EQ(rows.size(), 5u) << file << " " << method;
-            for (const std::vector<double>& row : rows)
-                for (double v : row)
-                    EXPECT_TRUE(std::isfinite(v)) << file << " " << method << "\n" << r.out;
-        }
+    for (const char* method : METHODS) {
+        BatchResult r = batch({file, "--steps", "1000", "--every", "250", "--method", method});
+        EXPECT_EQ(r.status, BATCH_OK) << file << " " << method;
+        EXPECT_EQ(r.err, "") << file << " " << method;
+        std::string header;
+        std::vector<std::vector<double>> rows = rows_of(r.out, &header);
+        EXPECT_EQ(rows.size(), 5u) << file << " " << method;
+        for (const std::vector<double>& row : rows)
+            for (double v : row)
+                EXPECT_TRUE(std::isfinite(v)) << file << " " << method << "\n" << r.out;
     }
 }
 

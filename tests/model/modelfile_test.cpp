@@ -20,6 +20,7 @@
 
 #include "model/headless.h"
 #include "model/modelfile.h"
+#include "modelfiletest.h"
 #include "modeltest.h"
 
 namespace {
@@ -37,37 +38,14 @@ const char* const EXAMPLE = "KINEMAXVER2.0\n150\n50\n350\n390\n10\n10\n120\n350\
 
 const ModelFileHead EXAMPLE_HEAD = {{150, 50, 350, 390}, {10, 10, 120, 350}};
 
-// A model with its recording reporter and headless monitor windows.
-struct FileModel {
-    FileModel()
-    {
-        model.set_reporter(&reporter);
-        model.set_display_maker(&maker);
-    }
-    RecordingReporter reporter;
-    HeadlessDisplayMaker maker;
-    PhysicsModel model;
-};
-
 std::string save_text(PhysicsModel& model, const ModelFileHead& head = EXAMPLE_HEAD)
 {
-    char* buffer = nullptr;
-    std::size_t size = 0;
-    std::FILE* f = open_memstream(&buffer, &size);
-    write_model_file(f, model, head);
-    std::fclose(f);
-    std::string text(buffer, size);
-    std::free(buffer);
-    return text;
+    return model_file_text(model, head);
 }
 
 int load_text(PhysicsModel& model, const std::string& text, ModelFileHead* head)
 {
-    std::string copy = text.empty() ? std::string(1, ' ') : text;
-    std::FILE* f = fmemopen(&copy[0], text.empty() ? 0 : copy.size(), "r");
-    int status = read_model_file(f, model, head);
-    std::fclose(f);
-    return status;
+    return read_model_text(model, text, head);
 }
 
 int load_text(PhysicsModel& model, const std::string& text)
@@ -248,6 +226,15 @@ TEST(ModelFile, RoundTripReversesListsAndRoundsNumbers)
     FileModel third;
     ASSERT_EQ(load_text(third.model, two), MODEL_FILE_READ);
     EXPECT_EQ(save_text(third.model), one);
+    // Loading over the model replaces its windows, those whose names the file
+    // uses again included: each old one is closed once, when its last graph
+    // goes, and the file opens its own.
+    ASSERT_EQ(load_text(first.model, two), MODEL_FILE_READ);
+    ASSERT_EQ(first.maker.opened.size(), 4u);
+    EXPECT_EQ(first.maker.opened[0]->close_requests, 1);
+    EXPECT_EQ(first.maker.opened[1]->close_requests, 1);
+    EXPECT_EQ(first.maker.open_count(), 2);
+    EXPECT_STREQ(first.maker.opened[2]->name, "plot");
 }
 
 TEST(ModelFile, EmptyModel)
@@ -600,6 +587,14 @@ TEST(ModelFile, FailedSaveLeavesTheOldFileIntact)
 
 TEST(ModelFile, SaveFollowsALinkAndLoadsBack)
 {
+    {
+        // The longest name a file can have is saved too.
+        TempDir dir;
+        FileModel fm;
+        std::string longest = dir.file(std::string(255, 'm').c_str());
+        EXPECT_EQ(save_model_file(longest.c_str(), fm.model, EXAMPLE_HEAD), nullptr);
+        EXPECT_EQ(slurp(longest), save_text(fm.model));
+    }
     TempDir dir;
     FileModel fm;
     build_rich(fm);

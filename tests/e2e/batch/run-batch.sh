@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# The batch command through the real program: its table matches the one
+# committed here byte for byte, nothing else reaches standard output, and
+# bad input ends with status 2 and a message on standard error only.
+set -u
+program=$1
+dir=$(cd "$(dirname "$0")" && pwd)
+examples=$(cd "$dir/../../../examples" && pwd)
+work=$(mktemp -d "${TMPDIR:-/tmp}/kx-batch-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+failed=0
+
+# expect NAME STATUS ARGS...: stdout must equal NAME.csv (or be empty when
+# there is no such file), standard error empty exactly when STATUS is 0.
+expect() {
+  local name=$1 status=$2
+  shift 2
+  (cd "$work" && "$program" --batch "$@" >"$work/$name.out" 2>"$work/$name.err")
+  local got=$?
+  if [ "$got" != "$status" ]; then
+    echo "$name: status $got, expected $status"; cat "$work/$name.err"; failed=1
+  fi
+  if [ -f "$dir/$name.csv" ]; then
+    cmp -s "$dir/$name.csv" "$work/$name.out" || { echo "$name: table differs"; diff "$dir/$name.csv" "$work/$name.out" | head; failed=1; }
+  elif [ -s "$work/$name.out" ]; then
+    echo "$name: standard output not empty"; failed=1
+  fi
+  if [ "$status" = 0 ] && [ -s "$work/$name.err" ]; then
+    echo "$name: standard error not empty"; cat "$work/$name.err"; failed=1
+  fi
+  if [ "$status" != 0 ] && [ ! -s "$work/$name.err" ]; then
+    echo "$name: no message"; failed=1
+  fi
+}
+
+expect projectile-rk4 0 "$examples/projectile.kmx" --steps 100 --every 50 --particles --method rk4
+expect methods-euler 0 "$examples/methods.kmx" --steps 500 --every 100 --method euler
+expect coulomb-adaptive 0 "$examples/coulomb.kmx" --steps 300 --every 100 --method adaptive
+expect missing 2 "$work/none.kmx" --steps 10
+expect no-steps 2 "$examples/projectile.kmx"
+exit $failed
