@@ -196,6 +196,15 @@ for entry in ${expects[@]+"${expects[@]}"}; do
   fi
 done
 
+# golden_name REFERENCE: its name in the golden directory.
+golden_name() {
+  if [ -n "$rename_from" ]; then
+    echo "${1/"$rename_from"/"$rename_to"}"
+  else
+    echo "$1"
+  fi
+}
+
 # --all-shots: the listed shots, the PNGs written and the reference images
 # with the prefix must be the same set.
 if [ -n "$all_shots" ]; then
@@ -219,15 +228,6 @@ compare_shot() {
     cp "$work/$1" "$keep/$1"
     echo "run-session: $1 differs from $golden/$2; kept as $keep/$1"
     failed=1
-  fi
-}
-
-# golden_name REFERENCE: its name in the golden directory.
-golden_name() {
-  if [ -n "$rename_from" ]; then
-    echo "${1/"$rename_from"/"$rename_to"}"
-  else
-    echo "$1"
   fi
 }
 
