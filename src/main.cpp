@@ -1,6 +1,6 @@
-// Program entry: installs the handler for exhausted memory, answers --help,
-// lets the platform take its options, creates the main window and runs the
-// application loop. A model file named on the command line is loaded as if
+// Program entry: installs the handler for exhausted memory, runs a batch
+// (--batch) or answers --help, lets the platform take its options, creates
+// the main window and runs the application loop. A model file named on the command line is loaded as if
 // it had been chosen in the load dialog.
 #include <cstdio>
 #include <cstdlib>
@@ -34,8 +34,11 @@ const char* const USAGE =
     "  --scale N                open the window at N times 640 x 480\n"
     "  --help                   show this text and end\n"
     "\n"
-    "  kinemax --batch MODEL --steps N [...]   run MODEL with no display and\n"
-    "                           write a table as CSV (docs/batch.md)\n";
+    "kinemax --batch MODEL --steps N [--every K] [--particles]\n"
+    "        [--method euler|modified|rk4|adaptive] [--dt D]\n"
+    "  runs MODEL with no display for N steps and writes its graphs (and with\n"
+    "  --particles every particle's state) every K steps as a CSV table to\n"
+    "  standard output (docs/batch.md).\n";
 
 int wantsHelp(int argc, char** argv)
 {
@@ -66,8 +69,8 @@ int modelArgument(int argc, char** argv, const char** model)
 
 // The first sight without a display: a short scripted demonstration played
 // headless, with an example model, whose screenshots go to a fresh
-// directory. The clicks are on the controls at their built places, where
-// the example's file keeps the two windows.
+// directory. The clicks are on the controls where the example's file puts
+// the two windows.
 const char* const DEMO_EXAMPLE = "orbit.kmx";
 std::string demoScript;
 int demoPlaying = 0;
@@ -86,13 +89,15 @@ const char* demoFallback(const char* why)
                  "screenshot " +
                  dir +
                  "/1-loaded.png\n"
-                 "click 174 339\n" // trails
-                 "click 204 264\n" // RUN
+                 "click 144 289\n" // trails
+                 "click 174 214\n" // RUN
                  "wait 600\n"
                  "screenshot " +
                  dir +
                  "/2-running-with-trails.png\n"
-                 "click 74 191\n" // GRAPH
+                 "click 64 181\n" // GRAPH
+                 "wait 10\n"
+                 "click 177 212\n" // the first graph of the list
                  "wait 10\n"
                  "screenshot " +
                  dir +

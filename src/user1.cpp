@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "atddrvr/maxim.h"
 #include "dialog/aboutdlg.h"
 #include "dialog/engdlg.h"
 #include "dialog/fielddlg.h"
@@ -194,6 +195,8 @@ void User1::buildWorldControls(winPanel* pan)
     theModel->set_readouts(&hooks->lx, &hooks->ly);
     theModel->set_world_display(&hooks->field);
     theModel->set_display_maker(&hooks->monitors);
+    // Graphs of the particle "signal" plot the converter's readings.
+    theModel->set_signal_source(fetch_maxim);
     add<Board>(pan, Point(5, 5), 90, 300, 3);
 }
 

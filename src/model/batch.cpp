@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "model/headless.h"
+#include "model/pairscan.h"
 #include "model/modelfile.h"
 
 const char* const BATCH_USAGE =
     "usage: kinemax --batch MODEL --steps N [--every K] [--particles]\n"
-    "                       [--method euler|modified|rk4|adaptive] [--dt D]\n";
+    "                       [--method euler|modified|rk4|adaptive] [--dt D] [--threads T]\n";
 
 namespace {
 
@@ -219,6 +220,11 @@ std::string parse_batch_options(int argc, char** argv, BatchOptions* options)
             if (const char* wrong = check_numeric_settings(v, 1, 1, 1))
                 return std::string("--dt: ") + wrong;
             options->dt = v;
+        } else if (word == "--threads") {
+            long v;
+            if (!has_value || !whole_long(argv[++i], &v) || v < 1 || v > 1024)
+                return "--threads needs a whole number from 1 up";
+            options->threads = static_cast<int>(v);
         } else if (word.size() > 1 && word[0] == '-') {
             return "unknown option " + word;
         } else if (options->model.empty()) {
@@ -237,6 +243,8 @@ std::string parse_batch_options(int argc, char** argv, BatchOptions* options)
 int run_batch(const BatchOptions& options, std::FILE* out, std::FILE* err, SignalReader signal,
               bool progress)
 {
+    if (options.threads)
+        set_engine_threads(options.threads);
     PhysicsModel model;
     BatchReporter reporter(err, options.model);
     HeadlessDisplayMaker maker;

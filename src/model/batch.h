@@ -3,7 +3,7 @@
 // models and for benchmarks. docs/batch.md describes the command
 //
 //     kinemax --batch MODEL --steps N [--every K] [--particles]
-//             [--method euler|modified|rk4|adaptive] [--dt D]
+//             [--method euler|modified|rk4|adaptive] [--dt D] [--threads T]
 #pragma once
 
 #include <cstdio>
@@ -18,6 +18,7 @@ struct BatchOptions {
     bool particles = false; // also every particle's position and velocity
     int method = 0;         // METHOD_*; 0 keeps the file's
     double dt = 0;          // the step; 0 keeps the file's
+    int threads = 0;        // engine threads (pairscan.h); 0 keeps KINEMAX_THREADS
 };
 
 // The command's words after "--batch". Returns "" with the options filled

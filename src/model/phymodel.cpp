@@ -1,5 +1,6 @@
 #include "model/phymodel.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -1021,7 +1022,11 @@ int PhysicsModel::adaptive_try()
             ParticleAxis a = p->axis(i);
             a.DP = a.Ph - a.P;
             a.DV = a.Vh - a.V;
-            if (a.Vscale == 0)
+            // A scale below the smallest normal double (a velocity decayed
+            // to a subnormal, as under drag) has lost its relative precision:
+            // the difference of two such values is a whole rounding unit, so
+            // no step would ever pass. Such an axis adds no error, as 0 does.
+            if (!(a.Vscale >= DBL_MIN))
                 continue;
             *axis_error[i] = std::fabs(a.DV / (a.Vscale * e));
             if (*axis_error[i] > emax)

@@ -12,7 +12,7 @@ typedef std::chrono::steady_clock Clock;
 // microseconds; a paced run waits milliseconds between steps, and a worker
 // spinning that long would take a core from the rest of the machine. Where
 // the machine is busy (set_spinning) workers do not spin at all.
-const std::chrono::microseconds SPIN_TIME(20);
+const std::chrono::microseconds SPIN_TIME(50);
 
 // Spins of the caller waiting for the last chunks before it yields its core,
 // which on a busy machine may let a descheduled worker finish.

@@ -63,3 +63,78 @@ kx_program_session(files GREEK BEFORE ${copy} "mkdir models"
                    EXPECT kinema.srt=files_kinema.srt models/saved.kmx=files_saved.kmx
                    SHOTS kx_files_1.png kx_files_2.png kx_files_3.png kx_files_4.png
                          kx_files_5.png kx_files_6.png kx_files_7.png)
+kx_program_session(build GREEK BEFORE ${copy}
+                   AFTER "@PROGRAM@ --headless --script @DATA@/rebuild.script || test $? = 1"
+                         "mv kx_build_13.png kx_build_14.png kx_build_15.png @WORK@/"
+                         "@PROGRAM@ --batch twobody.kmx --steps 20 --every 10 --particles >batch.csv"
+                   EXPECT kinema.srt=build_kinema.srt twobody.kmx=build_twobody.kmx
+                          batch.csv=build_batch.csv
+                   SHOTS kx_build_1.png kx_build_2.png kx_build_3.png kx_build_4.png
+                         kx_build_5.png kx_build_6.png kx_build_7.png kx_build_8.png
+                         kx_build_9.png kx_build_10.png kx_build_11.png kx_build_12.png
+                         kx_build_13.png kx_build_14.png kx_build_15.png)
+
+# Every example model opens in the program and runs with trails on: one
+# session each, e2e_program_example_NAME, from a script made here with the
+# example's own screenshot names (kx_example_NAME_1.png, _2.png).
+file(GLOB examples CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/examples/*.kmx)
+if(KINEMAX_LANG EQUAL 0)
+  foreach(example ${examples})
+    get_filename_component(name ${example} NAME_WE)
+    file(READ ${CMAKE_CURRENT_SOURCE_DIR}/program/example.script text)
+    string(REPLACE "kx_example_" "kx_example_${name}_" text "${text}")
+    set(script ${CMAKE_CURRENT_BINARY_DIR}/program-examples/${name}.script)
+    file(WRITE ${script} "${text}")
+    add_test(NAME e2e_program_example_${name}
+             COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/run-session.sh
+                     --program $<TARGET_FILE:kinemax> --script ${script}
+                     --golden ${CMAKE_CURRENT_SOURCE_DIR}/golden
+                     --compare $<TARGET_FILE:pngcompare>
+                     --keep ${CMAKE_CURRENT_BINARY_DIR}/program-differ
+                     --arg ${example}
+                     kx_example_${name}_1.png kx_example_${name}_2.png)
+  endforeach()
+endif()
+
+# The first sight without a display: the demonstration (English texts).
+if(KINEMAX_LANG EQUAL 0)
+  add_test(NAME e2e_program_first_sight
+           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/first-sight.sh $<TARGET_FILE:kinemax>
+                   $<TARGET_FILE:pngcompare> ${CMAKE_CURRENT_SOURCE_DIR}/golden)
+endif()
+kx_program_session(engine GREEK ARGS orbit.kmx BEFORE ${copy}
+                   SHOTS kx_engine_1.png kx_engine_2.png kx_engine_3.png)
+
+# The window system on the program's own windows (the model without graphs,
+# so the palette and the world window): dragging, resizing, the size
+# buttons, Tab, click-to-raise, a modal message and held buttons. Moments
+# that must look alike share one reference image.
+kx_program_session(win_drag ARGS orbit.kmx BEFORE ${copy}
+                   SHOTS kx_win_drag_1.png kx_win_drag_2.png kx_win_drag_3.png)
+kx_program_session(win_resize ARGS orbit.kmx BEFORE ${copy}
+                   SHOTS kx_win_resize_1.png kx_win_resize_2.png kx_win_resize_3.png)
+kx_program_session(win_tab ARGS orbit.kmx BEFORE ${copy}
+                   SHOTS kx_win_tab_0.png kx_win_tab_1.png kx_win_tab_2.png=kx_win_tab_0.png)
+kx_program_session(win_raise ARGS orbit.kmx BEFORE ${copy}
+                   SHOTS kx_win_raise_1.png=kx_win_tab_1.png kx_win_raise_2.png=kx_win_tab_0.png)
+kx_program_session(win_modal ARGS orbit.kmx BEFORE ${copy}
+                   SHOTS kx_win_modal_1.png kx_win_modal_2.png=kx_win_modal_1.png
+                         kx_win_modal_3.png=kx_win_modal_1.png kx_win_modal_4.png=kx_win_tab_0.png
+                         kx_win_modal_5.png=kx_win_tab_1.png)
+kx_program_session(win_sizes ARGS orbit.kmx BEFORE ${copy}
+                   SHOTS kx_win_sizes_1.png kx_win_sizes_2.png=kx_win_tab_1.png kx_win_sizes_3.png)
+kx_program_session(win_buttons ARGS orbit.kmx BEFORE ${copy}
+                   SHOTS kx_win_buttons_1.png kx_win_buttons_2.png)
+kx_program_session(race GREEK ARGS race.kmx BEFORE "cp @DATA@/race.kmx ."
+                   SHOTS kx_race_1.png kx_race_2.png kx_race_3.png)
+kx_program_session(dialogs GREEK SHOTS kx_dialogs_1.png kx_dialogs_2.png kx_dialogs_3.png)
+kx_program_session(missing GREEK ARGS missing.kmx SHOTS kx_missing_1.png)
+
+# kinemax --help names every option of the program, the platform's and the
+# batch run's.
+add_test(NAME program_help_lists_every_option
+         COMMAND bash -c "out=$($<TARGET_FILE:kinemax> --help) || exit 1
+           for o in --headless --script --record --passes-per-second --scale --help --batch \
+                    --steps --every --particles --method --dt MODEL; do
+             grep -q -- \"$o\" <<<\"$out\" || { echo \"--help does not name $o\"; exit 1; }
+           done")

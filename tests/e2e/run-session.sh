@@ -41,9 +41,10 @@
 #   --after CMD        a bash command run there after the program (for
 #                      instance a batch run of the model the session saved).
 #   --expect-file FILE=EXPECTED
-#                      then FILE (relative to the session's directory) must
-#                      equal EXPECTED (relative to the script's directory)
-#                      byte for byte.
+#                      then FILE, which the program wrote in the directory
+#                      it ran in, must hold exactly the bytes of EXPECTED
+#                      (an absolute path, or one relative to the script's
+#                      directory): a data file or a saved model, say.
 # Every "@WORK@" in the script stands for the temporary directory, so that
 # a program that changes its directory still writes its screenshots there;
 # in --before and --after commands "@DATA@" is the directory holding the
@@ -181,17 +182,18 @@ run_commands after ${afters[@]+"${afters[@]}"} || failed=1
 for entry in ${expects[@]+"${expects[@]}"}; do
   file=${entry%%=*}
   expected=${entry#*=}
+  case "$expected" in /*) ;; *) expected=$datadir/$expected ;; esac
   if [ ! -f "$rundir/$file" ]; then
     echo "run-session: the session left no $file"
     failed=1
     continue
   fi
   if [ "${KINEMAX_UPDATE_GOLDEN:-0}" = 1 ]; then
-    cp "$rundir/$file" "$datadir/$expected"
-    echo "run-session: updated $datadir/$expected"
-  elif ! cmp -s "$datadir/$expected" "$rundir/$file"; then
-    echo "run-session: $file differs from $datadir/$expected:"
-    diff "$datadir/$expected" "$rundir/$file" | head -20
+    cp "$rundir/$file" "$expected"
+    echo "run-session: updated $expected"
+  elif ! cmp -s "$expected" "$rundir/$file"; then
+    echo "run-session: $file differs from $expected:"
+    diff "$expected" "$rundir/$file" | head -20
     failed=1
   fi
 done

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -86,6 +87,9 @@ const char* const METHODS[] = {"euler", "modified", "rk4", "adaptive"};
 
 } // namespace
 
+// Every example model, loaded once per engine and stepped side by side with
+// each method: the same bits after every step, the same graph points and no
+// error.
 class Examples : public ::testing::TestWithParam<std::string> {};
 
 TEST(ExampleFiles, AllSixteenAreThere)
@@ -93,42 +97,53 @@ TEST(ExampleFiles, AllSixteenAreThere)
     EXPECT_GE(example_files().size(), 16u);
 }
 
-// Every example model, loaded once per engine and stepped side by side with
-// each method: the same bits after every step, the same graph points and no
-// error.
-TEST_P(Examples, BothEnginesGiveTheSameBits)
+// Engine 0 is the compiled serial one, 1 the reference reader, 2 the
+// compiled one with every pair scan on four threads.
+TEST_P(Examples, EveryEngineGivesTheSameBits)
 {
     const std::string& file = GetParam();
-    for (int method = METHOD_EULER; method <= METHOD_ADAPTIVE; ++method) {
-        RecordingReporter reporter[2];
-        HeadlessDisplayMaker maker[2];
-        PhysicsModel model[2];
-        for (int engine = 0; engine < 2; ++engine) {
-            model[engine].set_reporter(&reporter[engine]);
-            model[engine].set_display_maker(&maker[engine]);
-            model[engine].reference_reader = engine;
-            ModelFileHead head = {};
-            ASSERT_EQ(load_model_file(file.c_str(), model[engine], &head), MODEL_FILE_READ) << file;
-            model[engine].integration_method = method;
-            model[engine].start_run();
-        }
-        ASSERT_NE(model[0].headGraph, nullptr) << file << ": every example plots a graph";
-        for (int step = 0; step < 25; ++step) {
-            for (PhysicsModel& m : model) {
-                ASSERT_TRUE(m.oneMoreStep()) << file;
-                ASSERT_TRUE(m.calcUpdateAllGraphs()) << file;
+    set_engine_threads(4);
+    set_parallel_gate(false);
+    {
+        for (int method = METHOD_EULER; method <= METHOD_ADAPTIVE; ++method) {
+            RecordingReporter reporter[3];
+            HeadlessDisplayMaker maker[3];
+            PhysicsModel model[3];
+            for (int engine = 0; engine < 3; ++engine) {
+                model[engine].set_reporter(&reporter[engine]);
+                model[engine].set_display_maker(&maker[engine]);
+                model[engine].reference_reader = engine == 1;
+                ModelFileHead head = {};
+                ASSERT_EQ(load_model_file(file.c_str(), model[engine], &head), MODEL_FILE_READ)
+                    << file;
+                model[engine].integration_method = method;
+                model[engine].start_run();
             }
-            ASSERT_TRUE(same_model(model[0], model[1]))
-                << file << " method " << method << " step " << step;
-            for (Graph *a = model[0].headGraph, *b = model[1].headGraph; a && b;
-                 a = a->next_graph, b = b->next_graph) {
-                ASSERT_EQ(std::memcmp(&a->x, &b->x, sizeof a->x), 0) << file;
-                ASSERT_EQ(std::memcmp(&a->y, &b->y, sizeof a->y), 0) << file;
+            ASSERT_NE(model[0].headGraph, nullptr) << file << ": every example plots a graph";
+            for (int step = 0; step < 25; ++step) {
+                for (int engine = 0; engine < 3; ++engine) {
+                    set_parallel_min_pairs(engine == 2 ? 1 : std::numeric_limits<int>::max());
+                    ASSERT_TRUE(model[engine].oneMoreStep()) << file;
+                    ASSERT_TRUE(model[engine].calcUpdateAllGraphs()) << file;
+                }
+                for (int engine = 1; engine < 3; ++engine) {
+                    ASSERT_TRUE(same_model(model[0], model[engine]))
+                        << file << " method " << method << " step " << step << " engine " << engine;
+                    for (Graph *a = model[0].headGraph, *b = model[engine].headGraph; a && b;
+                         a = a->next_graph, b = b->next_graph) {
+                        ASSERT_EQ(std::memcmp(&a->x, &b->x, sizeof a->x), 0) << file;
+                        ASSERT_EQ(std::memcmp(&a->y, &b->y, sizeof a->y), 0) << file;
+                    }
+                }
             }
+            EXPECT_TRUE(reporter[0].messages.empty()) << file;
+            EXPECT_EQ(reporter[0].messages, reporter[1].messages) << file;
+            EXPECT_EQ(reporter[0].messages, reporter[2].messages) << file;
         }
-        EXPECT_TRUE(reporter[0].messages.empty()) << file;
-        EXPECT_EQ(reporter[0].messages, reporter[1].messages) << file;
     }
+    set_engine_threads(0);
+    set_parallel_min_pairs(0);
+    set_parallel_gate(true);
 }
 
 // Every example runs 1000 steps with every method in a batch, without an
@@ -136,16 +151,18 @@ TEST_P(Examples, BothEnginesGiveTheSameBits)
 TEST_P(Examples, RunsInABatchWithEveryMethod)
 {
     const std::string& file = GetParam();
-    for (const char* method : METHODS) {
-        BatchResult r = batch({file, "--steps", "1000", "--every", "250", "--method", method});
-        EXPECT_EQ(r.status, BATCH_OK) << file << " " << method;
-        EXPECT_EQ(r.err, "") << file << " " << method;
-        std::string header;
-        std::vector<std::vector<double>> rows = rows_of(r.out, &header);
-        EXPECT_EQ(rows.size(), 5u) << file << " " << method;
-        for (const std::vector<double>& row : rows)
-            for (double v : row)
-                EXPECT_TRUE(std::isfinite(v)) << file << " " << method << "\n" << r.out;
+    {
+        for (const char* method : METHODS) {
+            BatchResult r = batch({file, "--steps", "1000", "--every", "250", "--method", method});
+            EXPECT_EQ(r.status, BATCH_OK) << file << " " << method;
+            EXPECT_EQ(r.err, "") << file << " " << method;
+            std::string header;
+            std::vector<std::vector<double>> rows = rows_of(r.out, &header);
+            EXPECT_EQ(rows.size(), 5u) << file << " " << method;
+            for (const std::vector<double>& row : rows)
+                for (double v : row)
+                    EXPECT_TRUE(std::isfinite(v)) << file << " " << method << "\n" << r.out;
+        }
     }
 }
 
@@ -287,6 +304,8 @@ TEST(Batch, Options)
         {{"m.kmx", "--steps", "5", "--dt", "0"}, "--dt: step must be above 0"},
         {{"m.kmx", "--steps", "5", "--dt", "nan"}, "--dt: step must be above 0"},
         {{"m.kmx", "--steps", "5", "--dt"}, "--dt needs a number"},
+        {{"m.kmx", "--steps", "5", "--threads", "0"}, "--threads needs a whole number from 1 up"},
+        {{"m.kmx", "--steps", "5", "--threads"}, "--threads needs a whole number from 1 up"},
         {{"m.kmx", "--steps", "5", "--fast"}, "unknown option --fast"},
         {{"m.kmx", "n.kmx", "--steps", "5"}, "one model file only"},
     };
@@ -298,8 +317,8 @@ TEST(Batch, Options)
         EXPECT_EQ(parse_batch_options(static_cast<int>(argv.size()), argv.data(), &o), c.error);
     }
     BatchOptions o;
-    std::vector<std::string> words = {"--steps",  "5",        "m.kmx", "--every", "2",
-                                      "--method", "modified", "--dt",  "0.5"};
+    std::vector<std::string> words = {"--steps",  "5",    "m.kmx", "--every",   "2", "--method",
+                                      "modified", "--dt", "0.5",   "--threads", "3"};
     std::vector<char*> argv;
     for (const std::string& w : words)
         argv.push_back(const_cast<char*>(w.c_str()));
@@ -309,6 +328,7 @@ TEST(Batch, Options)
     EXPECT_EQ(o.every, 2);
     EXPECT_EQ(o.method, METHOD_MODIFIED_EULER);
     EXPECT_EQ(o.dt, 0.5);
+    EXPECT_EQ(o.threads, 3);
     EXPECT_FALSE(o.particles);
     // --dt and --method override the file's settings.
     BatchResult r = batch({example("projectile.kmx"), "--steps", "2", "--dt", "0.25"});

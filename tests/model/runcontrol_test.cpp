@@ -156,6 +156,22 @@ TEST_F(Adaptive, UnreachableToleranceEndsWithAMessage)
     EXPECT_EQ(reporter.messages[0], "step too small for tolerance");
 }
 
+// A velocity that decays into the subnormal range (fast drag, long run)
+// makes its error scale subnormal too; the method carries on instead of
+// shrinking the step until it gives up.
+TEST_F(Adaptive, SubnormalVelocityDoesNotStopTheRun)
+{
+    Particle* p = add_body(model, "p", 1, {0, 0, 0}, {1, 0, 0});
+    add_field(model, "mass", "0-60*vx", "0", "0");
+    model.simulation_stage = STAGE_RUNNING;
+    int calls = 0;
+    while (calls < 20000 && model.time_counter < 15 && model.oneMoreStep())
+        ++calls;
+    EXPECT_EQ(reporter.messages, std::vector<std::string>());
+    EXPECT_GE(model.time_counter, 15.0);
+    EXPECT_LT(std::fabs(p->vx), std::numeric_limits<double>::min());
+}
+
 // An evaluation error inside a try ends the whole step, reset.
 TEST_F(Adaptive, ErrorInsideATry)
 {

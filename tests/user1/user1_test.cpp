@@ -32,21 +32,6 @@
 
 namespace {
 
-// The rows of the text table that caption the main window's buttons.
-enum ButtonRow {
-    RUN = 0,
-    STOP = 1,
-    RESET = 2,
-    LOAD = 5,
-    PARTICLE = 6,
-    FIELD = 7,
-    FORCE = 8,
-    GRAPH = 9,
-    ENGINE = 10,
-    SAVE = 12,
-    EXIT = 13,
-};
-
 std::string slurp(const std::string& path)
 {
     std::ifstream in(path);
@@ -97,10 +82,11 @@ protected:
         theWinMgr.activateWindow(user->getWorldWindow());
         runGUIQueue();
     }
-    // A button's report, as the button hands it to the main window.
+    // A button's report, as the button hands it to the main window; the
+    // button is found by its caption, row `row` of the text table.
     void press(int row)
     {
-        Button* b = findButton(row);
+        Button* b = findButton(titles[NL_ * row + lang]);
         ASSERT_NE(b, nullptr) << titles[NL_ * row + lang];
         user->handleEvent(ButtonEvent(b));
     }
@@ -125,7 +111,7 @@ protected:
             delete e;
         }
     }
-    Button* findButton(int row);
+    Button* findButton(const char* caption);
     MessageDialog* topMessage() { return dynamic_cast<MessageDialog*>(theWinMgr.getTopWindow()); }
 
     std::string home, root;
@@ -149,11 +135,8 @@ Button* findIn(View* v, const char* caption)
     return nullptr;
 }
 
-// Finds a button by its caption's row of the text table, in the language
-// the program was built with.
-Button* MainWindow::findButton(int row)
+Button* MainWindow::findButton(const char* caption)
 {
-    const char* caption = titles[NL_ * row + lang];
     Button* b = findIn(user->getWorldWindow(), caption);
     return b ? b : findIn(user->getPalette(), caption);
 }
@@ -179,8 +162,8 @@ TEST_F(MainWindow, BuildsTheTwoWindowsAtTheirPlaces)
     EXPECT_EQ(theWinMgr.getTopWindow(), p);
     EXPECT_EQ(w->getActiveStyle(), DISPLAY_WIN);
     EXPECT_STREQ(user->getFname(), "*.*");
-    for (int row : {RUN, STOP, RESET, LOAD, PARTICLE, FIELD, FORCE, GRAPH, ENGINE, SAVE, EXIT})
-        EXPECT_NE(findButton(row), nullptr) << titles[NL_ * row + lang];
+    for (int row : {0, 1, 2, 5, 6, 7, 8, 9, 10, 12, 13})
+        EXPECT_NE(findButton(titles[NL_ * row + lang]), nullptr) << titles[NL_ * row + lang];
     EXPECT_EQ(user->getModel()->simulation_stage, STAGE_STOPPED);
 }
 
@@ -214,16 +197,16 @@ TEST_F(MainWindow, RunStopResetFollowTheRunStates)
     open();
     PhysicsModel* m = user->getModel();
     addBall(m, "a", 10, 0);
-    press(RUN);
+    press(0);
     EXPECT_EQ(m->simulation_stage, STAGE_RUNNING);
     EXPECT_EQ(m->start_flag, 1);
     turn(3);
-    press(STOP);
+    press(1);
     EXPECT_EQ(m->simulation_stage, STAGE_PAUSED);
     double t = m->time_counter;
     turn(2);
     EXPECT_EQ(m->time_counter, t) << "nothing moves while paused";
-    press(RESET);
+    press(2);
     EXPECT_EQ(m->simulation_stage, STAGE_RUNNING) << "RESET while paused starts running";
     EXPECT_EQ(m->time_counter, 0.0);
 }
@@ -237,7 +220,7 @@ TEST_F(MainWindow, SingleStepTakesOneStepPerPress)
     Particle* p = addBall(m, "a", 0, 0);
     p->resetvx = 1;
     m->add_field(new Force("push", "mass", "0", "0", "0"));
-    press(RUN);
+    press(0);
     pressAt(user->getWorldWindow(), Point(10, 278)); // single step on
     EXPECT_EQ(user->getSingleStepFlag(), 1);
     turn(3);
@@ -249,10 +232,10 @@ TEST_F(MainWindow, SingleStepTakesOneStepPerPress)
     pressAt(user->getWorldWindow(), Point(40, 278));
     turn(3);
     EXPECT_DOUBLE_EQ(m->time_counter, m->resetdt);
-    press(STOP);
+    press(1);
     pressAt(user->getWorldWindow(), Point(40, 278));
     turn(1);
-    press(RUN);
+    press(0);
     turn(3);
     EXPECT_DOUBLE_EQ(m->time_counter, m->resetdt) << "the press while paused was used up";
     pressAt(user->getWorldWindow(), Point(40, 278));
@@ -275,7 +258,7 @@ TEST_F(MainWindow, TheStrobeDrawsAtItsInstants)
     m->resetdt = 0.01;
     m->strobeflag = 1;
     m->strobeinterval = 0.1;
-    press(RUN);
+    press(0);
     std::vector<int> drawnAfter;
     for (int step = 0; step <= 40; ++step) {
         long before = user->getDrawings();
@@ -294,7 +277,7 @@ TEST_F(MainWindow, TheForceArrowShowsTheScaledNetForce)
     m->add_field(new Force("g", "mass", "0", "-9.81*mass", "0"));
     pressAt(user->getWorldWindow(), Point(40, 255)); // force arrows
     EXPECT_EQ(user->getForceFlag(), 1);
-    press(RUN);
+    press(0);
     turn(); // the preparation step gathers the acceleration and draws
     EXPECT_DOUBLE_EQ(p->previousy, 50.0);
     EXPECT_NEAR(p->previousfy, 50.0 - 19.62, 1e-12);
@@ -309,7 +292,7 @@ TEST_F(MainWindow, AParticleDrawsInItsColourReducedToTheSixteen)
     Particle* p = addBall(m, "a", 0, 0);
     p->o_color = 16 + 12;
     raiseWorld();
-    press(RUN);
+    press(0);
     turn();
     Display* d = user->getWorld();
     Rect r = d->getArea();
@@ -327,7 +310,7 @@ TEST_F(MainWindow, AfterAGraphErrorTheParticlesAreNotDrawn)
     Particle* p = addBall(m, "a", 20, 0);
     p->resetvx = 100;
     m->add_field(new Force("none", "mass", "0", "0", "0"));
-    press(RUN);
+    press(0);
     turn(5);
     double drawnX = p->previousx;
     EXPECT_GT(drawnX, 20.0);
@@ -354,7 +337,7 @@ TEST_F(MainWindow, TheStartFileGivesTheFirstNameAndExitWritesIt)
     open();
     EXPECT_STREQ(user->getFname(), "models/orbit.kmx");
     user->setFname("other.kmx");
-    press(EXIT);
+    press(13);
     EXPECT_EQ(slurp("kinema.srt"), "other.kmx\n");
     Event* e = theEventGenerator.getNextGUIEvent();
     ASSERT_NE(e, nullptr);
@@ -397,7 +380,7 @@ TEST_F(MainWindow, SaveAfterLoadSavesAndNeverReloads)
     PhysicsModel* m = user->getModel();
     addBall(m, "first", 1, 0);
     user->save("model.kmx");
-    press(LOAD);
+    press(5);
     FDialog* load = user->getLoadDialog();
     ASSERT_NE(load, nullptr);
     load->handleEvent(ButtonEvent(load->getOkButton()));
@@ -406,7 +389,7 @@ TEST_F(MainWindow, SaveAfterLoadSavesAndNeverReloads)
     EXPECT_EQ(user->getLoadDialog(), nullptr);
     ASSERT_NE(m->find_particle("first"), nullptr);
     addBall(m, "edited", 2, 0);
-    press(SAVE);
+    press(12);
     EXPECT_EQ(user->getLoadDialog(), nullptr);
     FDialog* save = user->getSaveDialog();
     ASSERT_NE(save, nullptr);
@@ -421,14 +404,13 @@ TEST_F(MainWindow, SaveAfterLoadSavesAndNeverReloads)
 TEST_F(MainWindow, OnlyTheOpenFileDialogIsAnswered)
 {
     open();
-    press(LOAD);
+    press(5);
     FDialog* load = user->getLoadDialog();
-    press(SAVE);
+    press(12);
     EXPECT_EQ(user->getLoadDialog(), nullptr);
     user->handleEvent(DialogEvent(load, "x.kmx"));
     EXPECT_EQ(access("x.kmx", F_OK), -1);
     FDialog* save = user->getSaveDialog();
-    ASSERT_NE(save, nullptr);
     save->handleEvent(ButtonEvent(save->getExitButton()));
     runGUIQueue();
     user->handleEvent(DialogEvent(save, "y.kmx"));
@@ -466,7 +448,7 @@ TEST_F(MainWindow, ARelativeNameKeepsTheDirectoryWalkedTo)
     EXPECT_EQ(access("models/orbit.kmx", F_OK), 0);
     user->save(user->getFname());
     EXPECT_EQ(access("orbit.kmx", F_OK), -1);
-    press(EXIT);
+    press(13);
     EXPECT_EQ(slurp("kinema.srt"), "models/orbit.kmx\n");
 
     std::string elsewhere = root + "_elsewhere";
@@ -519,7 +501,7 @@ TEST_F(MainWindow, ARotationBarTurnsTheViewByItsDegrees)
     ASSERT_NE(z, nullptr);
     raiseWorld();
     user->handleEvent(ScrollEvent(90, z));
-    press(RUN);
+    press(0);
     turn();
     Display* d = user->getWorld();
     Rect r = d->getArea();
