@@ -460,6 +460,16 @@ TEST_F(MainWindow, ARelativeNameKeepsTheDirectoryWalkedTo)
     std::system(("rm -rf '" + elsewhere + "'").c_str());
 }
 
+TEST_F(MainWindow, AFailedSaveIsToldInTheLanguageBuilt)
+{
+    open();
+    EXPECT_EQ(user->save("nosuch/model.kmx"), 0);
+    ASSERT_NE(topMessage(), nullptr);
+    EXPECT_STREQ(topMessage()->getMessageBox()->getString(),
+                 lang == 1 ? "DEN YPARXEI H KATEYUYNSH" : "No such folder: not saved");
+    EXPECT_STREQ(user->getFname(), "*.*");
+}
+
 TEST_F(MainWindow, LoadMessagesLeaveTheNameAndModel)
 {
     std::ofstream("kinema.srt") << "start.kmx\n";
