@@ -115,8 +115,8 @@ void measure(int n)
     double step = perCall([&] { m->oneMoreStep(); });
     double draw = perCall([&] { u->screenOutput(); });
     double turn = perCall([&] { u->idleProcess(); });
-    std::printf("| %4d | %9.3f | %9.3f | %9.3f | %6.1f %% | %9.0f |\n", n, step, draw, turn,
-                100.0 * draw / step, 1000.0 / turn);
+    std::printf("| %4d | %9.3f | %9.3f | %9.3f | %6.1f %% | %6.1f %% | %9.0f |\n", n, step, draw,
+                turn, 100.0 * draw / step, 100.0 * draw / (step + draw), 1000.0 / turn);
     close(u);
 }
 
@@ -163,8 +163,9 @@ int main(int argc, char** argv)
     double length = argc > 1 ? std::atof(argv[1]) : 5.0;
     std::printf("cores: %ld\n", sysconf(_SC_NPROCESSORS_ONLN));
     std::printf("trails, force and velocity arrows on; RK4; ms per call\n");
-    std::printf("| bodies | RK4 step | drawing | idle turn | drawing/step | turns/s |\n");
-    std::printf("|---|---|---|---|---|---|\n");
+    std::printf("| bodies | RK4 step | drawing | idle turn | drawing/step | drawing share | "
+                "turns/s |\n");
+    std::printf("|---|---|---|---|---|---|---|\n");
     for (int n : {10, 50, 200})
         measure(n);
     paced(200, length);

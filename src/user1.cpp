@@ -31,7 +31,6 @@
 namespace {
 
 const char* const START_FILE = "kinema.srt";
-const int START_WORD = 180; // the start file's word, with its end
 
 const char* text(int row)
 {
@@ -103,17 +102,24 @@ User1::~User1()
     delete[] Fname;
 }
 
-// "kinema.srt" holds one word, the last model file; without it the file
-// dialogs start on the pattern "*.*". Only a regular file is read: a FIFO
-// in its place would hold the start for ever.
+// "kinema.srt" holds the last model file's name on its first line; without
+// it the file dialogs start on the pattern "*.*". Only a regular file is
+// read: a FIFO in its place would hold the start for ever. The whole line
+// is the name, so that a name kept as a full path, however long and with
+// blanks in it, comes back as it was written; a file of one word reads as
+// that word.
 void User1::readStartFile()
 {
-    char word[START_WORD];
-    std::FILE* f = file_open_regular(START_FILE, "r");
-    int got = f && std::fscanf(f, "%179s", word) == 1;
-    if (f)
+    std::string line;
+    if (std::FILE* f = file_open_regular(START_FILE, "r")) {
+        int c;
+        while ((c = std::fgetc(f)) != EOF && c != '\n')
+            line += static_cast<char>(c);
         std::fclose(f);
-    setFname(got ? word : "*.*");
+    }
+    size_t first = line.find_first_not_of(" \t\r\f\v");
+    size_t last = line.find_last_not_of(" \t\r\f\v");
+    setFname(first == std::string::npos ? "*.*" : line.substr(first, last - first + 1).c_str());
 }
 
 void User1::setFname(const char* onoma)

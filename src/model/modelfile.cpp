@@ -278,10 +278,11 @@ void write_model_text(std::FILE* file, const char* text)
 
 void keep_window_on_screen(WindowPlace* place)
 {
-    hold_within(&place->width, MODEL_MIN_WINDOW_SIZE, MODEL_SCREEN_WIDTH);
-    hold_within(&place->height, MODEL_MIN_WINDOW_SIZE, MODEL_SCREEN_HEIGHT);
-    hold_within(&place->x, 0, MODEL_SCREEN_WIDTH - place->width);
-    hold_within(&place->y, 0, MODEL_SCREEN_HEIGHT - place->height);
+    const int max_x = MODEL_SCREEN_WIDTH - 1, max_y = MODEL_SCREEN_HEIGHT - 1;
+    hold_within(&place->width, MODEL_MIN_WINDOW_SIZE, max_x);
+    hold_within(&place->height, MODEL_MIN_WINDOW_SIZE, max_y);
+    hold_within(&place->x, 0, max_x - place->width);
+    hold_within(&place->y, 0, max_y - place->height);
 }
 
 int read_model_file(std::FILE* file, PhysicsModel& model, ModelFileHead* head)

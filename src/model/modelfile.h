@@ -88,14 +88,16 @@ const char* save_message_in(const char* message, int language);
 typedef int (*FileSync)(std::FILE* file);
 void set_model_file_sync(FileSync sync);
 
-// The screen the windows live on and the smallest window.
+// The screen the windows live on and the smallest window. A window's
+// rectangle includes its edges, so one at x of width w covers the columns
+// x ... x + w: the largest window (a maximised one) is 639 by 479.
 const int MODEL_SCREEN_WIDTH = 640;
 const int MODEL_SCREEN_HEIGHT = 480;
 const int MODEL_MIN_WINDOW_SIZE = 100;
 
 // A window placed by a file (written on another machine, or edited by
 // hand) must stay where the user can reach it: its size is held within
-// 100 ... 640 by 100 ... 480, and it is moved, as little as needed, to lie
+// 100 ... 639 by 100 ... 479, and it is moved, as little as needed, to lie
 // wholly on the screen. A place already on the screen is not changed.
 void keep_window_on_screen(WindowPlace* place);
 

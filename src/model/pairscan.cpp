@@ -34,8 +34,13 @@ const std::size_t ADD_UP_MIN_PAIRS = 4096;
 // machine where parallel scans are far slower is noticed at the first. A
 // single slow scan (a worker descheduled once) among faster ones does not
 // close it. Closed, it lets as many serial scans pass as make the time lost
-// at most 1/GATE_PAYBACK of theirs, then tries again.
+// at most 1/GATE_PAYBACK of theirs, then tries again. What a serial scan
+// takes is known two ways: from the calling thread's own speed in the
+// parallel scan, and from the last serial scan of that many pairs, timed;
+// the smaller counts. The first such scan, and one after every
+// GATE_RECALIBRATE windows, is made serial to be timed.
 const int GATE_WINDOW = 8;
+const int GATE_RECALIBRATE = 32;
 const double GATE_SLACK = 2;
 const double GATE_PAYBACK = 20;
 const long GATE_MIN_SCANS = 4;
@@ -44,10 +49,13 @@ const long GATE_MAX_SCANS = 1000000;
 int threads_setting = 0; // 0: the default
 int min_pairs_setting = 0;
 bool gate_on = true;
-long gate_closed_for = 0; // serial scans left before the next try
-int window_scans = 0;     // the window so far: parallel scans,
-double window_wall = 0;   // their time
-double window_serial = 0; // and what serial scans would have taken
+long gate_closed_for = 0;   // serial scans left before the next try
+int window_scans = 0;       // the window so far: parallel scans,
+double window_wall = 0;     // their time
+double window_serial = 0;   // and what serial scans would have taken
+double serial_per_pair = 0; // seconds per match of the last timed serial scan
+bool serial_due = true;     // the next scan is to be serial and timed
+int windows_left = GATE_RECALIBRATE;
 
 int default_threads()
 {
@@ -85,15 +93,19 @@ void gate_reset_window()
     window_wall = window_serial = 0;
 }
 
-// The serial time is estimated from the calling thread's own speed in the
-// same scan: its chunks took so long, a serial scan runs all of them.
-void gate_record(const WorkerPool::Stats& stats, int chunks)
+// The calling thread's chunks took so long; a serial scan runs all of them.
+// A thread that shares its core with the workers is slowed too, so the
+// timed serial scan may say less.
+void gate_record(const WorkerPool::Stats& stats, int chunks, std::size_t pairs)
 {
     if (!gate_on || stats.caller_chunks == 0 || stats.caller_seconds <= 0)
         return;
+    double serial = stats.caller_seconds / stats.caller_chunks * chunks;
+    if (serial_per_pair > 0)
+        serial = std::min(serial, serial_per_pair * static_cast<double>(pairs));
     ++window_scans;
     window_wall += stats.wall_seconds;
-    window_serial += stats.caller_seconds / stats.caller_chunks * chunks;
+    window_serial += serial;
     double lost = window_wall - window_serial;
     double serial_scan = window_serial / window_scans;
     bool clearly_worse = lost > GATE_SLACK * serial_scan;
@@ -107,6 +119,10 @@ void gate_record(const WorkerPool::Stats& stats, int chunks)
     // Workers spin for the next job only while parallel scans pay.
     pool().set_spinning(lost <= 0);
     gate_reset_window();
+    if (--windows_left == 0) {
+        windows_left = GATE_RECALIBRATE;
+        serial_due = true;
+    }
 }
 
 } // namespace
@@ -137,17 +153,39 @@ void set_parallel_gate(bool on)
     gate_on = on;
     gate_closed_for = 0;
     gate_reset_window();
+    serial_due = true;
+    serial_per_pair = 0;
+    windows_left = GATE_RECALIBRATE;
 }
 
 bool PairScan::wanted(std::size_t pairs)
 {
     if (engine_threads() < 2 || pairs < static_cast<std::size_t>(parallel_min_pairs()))
         return false;
-    if (gate_on && gate_closed_for > 0) {
+    if (!gate_on)
+        return true;
+    if (gate_closed_for > 0) {
         --gate_closed_for;
         return false;
     }
-    return true;
+    return !serial_due;
+}
+
+PairScan::SerialClock::SerialClock(std::size_t pairs)
+    : pairs(pairs), timing(gate_on && engine_threads() >= 2 &&
+                           pairs >= static_cast<std::size_t>(parallel_min_pairs()))
+{
+    if (timing)
+        start = std::chrono::steady_clock::now();
+}
+
+void PairScan::SerialClock::done()
+{
+    if (!timing)
+        return;
+    std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    serial_per_pair = took.count() / static_cast<double>(pairs);
+    serial_due = false;
 }
 
 void PairScan::evaluate(const MatchTable& match_table, Force* forces, const double* time,
@@ -177,7 +215,7 @@ void PairScan::evaluate(const MatchTable& match_table, Force* forces, const doub
     }
     WorkerPool::Stats stats;
     workers.run(static_cast<int>(chunks), run_chunk, this, &stats);
-    gate_record(stats, static_cast<int>(chunks));
+    gate_record(stats, static_cast<int>(chunks), pairs.size());
 }
 
 void PairScan::run_chunk(void* self, int chunk, int thread)

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <vector>
 
@@ -54,6 +55,19 @@ public:
     // Whether a scan of `pairs` matches goes parallel: more than one engine
     // thread, at least parallel_min_pairs() matches, and the check above.
     static bool wanted(std::size_t pairs);
+
+    // Times a serial scan of `pairs` matches for the check, from its
+    // construction to done(), which a scan that met no error calls.
+    class SerialClock {
+    public:
+        explicit SerialClock(std::size_t pairs);
+        void done();
+
+    private:
+        std::size_t pairs;
+        bool timing;
+        std::chrono::steady_clock::time_point start;
+    };
 
     // Evaluates every match of `table` into results, in order. The compiled
     // forms of the forces of the list `forces` are brought up to date first,

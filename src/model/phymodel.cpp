@@ -660,6 +660,7 @@ int PhysicsModel::scan_matches()
         if (!scan_pairs_parallel())
             return 0;
     } else {
+        PairScan::SerialClock clock(matches.pairs.size());
         for (const MatchTable::PairMatch& m : matches.pairs) {
             p1 = m.p1;
             p2 = m.p2;
@@ -669,6 +670,7 @@ int PhysicsModel::scan_matches()
             if (!calculate_force2())
                 return 0;
         }
+        clock.done();
     }
     p1 = p2 = nullptr;
     q1 = nullptr;

@@ -138,3 +138,14 @@ add_test(NAME program_help_lists_every_option
                     --steps --every --particles --method --dt MODEL; do
              grep -q -- \"$o\" <<<\"$out\" || { echo \"--help does not name $o\"; exit 1; }
            done")
+
+# What the program cannot take from its command line: it says so and ends
+# with a failure status before opening anything.
+add_test(NAME program_refuses_what_it_cannot_take
+         COMMAND bash -c "k=$<TARGET_FILE:kinemax> s=$(mktemp) || exit 1
+           trap 'rm -f $s' EXIT
+           err=$($k --headless --script $s --bogus 2>&1) && exit 1
+           grep -q 'unknown option --bogus' <<<\"$err\" || { echo \"$err\"; exit 1; }
+           err=$($k --headless --script $s one.kmx two.kmx 2>&1) && exit 1
+           grep -q 'one model file at a time' <<<\"$err\" || { echo \"$err\"; exit 1; }
+           exit 0")

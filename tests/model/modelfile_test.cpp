@@ -506,12 +506,15 @@ TEST(ModelFile, WindowsPlacedOffTheScreenAreBroughtBack)
         WindowPlace in, out;
     } cases[] = {
         {{150, 50, 350, 390}, {150, 50, 350, 390}},
-        {{0, 0, 640, 480}, {0, 0, 640, 480}},
-        {{600, 50, 350, 390}, {290, 50, 350, 390}},
+        {{0, 0, 639, 479}, {0, 0, 639, 479}},
+        {{421, 0, 218, 239}, {421, 0, 218, 239}},
+        {{420, 0, 220, 240}, {419, 0, 220, 240}},
+        {{0, 0, 640, 480}, {0, 0, 639, 479}},
+        {{600, 50, 350, 390}, {289, 50, 350, 390}},
         {{-200, -30, 100, 100}, {0, 0, 100, 100}},
-        {{5000, 9000, 10, -4}, {540, 380, 100, 100}},
-        {{10, 10, 99999, 99999}, {0, 0, 640, 480}},
-        {{-2147483647 - 1, 2147483647, 2147483647, -2147483647 - 1}, {0, 380, 640, 100}},
+        {{5000, 9000, 10, -4}, {539, 379, 100, 100}},
+        {{10, 10, 99999, 99999}, {0, 0, 639, 479}},
+        {{-2147483647 - 1, 2147483647, 2147483647, -2147483647 - 1}, {0, 379, 639, 100}},
     };
     for (const Case& c : cases) {
         WindowPlace p = c.in;
@@ -527,10 +530,10 @@ TEST(ModelFile, WindowsPlacedOffTheScreenAreBroughtBack)
     FileModel fm;
     ModelFileHead head = EXAMPLE_HEAD;
     ASSERT_EQ(load_text(fm.model, text, &head), MODEL_FILE_READ);
-    EXPECT_EQ(head.world.x, 290);
+    EXPECT_EQ(head.world.x, 289);
     EXPECT_EQ(head.world.y, 0);
     EXPECT_EQ(fm.maker.opened[0]->x, 0);
-    EXPECT_EQ(fm.maker.opened[0]->y, 130);
+    EXPECT_EQ(fm.maker.opened[0]->y, 129);
 }
 
 // Saving over an existing file: whatever fails, the old file is left byte

@@ -18,6 +18,7 @@
 #include "dialog/filedlg.h"
 #include "dialog/messadlg.h"
 #include "model/headless.h"
+#include "model/modelfile.h"
 #include "model/phymodel.h"
 #include "platform/dirs.h"
 #include "titles.h"
@@ -346,11 +347,32 @@ TEST_F(MainWindow, TheStartFileGivesTheFirstNameAndExitWritesIt)
     delete e;
 }
 
-TEST_F(MainWindow, AnEmptyStartFileStartsOnThePattern)
+TEST_F(MainWindow, TheStartFileNameIsItsFirstLine)
 {
-    std::ofstream("kinema.srt") << "\n";
+    struct Case {
+        const char* file;
+        const char* name;
+    } cases[] = {
+        {"\n", "*.*"},
+        {"  \t \n", "*.*"},
+        {"orbit.kmx", "orbit.kmx"},
+        {"  orbit.kmx  \nsecond.kmx\n", "orbit.kmx"},
+        {"/home/teacher/My Models/orbit.kmx\n", "/home/teacher/My Models/orbit.kmx"},
+    };
+    for (const Case& c : cases) {
+        std::ofstream("kinema.srt") << c.file;
+        open();
+        EXPECT_STREQ(user->getFname(), c.name) << "'" << c.file << "'";
+        theApplication.removeClient(user);
+        delete user;
+        user = nullptr;
+        while (View* w = theWinMgr.getTopWindow())
+            theWinMgr.deleteWindow(w);
+    }
+    std::string longName = "/" + std::string(300, 'd') + "/orbit.kmx";
+    std::ofstream("kinema.srt") << longName << "\n";
     open();
-    EXPECT_STREQ(user->getFname(), "*.*");
+    EXPECT_EQ(std::string(user->getFname()), longName);
 }
 
 // A FIFO or a directory in the place of the start file is no start file:
@@ -460,14 +482,24 @@ TEST_F(MainWindow, ARelativeNameKeepsTheDirectoryWalkedTo)
     std::system(("rm -rf '" + elsewhere + "'").c_str());
 }
 
-TEST_F(MainWindow, AFailedSaveIsToldInTheLanguageBuilt)
+// A save that fails says why in a message window, in the language built;
+// the name stays, and a file that was there is left as it was.
+TEST_F(MainWindow, AFailedSaveIsShownAndKeepsTheName)
 {
+    std::ofstream("kinema.srt") << "start.kmx\n";
     open();
-    EXPECT_EQ(user->save("nosuch/model.kmx"), 0);
+    user->saveChosen("nowhere/model.kmx");
     ASSERT_NE(topMessage(), nullptr);
     EXPECT_STREQ(topMessage()->getMessageBox()->getString(),
-                 lang == 1 ? "DEN YPARXEI H KATEYUYNSH" : "No such folder: not saved");
-    EXPECT_STREQ(user->getFname(), "*.*");
+                 save_message_in("No such folder: not saved", lang));
+    theWinMgr.deleteWindow(topMessage());
+    mkdir("model.kmx", 0755);
+    user->saveChosen("model.kmx");
+    ASSERT_NE(topMessage(), nullptr);
+    EXPECT_STREQ(topMessage()->getMessageBox()->getString(),
+                 save_message_in("Name is a directory: not saved", lang));
+    theWinMgr.deleteWindow(topMessage());
+    EXPECT_STREQ(user->getFname(), "start.kmx");
 }
 
 TEST_F(MainWindow, LoadMessagesLeaveTheNameAndModel)

@@ -1,0 +1,166 @@
+// Fuzzer of the start-up file "kinema.srt" as the main window reads it: the
+// input is written as the file in a private directory, a User1 is built
+// there (its constructor reads the file), and the name it took is checked
+// against the rule the file has: the first word, at most 179 characters,
+// or the pattern "*.*" when the file holds no word. Then the palette's EXIT
+// is clicked, which must write that name back as one line and post the
+// escape key, and a second User1 must read the same name again.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "screen_util.h"
+#include "toolkit/applic.h"
+#include "user1.h"
+
+namespace {
+
+const char* const START_FILE = "kinema.srt";
+const std::size_t WORD_LIMIT = 179;
+// The middle of EXIT on the palette as it is built, the top window.
+const Point EXIT_BUTTON(74, 281);
+
+std::string directory, home;
+
+void fail(const char* what, const std::string& expected, const std::string& got)
+{
+    // libFuzzer writes the input that failed into the current directory.
+    if (chdir(home.c_str()) != 0)
+        std::perror(home.c_str());
+    std::fprintf(
+        stderr,
+        "startfile_fuzz: %s\n  expected \"%s\" (%zu bytes)\n  got      \"%s\" (%zu bytes)\n", what,
+        expected.c_str(), expected.size(), got.c_str(), got.size());
+    __builtin_trap();
+}
+
+// The white space that ends a word, as the C library's %s sees it.
+bool blank(std::uint8_t c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// The first word of the file, cut at the limit and, being kept as a C
+// string, at a NUL byte; "*.*" when the file holds no word at all.
+std::string expectedName(const std::uint8_t* data, std::size_t size)
+{
+    std::size_t k = 0;
+    while (k < size && blank(data[k]))
+        ++k;
+    if (k == size)
+        return "*.*";
+    std::string word;
+    while (k < size && !blank(data[k]) && word.size() < WORD_LIMIT)
+        word += static_cast<char>(data[k++]);
+    return word.substr(0, word.find('\0'));
+}
+
+void writeFile(const std::uint8_t* data, std::size_t size)
+{
+    std::FILE* f = std::fopen(START_FILE, "wb");
+    if (!f)
+        __builtin_trap();
+    std::fwrite(data, 1, size, f);
+    std::fclose(f);
+}
+
+std::string readFile()
+{
+    std::string s;
+    if (std::FILE* f = std::fopen(START_FILE, "rb")) {
+        int c;
+        while ((c = std::fgetc(f)) != EOF)
+            s += static_cast<char>(c);
+        std::fclose(f);
+    }
+    return s;
+}
+
+// A User1 with everything it leaves behind: its windows and the queued
+// events.
+void close(User1* user)
+{
+    theApplication.removeClient(user);
+    delete user;
+    while (View* w = theWinMgr.getTopWindow())
+        theWinMgr.deleteWindow(w);
+    drainClientQueue();
+}
+
+// A click on EXIT; 1 when it queued the escape key, and nothing else.
+int clickExit()
+{
+    mouse(EXIT_BUTTON, CLICKED);
+    mouse(EXIT_BUTTON, RELEASED);
+    int escapes = 0, others = 0;
+    // Only what was queued: an empty queue would hand out a fresh mouse
+    // change instead.
+    while (!theEventGenerator.isGUIQueueEmpty()) {
+        Event* e = theEventGenerator.getNextGUIEvent();
+        if (e->getType() == KBD_EVENT && static_cast<KbdEvent*>(e)->val() == 27)
+            ++escapes;
+        else
+            ++others;
+        delete e;
+    }
+    return escapes == 1 && others == 0;
+}
+
+void removeDirectory()
+{
+    std::remove((directory + "/" + START_FILE).c_str());
+    rmdir(directory.c_str());
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    char name[] = "/tmp/kinemax-startfile-fuzz-XXXXXX";
+    char* here = getcwd(nullptr, 0);
+    if (!here || !mkdtemp(name)) {
+        std::free(here);
+        return 0;
+    }
+    home = here;
+    std::free(here);
+    directory = name;
+    std::atexit(removeDirectory);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    // The main window reads the file in the current directory; libFuzzer
+    // finds its corpus from the one it was started in.
+    if (directory.empty() || chdir(directory.c_str()) != 0)
+        return 0;
+    const std::string expected = expectedName(data, size);
+    writeFile(data, size);
+    User1* user = new User1(2);
+    const std::string name = user->getFname();
+    if (name != expected)
+        fail("the name read from kinema.srt", expected, name);
+    if (!clickExit())
+        fail("EXIT did not post the one escape key", expected, name);
+    const std::string written = readFile();
+    if (written != name + "\n")
+        fail("EXIT wrote", name + "\n", written);
+    close(user);
+
+    // A name EXIT wrote is read back as it was; an empty one, which writes
+    // an empty line, starts the next run on the pattern.
+    User1* again = new User1(2);
+    const std::string reread = again->getFname();
+    if (reread != (name.empty() ? std::string("*.*") : name))
+        fail("the name read back after EXIT", name, reread);
+    close(again);
+    if (chdir(home.c_str()) != 0)
+        __builtin_trap();
+    return 0;
+}
