@@ -21,7 +21,7 @@ static_assert(METHOD_EULER == 1 && METHOD_MODIFIED_EULER == 2 && METHOD_RUNGE_KU
 EngineDialog::EngineDialog(Handler* next, PhysicsModel* pmp, Point location, int wid, int len,
                            const char* title, int dflag, int mmflag, int sflag, int shflag,
                            int tflag)
-    : GrphWin(next, location, wid, len, title, dflag, mmflag, sflag, shflag, tflag),
+    : DialogWin(next, location, wid, len, title, dflag, mmflag, sflag, shflag, tflag),
       pointerPhysicsModel(pmp)
 {
     theWinMgr.setSwap(0);
@@ -81,28 +81,19 @@ void EngineDialog::addMethodList()
     pan1->addView(methods);
 }
 
-void EngineDialog::handleEvent(const Event& action)
+void EngineDialog::buttonPressed(View* source)
 {
-    switch (action.getType()) {
-    case BUTTON_EVENT: {
-        View* source = static_cast<const ButtonEvent&>(action).getSource();
-        if (source == strobeButton)
-            pointerPhysicsModel->strobeflag = pointerPhysicsModel->strobeflag ? 0 : 1;
-        else if (source == ExitButton)
-            exitPressed();
-        break;
-    }
-    case SEL_BOX: {
-        const SelBoxEvent& sel = static_cast<const SelBoxEvent&>(action);
-        if (sel.getSource() == methods) {
-            intmethod->setString(sel.getString());
-            intmethod->paintAllArea();
-        }
-        break;
-    }
-    default:
-        GrphWin::handleEvent(action);
-        break;
+    if (source == strobeButton)
+        pointerPhysicsModel->strobeflag = pointerPhysicsModel->strobeflag ? 0 : 1;
+    else if (source == ExitButton)
+        exitPressed();
+}
+
+void EngineDialog::selected(const SelBoxEvent& sel)
+{
+    if (sel.getSource() == methods) {
+        intmethod->setString(sel.getString());
+        intmethod->paintAllArea();
     }
 }
 

@@ -23,7 +23,7 @@ const char* text(int row)
 
 FDialog::FDialog(Handler* next, Point location, int wid, int len, const char* title,
                  const char* nam, int dflag, int mmflag, int sflag, int shflag, int tflag)
-    : GrphWin(next, location, wid, len, title, dflag, mmflag, sflag, shflag, tflag), load(0),
+    : DialogWin(next, location, wid, len, title, dflag, mmflag, sflag, shflag, tflag), load(0),
       holdsSwitching(1)
 {
     theWinMgr.setSwap(0);
@@ -140,21 +140,6 @@ void FDialog::rebuild()
 void FDialog::update()
 {
     rebuild();
-}
-
-void FDialog::handleEvent(const Event& action)
-{
-    switch (action.getType()) {
-    case BUTTON_EVENT:
-        buttonPressed(static_cast<const ButtonEvent&>(action).getSource());
-        break;
-    case SEL_BOX:
-        selected(static_cast<const SelBoxEvent&>(action));
-        break;
-    default:
-        GrphWin::handleEvent(action);
-        break;
-    }
 }
 
 // The receiver gets the name exactly as the field holds it. Through the

@@ -24,7 +24,7 @@ const ForceList FORCES = {&PhysicsModel::headForce, &PhysicsModel::add_force,
 ForceListDialog::ForceListDialog(const ForceList& list, Handler* next, PhysicsModel* pmp,
                                  Point location, int wid, int len, const char* title, int dflag,
                                  int mmflag, int sflag, int shflag, int tflag)
-    : GrphWin(next, location, wid, len, title, dflag, mmflag, sflag, shflag, tflag), edited(list),
+    : DialogWin(next, location, wid, len, title, dflag, mmflag, sflag, shflag, tflag), edited(list),
       activeForce(nullptr), pointerPhysicsModel(pmp)
 {
     theWinMgr.setSwap(0);
@@ -132,22 +132,6 @@ void ForceListDialog::rebuildList()
     forces->paintAllArea();
 }
 
-void ForceListDialog::handleEvent(const Event& action)
-{
-    switch (action.getType()) {
-    case BUTTON_EVENT:
-        buttonPressed(static_cast<const ButtonEvent&>(action).getSource());
-        break;
-    case SEL_BOX:
-        if (static_cast<const SelBoxEvent&>(action).getSource() == forces)
-            selected(static_cast<const SelBoxEvent&>(action).getString());
-        break;
-    default:
-        GrphWin::handleEvent(action);
-        break;
-    }
-}
-
 // A refused save keeps the fields, and EXIT keeps the dialog open, so the
 // texts can be corrected.
 void ForceListDialog::buttonPressed(View* source)
@@ -178,7 +162,13 @@ void ForceListDialog::deletePressed()
 // The chosen name is looked up afresh: when the model no longer has it, the
 // list is brought up to date and nothing is shown under the stale name, so
 // that a later save cannot create it again by accident.
-void ForceListDialog::selected(const char* name)
+void ForceListDialog::selected(const SelBoxEvent& sel)
+{
+    if (sel.getSource() == forces)
+        showForce(sel.getString());
+}
+
+void ForceListDialog::showForce(const char* name)
 {
     if (save() != 0)
         return;

@@ -47,7 +47,7 @@ const char* orBlank(const char* s)
 
 GraphDialog::GraphDialog(Handler* next, PhysicsModel* pmp, Point location, int wid, int len,
                          const char* title, int dflag, int mmflag, int sflag, int shflag, int tflag)
-    : GrphWin(next, location, wid, len, title, dflag, mmflag, sflag, shflag, tflag),
+    : DialogWin(next, location, wid, len, title, dflag, mmflag, sflag, shflag, tflag),
       activeGraph(nullptr), activeMntrWin(nullptr), pointerPhysicsModel(pmp),
       windowHandler(modelWindowHandler(pmp))
 {
@@ -229,21 +229,6 @@ void GraphDialog::deleteGraph()
     graphObjects->clearAll();
     fillGraphs();
     graphObjects->paintAllArea();
-}
-
-void GraphDialog::handleEvent(const Event& action)
-{
-    switch (action.getType()) {
-    case BUTTON_EVENT:
-        buttonPressed(static_cast<const ButtonEvent&>(action).getSource());
-        break;
-    case SEL_BOX:
-        selected(static_cast<const SelBoxEvent&>(action));
-        break;
-    default:
-        GrphWin::handleEvent(action);
-        break;
-    }
 }
 
 void GraphDialog::buttonPressed(View* source)

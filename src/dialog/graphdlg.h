@@ -3,7 +3,7 @@
 // monitor share one window, and a window closes with the last graph in it.
 #pragma once
 #include "model/phymodel.h"
-#include "toolkit/grphwin.h"
+#include "dialogwin.h"
 
 class Button;
 class MntrWin;
@@ -13,14 +13,13 @@ class selectBox;
 class textBox;
 class winPanel;
 
-class GraphDialog : public GrphWin {
+class GraphDialog : public DialogWin {
 public:
     // pmp is the model (not owned); the other arguments go to GrphWin.
     GraphDialog(Handler* next, PhysicsModel* pmp, Point location, int wid, int len,
                 const char* title, int dflag, int mmflag, int sflag, int shflag, int tflag);
     ~GraphDialog() override;
 
-    void handleEvent(const Event& action) override;
     // Stores the fields into the graph they name; 0 when saved or nothing
     // to save, 1 when refused with a message.
     int save();
@@ -78,7 +77,7 @@ private:
     void bindMonitor(const char* monitorName);
     void clearFields();
     void deleteGraph();
-    void buttonPressed(View* source);
-    void selected(const SelBoxEvent& sel);
+    void buttonPressed(View* source) override;
+    void selected(const SelBoxEvent& sel) override;
     void showGraph(const char* name);
 };

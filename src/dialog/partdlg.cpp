@@ -38,7 +38,7 @@ int colourNumber(double c)
 ParticleDialog::ParticleDialog(Handler* next, PhysicsModel* pmp, Point location, int wid, int len,
                                const char* title, int dflag, int mmflag, int sflag, int shflag,
                                int tflag)
-    : GrphWin(next, location, wid, len, title, dflag, mmflag, sflag, shflag, tflag),
+    : DialogWin(next, location, wid, len, title, dflag, mmflag, sflag, shflag, tflag),
       activeParticle(nullptr), pointerPhysicsModel(pmp), thequantitydialog(nullptr)
 {
     theWinMgr.setSwap(0);
@@ -199,21 +199,6 @@ void ParticleDialog::rebuildList()
     objects->clearAll();
     fillparticles();
     objects->paintAllArea();
-}
-
-void ParticleDialog::handleEvent(const Event& action)
-{
-    switch (action.getType()) {
-    case BUTTON_EVENT:
-        buttonPressed(static_cast<const ButtonEvent&>(action).getSource());
-        break;
-    case SEL_BOX:
-        selected(static_cast<const SelBoxEvent&>(action));
-        break;
-    default:
-        GrphWin::handleEvent(action);
-        break;
-    }
 }
 
 // A refused save keeps the fields, and the dialog, for correcting them.

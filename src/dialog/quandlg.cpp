@@ -27,7 +27,7 @@ int isMass(const std::string& name)
 QuantityDialog::QuantityDialog(Handler* next, Particle* part, Point location, int wid, int len,
                                const char* title, int dflag, int mmflag, int sflag, int shflag,
                                int tflag)
-    : GrphWin(next, location, wid, len, title, dflag, mmflag, sflag, shflag, tflag),
+    : DialogWin(next, location, wid, len, title, dflag, mmflag, sflag, shflag, tflag),
       activeQuantity(nullptr), anyParticle(part)
 {
     pan1 = new winPanel(this);
@@ -133,21 +133,6 @@ void QuantityDialog::rebuildList()
     quantities->clearAll();
     fillquantities();
     quantities->paintAllArea();
-}
-
-void QuantityDialog::handleEvent(const Event& action)
-{
-    switch (action.getType()) {
-    case BUTTON_EVENT:
-        buttonPressed(static_cast<const ButtonEvent&>(action).getSource());
-        break;
-    case SEL_BOX:
-        selected(static_cast<const SelBoxEvent&>(action));
-        break;
-    default:
-        GrphWin::handleEvent(action);
-        break;
-    }
 }
 
 // A refused value keeps the fields, and the dialog, for correcting it.
