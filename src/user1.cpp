@@ -18,6 +18,7 @@
 #include "model/phymodel.h"
 #include "platform/dirs.h"
 #include "platform/files.h"
+#include "platform/textcopy.h"
 #include "titles.h"
 #include "toolkit/board.h"
 #include "toolkit/button.h"
@@ -124,10 +125,7 @@ void User1::readStartFile()
 
 void User1::setFname(const char* onoma)
 {
-    char* copy = new char[std::strlen(onoma) + 1];
-    std::strcpy(copy, onoma);
-    delete[] Fname;
-    Fname = copy;
+    replace_text(Fname, onoma);
 }
 
 void User1::buildWorldWindow()
@@ -328,8 +326,7 @@ int User1::runControl(View* source)
 
 namespace {
 
-// Opens a dialog at its place with the flags every model dialog has, then
-// shows it over the palette.
+// Shows a dialog just opened over the palette.
 template <class D>
 D* openOver(GrphWin* pallete, D* d)
 {
@@ -381,9 +378,8 @@ GraphDialog* User1::openGraphDialog()
 void User1::openFileDialog(FDialog** opened, FDialog** other, int titleRow)
 {
     *other = nullptr;
-    *opened = new FDialog(nullptr, Point(100, 150), 400, 300, text(titleRow), Fname, 0, 0, 0, 1, 1);
-    pallete->paintAllArea();
-    (*opened)->paintAllArea();
+    *opened = openOver(pallete, new FDialog(nullptr, Point(100, 150), 400, 300, text(titleRow),
+                                            Fname, 0, 0, 0, 1, 1));
 }
 
 // The name arrives while the dialog and the directory it walked to still
