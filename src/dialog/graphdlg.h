@@ -67,9 +67,6 @@ private:
     winPanel* pan1;
     Handler* windowHandler; // not owned
 
-    Button* addButton(Point loc, const char* caption);
-    void addCaption(Point loc, int wid, const char* caption);
-    textBox* addField(Point loc, int chars);
     selectBox* addList(Point loc);
     void fillGraphs();
     void fillMonitors();

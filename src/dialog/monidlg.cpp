@@ -1,5 +1,6 @@
 #include "monidlg.h"
 
+#include "dialog/dlgparts.h"
 #include "dialog/filedlg.h"
 #include "dialog/messadlg.h"
 #include "titles.h"
@@ -39,7 +40,7 @@ setMonitorDialog::setMonitorDialog(Handler* next, monitor* mon, Point location, 
     CancelButton = new Button(pan1, this, Point(170, 220), 60, 20, text(13));
     pan1->addView(CancelButton);
     for (int row = 46; row <= 51; ++row)
-        addCaption(Point(10, 25 + 25 * (row - 46)), row);
+        add_caption(pan1, Point(10, 25 + 25 * (row - 46)), 120, row);
     ydivisions = addField(150, mon->getydivisions());
     ymax = addField(125, mon->getymax());
     ymin = addField(100, mon->getymin());
@@ -54,16 +55,6 @@ setMonitorDialog::setMonitorDialog(Handler* next, monitor* mon, Point location, 
 setMonitorDialog::~setMonitorDialog()
 {
     theWinMgr.setSwap(1);
-}
-
-void setMonitorDialog::addCaption(Point loc, int row)
-{
-    labelBox* l = new labelBox(pan1, loc, 120, 18, text(row), 1);
-    l->setJustification(CENTRE);
-    l->setActiveStyle(TEXT_FRAME_2);
-    l->setnonActiveStyle(TEXT_FRAME_2);
-    l->setPanelColor(2);
-    pan1->addView(l);
 }
 
 textBox* setMonitorDialog::addField(int y, float value)
