@@ -27,10 +27,10 @@ EngineDialog::EngineDialog(Handler* next, PhysicsModel* pmp, Point location, int
     theWinMgr.setSwap(0);
     pan1 = new winPanel(this);
     addView(pan1);
-    ExitButton = add_button(pan1, this, Point(260, 65), 60, 20, titles[NL_ * 13 + lang]);
+    ExitButton = add_button(pan1, this, Point(260, 65), 60, 20, title_text(13));
     add_caption(pan1, Point(10, 150), 210, 57);
-    strobeButton = new ToggleButton(pan1, this, Point(60, 240), 110, 20, titles[NL_ * 60 + lang],
-                                    pmp->strobeflag);
+    strobeButton =
+        new ToggleButton(pan1, this, Point(60, 240), 110, 20, title_text(60), pmp->strobeflag);
     pan1->addView(strobeButton);
     strobeBox = addNumber(Point(230, 240), pmp->strobeinterval);
     eBox = addNumber(Point(230, 210), pmp->e);

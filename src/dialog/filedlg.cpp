@@ -12,15 +12,6 @@
 #include "toolkit/winmgr.h"
 #include "toolkit/winpan.h"
 
-namespace {
-
-const char* text(int row)
-{
-    return titles[NL_ * row + lang];
-}
-
-} // namespace
-
 FDialog::FDialog(Handler* next, Point location, int wid, int len, const char* title,
                  const char* nam, int dflag, int mmflag, int sflag, int shflag, int tflag)
     : DialogWin(next, location, wid, len, title, dflag, mmflag, sflag, shflag, tflag), load(0),
@@ -30,7 +21,7 @@ FDialog::FDialog(Handler* next, Point location, int wid, int len, const char* ti
     pan1 = new winPanel(this);
     addView(pan1);
     OkButton = addButton(Point(300, 15), 60, 20, "OK");
-    ExitButton = addButton(Point(300, 40), 60, 20, text(13));
+    ExitButton = addButton(Point(300, 40), 60, 20, title_text(13));
     AButton = addButton(Point(280, 230), 20, 20, "a");
     BButton = addButton(Point(310, 230), 20, 20, "b");
     CButton = addButton(Point(340, 230), 20, 20, "c");

@@ -30,10 +30,10 @@ ForceListDialog::ForceListDialog(const ForceList& list, Handler* next, PhysicsMo
     theWinMgr.setSwap(0);
     pan1 = new winPanel(this);
     addView(pan1);
-    NewButton = add_button(pan1, this, Point(290, 40), 60, 20, titles[NL_ * 19 + lang]);
-    DeleteButton = add_button(pan1, this, Point(290, 65), 60, 20, titles[NL_ * 20 + lang]);
+    NewButton = add_button(pan1, this, Point(290, 40), 60, 20, title_text(19));
+    DeleteButton = add_button(pan1, this, Point(290, 65), 60, 20, title_text(20));
     OkButton = add_button(pan1, this, Point(360, 40), 60, 20, "OK");
-    ExitButton = add_button(pan1, this, Point(360, 65), 60, 20, titles[NL_ * 13 + lang]);
+    ExitButton = add_button(pan1, this, Point(360, 65), 60, 20, title_text(13));
     add_caption(pan1, Point(10, 230), 70, 21);
     quantityBox = add_field(pan1, this, Point(90, 230), 14);
     add_caption(pan1, Point(10, 200), 70, 33);

@@ -17,11 +17,6 @@
 
 namespace {
 
-const char* text(int row)
-{
-    return titles[NL_ * row + lang];
-}
-
 const char* orBlank(const char* s)
 {
     return s != nullptr ? s : "";
@@ -38,10 +33,10 @@ GraphDialog::GraphDialog(Handler* next, PhysicsModel* pmp, Point location, int w
     theWinMgr.setSwap(0);
     pan1 = new winPanel(this);
     addView(pan1);
-    NewButton = add_button(pan1, this, Point(150, 265), 60, 20, text(19));
-    DeleteButton = add_button(pan1, this, Point(220, 265), 60, 20, text(20));
+    NewButton = add_button(pan1, this, Point(150, 265), 60, 20, title_text(19));
+    DeleteButton = add_button(pan1, this, Point(220, 265), 60, 20, title_text(20));
     OkButton = add_button(pan1, this, Point(290, 265), 60, 20, "OK");
-    ExitButton = add_button(pan1, this, Point(360, 265), 60, 20, text(13));
+    ExitButton = add_button(pan1, this, Point(360, 265), 60, 20, title_text(13));
     add_caption(pan1, Point(100, 10), 80, 36);
     add_caption(pan1, Point(240, 10), 80, 37);
     add_caption(pan1, Point(380, 10), 80, 39);

@@ -53,7 +53,7 @@ void MessageReporter::report(const char* title, const char* message)
 
 void showMessage(GrphWin* caller, const char* mes)
 {
-    showMessage(caller, mes, titles[NL_ * 40 + lang]);
+    showMessage(caller, mes, title_text(40));
 }
 
 void showMessage(GrphWin* caller, const char* mes, const char* title)

@@ -12,11 +12,6 @@
 
 namespace {
 
-const char* text(int row)
-{
-    return titles[NL_ * row + lang];
-}
-
 // The data file notices that have no row in the text table, English and
 // Greek; each fits the message window's 31 characters.
 const char* const FILE_NOTICES[3][2] = {
@@ -37,7 +32,7 @@ setMonitorDialog::setMonitorDialog(Handler* next, monitor* mon, Point location, 
     addView(pan1);
     OkButton = new Button(pan1, this, Point(100, 220), 60, 20, "OK");
     pan1->addView(OkButton);
-    CancelButton = new Button(pan1, this, Point(170, 220), 60, 20, text(13));
+    CancelButton = new Button(pan1, this, Point(170, 220), 60, 20, title_text(13));
     pan1->addView(CancelButton);
     for (int row = 46; row <= 51; ++row)
         add_caption(pan1, Point(10, 25 + 25 * (row - 46)), 120, row);
@@ -95,7 +90,7 @@ void setMonitorDialog::apply()
 void MonitorDialogOpener::openSettings(monitor* m)
 {
     setMonitorDialog* d =
-        new setMonitorDialog(m, m, Point(150, 150), 300, 300, text(52), 0, 0, 0, 1, 1);
+        new setMonitorDialog(m, m, Point(150, 150), 300, 300, title_text(52), 0, 0, 0, 1, 1);
     m->getParentWindow()->paintAllArea();
     d->paintAllArea();
 }
@@ -104,7 +99,7 @@ void MonitorDialogOpener::openSettings(monitor* m)
 // the file the user types.
 View* MonitorDialogOpener::openStoreDialog(monitor* m)
 {
-    FDialog* d = new FDialog(m, Point(100, 100), 400, 300, text(53), "", 0, 0, 0, 1, 1);
+    FDialog* d = new FDialog(m, Point(100, 100), 400, 300, title_text(53), "", 0, 0, 0, 1, 1);
     m->getParentWindow()->paintAllArea();
     d->paintAllArea();
     return d;
@@ -116,14 +111,14 @@ View* MonitorDialogOpener::openStoreDialog(monitor* m)
 void MonitorDialogOpener::showNotice(monitor* m, MonitorNotice n)
 {
     if (n == NOTICE_BEING_STORED) {
-        MessageDialog* d =
-            new MessageDialog(text(54), m, Point(150, 150), 300, 200, text(40), 0, 0, 0, 1, 1);
+        MessageDialog* d = new MessageDialog(title_text(54), m, Point(150, 150), 300, 200,
+                                             title_text(40), 0, 0, 0, 1, 1);
         m->getParentWindow()->paintAllArea();
         d->paintAllArea();
         return;
     }
     MessageDialog* d = new MessageDialog(FILE_NOTICES[n - 1][lang], nullptr, Point(150, 150), 300,
-                                         200, text(40), 0, 0, 0, 1, 1);
+                                         200, title_text(40), 0, 0, 0, 1, 1);
     d->paintAllArea();
 }
 

@@ -94,7 +94,7 @@ monitor::monitor(View* parent, View* prntWin, Point location, int wid, int len, 
         area = Rect(4, 4, parent->width() - 8, parent->height() - 8);
     calcxyppu();
     int W = width(), H = height();
-    const char* unit = titles[NL_ * 45 + lang];
+    const char* unit = title_text(45);
     xminlabel = addLabel(Point(Border - 16, H - Border + 10), 70, 10, "", 1, LEFT);
     xlabelinterval = addLabel(Point(W / 2 - 45, H - Border + 6), 90, 8, "", 1, CENTRE);
     xlabel = addLabel(Point(W / 2 - 45, H - Border + 15), 100, 8, unit, 1, CENTRE);
