@@ -20,11 +20,11 @@ FDialog::FDialog(Handler* next, Point location, int wid, int len, const char* ti
     theWinMgr.setSwap(0);
     pan1 = new winPanel(this);
     addView(pan1);
-    OkButton = addButton(Point(300, 15), 60, 20, "OK");
-    ExitButton = addButton(Point(300, 40), 60, 20, title_text(13));
-    AButton = addButton(Point(280, 230), 20, 20, "a");
-    BButton = addButton(Point(310, 230), 20, 20, "b");
-    CButton = addButton(Point(340, 230), 20, 20, "c");
+    OkButton = add_button(pan1, this, Point(300, 15), 60, 20, "OK");
+    ExitButton = add_button(pan1, this, Point(300, 40), 60, 20, title_text(13));
+    AButton = add_button(pan1, this, Point(280, 230), 20, 20, "a");
+    BButton = add_button(pan1, this, Point(310, 230), 20, 20, "b");
+    CButton = add_button(pan1, this, Point(340, 230), 20, 20, "c");
     add_caption(pan1, Point(10, 30), 60, 16);
     addNamebox(nam != nullptr ? nam : "");
     addLists();
@@ -65,13 +65,6 @@ FDialog::~FDialog()
 {
     releaseSwitching();
     bufwdir.enter();
-}
-
-Button* FDialog::addButton(Point loc, int wid, int len, const char* caption)
-{
-    Button* b = new Button(pan1, this, loc, wid, len, caption);
-    pan1->addView(b);
-    return b;
 }
 
 // Without a next handler the lists' selections reach the dialog through the

@@ -57,7 +57,6 @@ private:
     labelBox* ln3;
     winPanel* pan1;
 
-    Button* addButton(Point loc, int wid, int len, const char* text);
     void addNamebox(const char* nam);
     void addLists();
     selectBox* makeList(Point loc);

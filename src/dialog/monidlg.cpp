@@ -30,10 +30,8 @@ setMonitorDialog::setMonitorDialog(Handler* next, monitor* mon, Point location, 
     theWinMgr.setSwap(0);
     pan1 = new winPanel(this);
     addView(pan1);
-    OkButton = new Button(pan1, this, Point(100, 220), 60, 20, "OK");
-    pan1->addView(OkButton);
-    CancelButton = new Button(pan1, this, Point(170, 220), 60, 20, title_text(13));
-    pan1->addView(CancelButton);
+    OkButton = add_button(pan1, this, Point(100, 220), 60, 20, "OK");
+    CancelButton = add_button(pan1, this, Point(170, 220), 60, 20, title_text(13));
     for (int row = 46; row <= 51; ++row)
         add_caption(pan1, Point(10, 25 + 25 * (row - 46)), 120, row);
     ydivisions = addField(150, mon->getydivisions());
