@@ -589,7 +589,7 @@ int User1::save(const char* n)
 {
     ModelFileHead head = {placeOf(win), placeOf(pallete)};
     if (const char* failed = save_model_file(n, *theModel, head)) {
-        message(failed);
+        message(save_message_in(failed, lang));
         return 0;
     }
     setFname(n);
