@@ -1158,7 +1158,7 @@ int PhysicsModel::calcUpdateAllGraphs(GraphPointSink* sink)
 {
     for (Particle* p = headParticle; p; p = p->nextParticle)
         for (Graph* g = headGraph; g; g = g->next_graph) {
-            if (!g->display || !same_name(g->get_object_name(), p->name))
+            if (!g->plots(*p))
                 continue;
             p1 = p;
             gp = g;
