@@ -69,13 +69,12 @@ int unusableName(const char* name)
 // long as the main window and the model does not own them.
 struct User1Hooks {
     User1Hooks(labelBox* x, labelBox* y, Display* world, PhysicsModel* model)
-        : lx(x), ly(y), field(world), windows(model), monitors(&windows)
+        : lx(x), ly(y), field(world), monitors(modelWindowHandler(model))
     {}
     LabelReadout lx, ly;
     MessageReporter reporter;
     WorldView field;
-    ModelWindowHandler windows; // the monitor windows' close requests
-    MntrWinMaker monitors;
+    MntrWinMaker monitors; // the windows' close requests go to the model
 };
 
 User1::User1(int prd)
@@ -356,15 +355,6 @@ int User1::dialogButton(View* source)
     else
         return 0;
     return 1;
-}
-
-// Its monitor windows tell the model of their close buttons.
-GraphDialog* User1::openGraphDialog()
-{
-    GraphDialog* d =
-        new GraphDialog(this, theModel, Point(30, 100), 550, 330, title_text(9), 0, 0, 0, 1, 1);
-    d->setWindowHandler(&hooks->windows);
-    return openOver(pallete, d);
 }
 
 // Only the file dialog opened last may answer: the other pointer is

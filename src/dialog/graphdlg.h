@@ -27,11 +27,6 @@ public:
     // graph of the list still shows in it.
     void mntrwindel(Graph* dp);
 
-    // The next handler of the monitor windows this dialog opens, which hears
-    // of their close buttons; not owned. The model's own
-    // (modelWindowHandler) unless another is set.
-    void setWindowHandler(Handler* h) { windowHandler = h; }
-
     Graph* getActiveGraph() const { return activeGraph; }
     Button* getOkButton() const { return OkButton; }
     Button* getNewButton() const { return NewButton; }
@@ -65,7 +60,7 @@ private:
     textBox* graphFormula_y;
     textBox* graphFormula_x;
     winPanel* pan1;
-    Handler* windowHandler; // not owned
+    Handler* windowHandler; // the model's own (modelWindowHandler); not owned
 
     selectBox* addList(Point loc);
     void fillGraphs();
