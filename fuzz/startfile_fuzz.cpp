@@ -1,10 +1,10 @@
 // Fuzzer of the start-up file "kinema.srt" as the main window reads it: the
 // input is written as the file in a private directory, a User1 is built
 // there (its constructor reads the file), and the name it took is checked
-// against the rule the file has: the first word, at most 179 characters,
-// or the pattern "*.*" when the file holds no word. Then the palette's EXIT
-// is clicked, which must write that name back as one line and post the
-// escape key, and a second User1 must read the same name again.
+// against the rule the file has: the first line without the blanks around
+// it, or the pattern "*.*" when that is empty. Then the palette's EXIT is
+// clicked, which must write that name back as one line and post the escape
+// key, and a second User1 must read the same name again.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -21,7 +21,6 @@
 namespace {
 
 const char* const START_FILE = "kinema.srt";
-const std::size_t WORD_LIMIT = 179;
 // The middle of EXIT on the palette as it is built, the top window.
 const Point EXIT_BUTTON(74, 281);
 
@@ -39,25 +38,29 @@ void fail(const char* what, const std::string& expected, const std::string& got)
     __builtin_trap();
 }
 
-// The white space that ends a word, as the C library's %s sees it.
+// The blanks taken off both ends of the line (its end is the line feed).
 bool blank(std::uint8_t c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r';
 }
 
-// The first word of the file, cut at the limit and, being kept as a C
-// string, at a NUL byte; "*.*" when the file holds no word at all.
+// The first line of the file without the blanks around it, kept as a C
+// string, so cut at a NUL byte; "*.*" when nothing is left of the line.
 std::string expectedName(const std::uint8_t* data, std::size_t size)
 {
-    std::size_t k = 0;
-    while (k < size && blank(data[k]))
-        ++k;
-    if (k == size)
+    std::size_t end = 0;
+    while (end < size && data[end] != '\n')
+        ++end;
+    std::size_t first = 0;
+    while (first < end && blank(data[first]))
+        ++first;
+    if (first == end)
         return "*.*";
-    std::string word;
-    while (k < size && !blank(data[k]) && word.size() < WORD_LIMIT)
-        word += static_cast<char>(data[k++]);
-    return word.substr(0, word.find('\0'));
+    std::size_t last = end;
+    while (blank(data[last - 1]))
+        --last;
+    std::string line(reinterpret_cast<const char*>(data) + first, last - first);
+    return line.substr(0, line.find('\0'));
 }
 
 void writeFile(const std::uint8_t* data, std::size_t size)

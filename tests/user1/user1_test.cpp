@@ -19,6 +19,7 @@
 #include "dialog/messadlg.h"
 #include "dialog/mntrwin.h"
 #include "model/headless.h"
+#include "model/modelfile.h"
 #include "model/phymodel.h"
 #include "platform/dirs.h"
 #include "titles.h"
@@ -483,20 +484,22 @@ TEST_F(MainWindow, ARelativeNameKeepsTheDirectoryWalkedTo)
     std::system(("rm -rf '" + elsewhere + "'").c_str());
 }
 
-// A save that fails says why in a message window; the name stays, and a
-// file that was there is left as it was.
+// A save that fails says why in a message window, in the language built;
+// the name stays, and a file that was there is left as it was.
 TEST_F(MainWindow, AFailedSaveIsShownAndKeepsTheName)
 {
     std::ofstream("kinema.srt") << "start.kmx\n";
     open();
     user->saveChosen("nowhere/model.kmx");
     ASSERT_NE(topMessage(), nullptr);
-    EXPECT_STREQ(topMessage()->getMessageBox()->getString(), "No such folder: not saved");
+    EXPECT_STREQ(topMessage()->getMessageBox()->getString(),
+                 save_message_in("No such folder: not saved", lang));
     theWinMgr.deleteWindow(topMessage());
     mkdir("model.kmx", 0755);
     user->saveChosen("model.kmx");
     ASSERT_NE(topMessage(), nullptr);
-    EXPECT_STREQ(topMessage()->getMessageBox()->getString(), "Name is a directory: not saved");
+    EXPECT_STREQ(topMessage()->getMessageBox()->getString(),
+                 save_message_in("Name is a directory: not saved", lang));
     theWinMgr.deleteWindow(topMessage());
     EXPECT_STREQ(user->getFname(), "start.kmx");
 }
