@@ -585,7 +585,8 @@ int User1::save(const char* n)
 }
 
 // The name is taken only from a file that is a model; the windows go where
-// the file puts them, kept on the screen.
+// the file puts them, kept on the screen. The world view starts empty, as
+// a repaint shows it: nothing the model before drew belongs to this one.
 int User1::load(const char* n)
 {
     ModelFileHead head = {placeOf(win), placeOf(pallete)};
@@ -595,6 +596,7 @@ int User1::load(const char* n)
         return 0;
     }
     setFname(n);
+    world->clear();
     place(win, head.world);
     place(pallete, head.palette);
     return 1;

@@ -559,6 +559,28 @@ TEST_F(MainWindow, WindowsMinimisedOrMaximisedAreSavedAndLoadedAtTheirNormalPlac
     EXPECT_EQ(palette->getArea(), Rect(10, 10, 130, 360));
 }
 
+// A model read from a file starts with an empty world view: what the model
+// before it drew (here a particle's trail) is not left standing in it.
+TEST_F(MainWindow, LoadingAModelClearsTheWorldView)
+{
+    open();
+    PhysicsModel* m = user->getModel();
+    addBall(m, "a", 40, 0)->o_color = 14;
+    ASSERT_EQ(user->save("m.kmx"), 1);
+    raiseWorld();
+    press(0);
+    turn(3);
+    Display* d = user->getWorld();
+    Rect r = d->getArea();
+    d->areaS(&r);
+    Point centre(r.left + r.width() / 2, r.top + r.height() / 2);
+    ASSERT_EQ(screenPixel(centre.x + 40, centre.y), 14);
+    ASSERT_EQ(user->load("m.kmx"), 1);
+    runGUIQueue();
+    EXPECT_EQ(countColour(r, 14), 0);
+    EXPECT_EQ(d->imagePixel(d->width() / 2 + 40, d->height() / 2), 0);
+}
+
 // A rotation bar at 90 turns the view by 90 x 6.2831853 / 360 radians: the
 // world point (10, 0, 0) lands ten pixels below the centre about z.
 TEST_F(MainWindow, ARotationBarTurnsTheViewByItsDegrees)
