@@ -85,6 +85,7 @@ User1::User1(int prd)
 {
     readStartFile();
     traceFlag = forceFlag = velocityFlag = singleStepFlag = stepconnection = 0;
+    drawnVelocity = drawnForce = 0;
     buildWorldWindow();
     buildPalette();
 }
@@ -473,6 +474,9 @@ void User1::screenOutput()
     drawParticles();
 }
 
+// Each particle's old point and the arrows the last drawing drew are erased
+// before the new ones are drawn; a trail cut by an erased arrow gets its
+// point back.
 void User1::drawParticles()
 {
     for (Particle* p = theModel->headParticle; p; p = p->nextParticle) {
@@ -484,9 +488,9 @@ void User1::drawParticles()
         point(fpt, p->previousfx, p->previousfy, p->previousfz);
         if (traceFlag == 0)
             world->setDisplayPoint(pt, 0);
-        if (velocityFlag == 1)
+        if (drawnVelocity == 1)
             world->setDisplayLine(vpt, pt, 0);
-        if (forceFlag == 1)
+        if (drawnForce == 1)
             world->setDisplayLine(fpt, pt, 0);
         if (traceFlag == 1)
             world->setDisplayPoint(pt, colour);
@@ -508,6 +512,8 @@ void User1::drawParticles()
             world->setDisplayLine(fpt, pt, 3);
         world->setDisplayPoint(pt, colour);
     }
+    drawnVelocity = velocityFlag;
+    drawnForce = forceFlag;
 }
 
 namespace {

@@ -124,6 +124,11 @@ private:
     int velocityFlag;
     int singleStepFlag;
     int stepconnection;
+    // Whether the last drawing drew the velocity and the force arrows: the
+    // next one erases what was drawn, so an arrow switched off goes at the
+    // next step instead of staying in the kept picture for good.
+    int drawnVelocity;
+    int drawnForce;
     char* Fname; // owned
     long drawings;
     std::string startDir;              // where the program started: file names are kept

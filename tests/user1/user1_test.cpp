@@ -581,6 +581,38 @@ TEST_F(MainWindow, LoadingAModelClearsTheWorldView)
     EXPECT_EQ(d->imagePixel(d->width() / 2 + 40, d->height() / 2), 0);
 }
 
+// An arrow switched off goes at the next drawing: the world view keeps its
+// picture, so an arrow left standing would stay there for good.
+TEST_F(MainWindow, AnArrowSwitchedOffIsErasedAtTheNextDrawing)
+{
+    open();
+    PhysicsModel* m = user->getModel();
+    Particle* p = addBall(m, "a", 40, 0);
+    p->resetvy = 20;
+    p->o_color = 11;
+    m->add_field(new Force("g", "mass", "-10*mass", "0", "0"));
+    raiseWorld();
+    Display* d = user->getWorld();
+    auto count = [d](int colour) {
+        int n = 0;
+        for (int y = 0; y <= d->height(); ++y)
+            for (int x = 0; x <= d->width(); ++x)
+                n += d->imagePixel(x, y) == colour;
+        return n;
+    };
+    for (Point toggle : {Point(70, 255), Point(40, 255)}) {
+        const int colour = toggle.x == 70 ? 14 : 3;
+        pressAt(user->getWorldWindow(), toggle);
+        press(2);
+        turn(2);
+        ASSERT_GT(count(colour), 10) << "colour " << colour;
+        pressAt(user->getWorldWindow(), toggle);
+        turn();
+        EXPECT_EQ(count(colour), 0) << "colour " << colour;
+        EXPECT_EQ(count(11), 1) << "colour " << colour;
+    }
+}
+
 // A rotation bar at 90 turns the view by 90 x 6.2831853 / 360 radians: the
 // world point (10, 0, 0) lands ten pixels below the centre about z.
 TEST_F(MainWindow, ARotationBarTurnsTheViewByItsDegrees)
