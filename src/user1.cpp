@@ -1,7 +1,9 @@
 #include "user1.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <unordered_set>
 
 #include "atddrvr/maxim.h"
 #include "dialog/aboutdlg.h"
@@ -14,6 +16,7 @@
 #include "dialog/mntrwin.h"
 #include "dialog/partdlg.h"
 #include "dialog/worldview.h"
+#include "model/matchtable.h"
 #include "model/modelfile.h"
 #include "model/phymodel.h"
 #include "platform/dirs.h"
@@ -86,6 +89,7 @@ User1::User1(int prd)
     readStartFile();
     traceFlag = forceFlag = velocityFlag = singleStepFlag = stepconnection = 0;
     drawnVelocity = drawnForce = 0;
+    drawnLists = model_lists_generation();
     buildWorldWindow();
     buildPalette();
 }
@@ -479,6 +483,8 @@ void User1::screenOutput()
 // point back.
 void User1::drawParticles()
 {
+    eraseVanished();
+    drawn.clear();
     for (Particle* p = theModel->headParticle; p; p = p->nextParticle) {
         float scale_mass = static_cast<float>(p->f_scale * p->m);
         int colour = p->draw_color();
@@ -486,12 +492,7 @@ void User1::drawParticles()
         point(pt, p->previousx, p->previousy, p->previousz);
         point(vpt, p->previousvx, p->previousvy, p->previousvz);
         point(fpt, p->previousfx, p->previousfy, p->previousfz);
-        if (traceFlag == 0)
-            world->setDisplayPoint(pt, 0);
-        if (drawnVelocity == 1)
-            world->setDisplayLine(vpt, pt, 0);
-        if (drawnForce == 1)
-            world->setDisplayLine(fpt, pt, 0);
+        eraseDrawing(pt, vpt, fpt);
         if (traceFlag == 1)
             world->setDisplayPoint(pt, colour);
         p->previousx = p->x;
@@ -503,17 +504,55 @@ void User1::drawParticles()
         p->previousfx = scale_mass * p->fx + p->x;
         p->previousfy = scale_mass * p->fy + p->y;
         p->previousfz = scale_mass * p->fz + p->z;
-        point(pt, p->x, p->y, p->z);
-        point(vpt, p->previousvx, p->previousvy, p->previousvz);
-        point(fpt, p->previousfx, p->previousfy, p->previousfz);
+        Drawn d = {p, {}, {}, {}};
+        point(d.pt, p->x, p->y, p->z);
+        point(d.vpt, p->previousvx, p->previousvy, p->previousvz);
+        point(d.fpt, p->previousfx, p->previousfy, p->previousfz);
         if (velocityFlag == 1)
-            world->setDisplayLine(vpt, pt, 14);
+            world->setDisplayLine(d.vpt, d.pt, 14);
         if (forceFlag == 1)
-            world->setDisplayLine(fpt, pt, 3);
-        world->setDisplayPoint(pt, colour);
+            world->setDisplayLine(d.fpt, d.pt, 3);
+        world->setDisplayPoint(d.pt, colour);
+        drawn.push_back(d);
     }
     drawnVelocity = velocityFlag;
     drawnForce = forceFlag;
+    drawnLists = model_lists_generation();
+}
+
+void User1::eraseDrawing(const float* pt, const float* vpt, const float* fpt)
+{
+    float a[4], v[4], f[4];
+    std::copy(pt, pt + 4, a);
+    std::copy(vpt, vpt + 4, v);
+    std::copy(fpt, fpt + 4, f);
+    if (traceFlag == 0)
+        world->setDisplayPoint(a, 0);
+    if (drawnVelocity == 1)
+        world->setDisplayLine(v, a, 0);
+    if (drawnForce == 1)
+        world->setDisplayLine(f, a, 0);
+}
+
+// A particle deleted since the last drawing leaves its point and arrows:
+// they are erased from what that drawing kept. A new particle built where
+// a deleted one lay is told apart by its drawing memory, which starts
+// afresh.
+void User1::eraseVanished()
+{
+    if (model_lists_generation() == drawnLists)
+        return;
+    std::unordered_set<const Particle*> alive;
+    for (const Particle* p = theModel->headParticle; p; p = p->nextParticle)
+        alive.insert(p);
+    for (const Drawn& d : drawn) {
+        const Particle* p = d.particle;
+        float now[4];
+        if (alive.count(p))
+            point(now, p->previousx, p->previousy, p->previousz);
+        if (!alive.count(p) || !std::equal(now, now + 3, d.pt))
+            eraseDrawing(d.pt, d.vpt, d.fpt);
+    }
 }
 
 namespace {
@@ -603,6 +642,7 @@ int User1::load(const char* n)
     }
     setFname(n);
     world->clear();
+    drawn.clear();
     place(win, head.world);
     place(pallete, head.palette);
     return 1;

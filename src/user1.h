@@ -5,6 +5,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "toolkit/client.h"
 
@@ -18,6 +19,7 @@ class FieldDialog;
 class ForceDialog;
 class GraphDialog;
 class GrphWin;
+class Particle;
 class ParticleDialog;
 class PhysicsModel;
 class ToggleButton;
@@ -129,7 +131,15 @@ private:
     // next step instead of staying in the kept picture for good.
     int drawnVelocity;
     int drawnForce;
-    char* Fname; // owned
+    // What the last drawing drew of each particle, so that one deleted
+    // since is erased as well: its own drawing memory went with it.
+    struct Drawn {
+        const Particle* particle;
+        float pt[4], vpt[4], fpt[4];
+    };
+    std::vector<Drawn> drawn;
+    unsigned long drawnLists; // the model's list generation at that drawing
+    char* Fname;              // owned
     long drawings;
     std::string startDir;              // where the program started: file names are kept
                                        // relative to it when they lie below it
@@ -152,4 +162,6 @@ private:
     void message(const char* text);
     int keptName(const char* name, std::string* full, std::string* kept);
     void drawParticles();
+    void eraseDrawing(const float* pt, const float* vpt, const float* fpt);
+    void eraseVanished();
 };

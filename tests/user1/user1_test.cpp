@@ -613,6 +613,40 @@ TEST_F(MainWindow, AnArrowSwitchedOffIsErasedAtTheNextDrawing)
     }
 }
 
+// A particle deleted while the model runs leaves no point behind, also when
+// a new particle takes its place in memory at once.
+TEST_F(MainWindow, ADeletedParticleIsErasedAtTheNextDrawing)
+{
+    open();
+    PhysicsModel* m = user->getModel();
+    addBall(m, "stays", -40, -20)->o_color = 12;
+    addBall(m, "goes", 40, 20)->o_color = 11;
+    raiseWorld();
+    Display* d = user->getWorld();
+    auto count = [d](int colour) {
+        int n = 0;
+        for (int y = 0; y <= d->height(); ++y)
+            for (int x = 0; x <= d->width(); ++x)
+                n += d->imagePixel(x, y) == colour;
+        return n;
+    };
+    press(0);
+    turn(2);
+    ASSERT_EQ(count(11), 1);
+    m->remove_particle("goes");
+    turn();
+    EXPECT_EQ(count(11), 0);
+    EXPECT_EQ(count(12), 1);
+    addBall(m, "again", 30, 10)->o_color = 11;
+    turn();
+    m->remove_particle("again");
+    addBall(m, "new", 20, 30)->o_color = 13;
+    turn();
+    EXPECT_EQ(count(11), 0);
+    EXPECT_EQ(count(12), 1);
+    EXPECT_EQ(count(13), 1);
+}
+
 // A rotation bar at 90 turns the view by 90 x 6.2831853 / 360 radians: the
 // world point (10, 0, 0) lands ten pixels below the centre about z.
 TEST_F(MainWindow, ARotationBarTurnsTheViewByItsDegrees)
