@@ -660,7 +660,7 @@ void register_all()
             benchmark::RegisterBenchmark("Threads", nbody_threads_step)
                 ->Unit(benchmark::kMillisecond)
                 ->Args({n, threads});
-    for (int n : {10, 15, 20, 30, 50})
+    for (int n : {5, 7, 10, 15, 20, 30, 50})
         for (int parallel : {0, 1})
             benchmark::RegisterBenchmark("Forced", nbody_forced_step)
                 ->Unit(benchmark::kMillisecond)
@@ -735,7 +735,7 @@ void print_threads_table(const Collector& c)
         std::printf("\n");
     }
     std::printf("\nEvery scan parallel (default threads) against one thread, ms per step\n");
-    for (int n : {10, 15, 20, 30, 50}) {
+    for (int n : {5, 7, 10, 15, 20, 30, 50}) {
         double serial = time_of(c, "Forced/" + std::to_string(n) + "/0");
         double parallel = time_of(c, "Forced/" + std::to_string(n) + "/1");
         std::printf("N = %-4d pairs %-6d serial %8.4f  parallel %8.4f  (%5.2fx)\n", n,
@@ -763,8 +763,9 @@ int main(int argc, char** argv)
     if (loaded_seconds > 0) {
         std::printf("\nLoaded machine (one spinning process per core, %ld cores)\n",
                     sysconf(_SC_NPROCESSORS_ONLN));
-        for (int n : {50, 200})
-            measure_loaded(n, loaded_seconds);
+        // The large model takes longer per step; it gets longer to measure.
+        measure_loaded(50, loaded_seconds);
+        measure_loaded(200, 3 * loaded_seconds);
     }
     benchmark::Shutdown();
     return 0;

@@ -94,6 +94,18 @@ void hold_within(int* v, int low, int high)
         *v = high;
 }
 
+// Every message of a failed save, in English and in Greek; each fits the
+// message window's 31 characters.
+const char* const SAVE_MESSAGES[][2] = {
+    {"Name is a directory: not saved", "TO ONOMA EINAI KATEYUYNSH"},
+    {"Not a plain file: not saved", "DEN EINAI KANONIKO ARXEIO"},
+    {"File is read-only: not saved", "ARXEIO MONO GIA ANAGNVSH"},
+    {"Disk full: model not saved", "GEMATOS DISKOS: OXI APOUHKEYSH"},
+    {"No permission: model not saved", "XVRIS ADEIA: OXI APOUHKEYSH"},
+    {"No such folder: not saved", "DEN YPARXEI H KATEYUYNSH"},
+    {"Unable to save model", "APOTYXIA APOUHKEYSHS MONTELOY"},
+};
+
 // The message for a failed save, by the system's reason.
 const char* save_failure(int error)
 {
@@ -342,4 +354,12 @@ const char* save_model_file(const char* path, PhysicsModel& model, const ModelFi
         return save_failure(error);
     }
     return nullptr;
+}
+
+const char* save_message_in(const char* message, int language)
+{
+    for (const auto& m : SAVE_MESSAGES)
+        if (language == 1 && std::strcmp(message, m[0]) == 0)
+            return m[1];
+    return message;
 }

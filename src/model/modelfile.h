@@ -78,6 +78,11 @@ void write_model_file(std::FILE* file, PhysicsModel& model, const ModelFileHead&
 // replaced file keeps its permissions.
 const char* save_model_file(const char* path, PhysicsModel& model, const ModelFileHead& head);
 
+// A message of save_model_file in the interface language `language` (0
+// English, 1 Greek, written in capitals as the interface texts are, for the
+// Greek glyph set); any other text comes back as it is.
+const char* save_message_in(const char* message, int language);
+
 // Makes a written file durable before it is renamed (the platform's
 // fsync); 0 on success. Without one, a save only flushes.
 typedef int (*FileSync)(std::FILE* file);

@@ -15,9 +15,10 @@
 
 namespace {
 
-// Measured on a 15-core machine (docs/benchmarks.md): below about this many
-// matches of a gravitation-like force a parallel scan is no faster.
-const int DEFAULT_MIN_PAIRS = 150;
+// Measured on a 15-core machine (docs/benchmarks.md): a gravitation-like
+// force on 21 matches is slower in parallel, on 45 about as fast, on 105
+// faster; this keeps the small models serial.
+const int DEFAULT_MIN_PAIRS = 64;
 
 // Chunks per thread: enough that a slow thread's share is taken over by the
 // others, few enough that claiming costs nothing.
@@ -49,12 +50,14 @@ const long GATE_MAX_SCANS = 1000000;
 int threads_setting = 0; // 0: the default
 int min_pairs_setting = 0;
 bool gate_on = true;
-long gate_closed_for = 0;   // serial scans left before the next try
-int window_scans = 0;       // the window so far: parallel scans,
-double window_wall = 0;     // their time
-double window_serial = 0;   // and what serial scans would have taken
-double serial_per_pair = 0; // seconds per match of the last timed serial scan
-bool serial_due = true;     // the next scan is to be serial and timed
+long gate_closed_for = 0;     // serial scans left before the next try
+int window_scans = 0;         // the window so far: parallel scans,
+double window_wall = 0;       // their time
+double window_serial = 0;     // and what serial scans would have taken
+int window_chunks = 0;        // chunks of the window's scans
+int window_caller_chunks = 0; // and how many of them the caller ran
+double serial_per_pair = 0;   // seconds per match of the last timed serial scan
+bool serial_due = true;       // the next scan is to be serial and timed
 int windows_left = GATE_RECALIBRATE;
 
 int default_threads()
@@ -91,6 +94,24 @@ void gate_reset_window()
 {
     window_scans = 0;
     window_wall = window_serial = 0;
+    window_chunks = window_caller_chunks = 0;
+}
+
+// The threads that take part follow what they achieved: with n threads
+// sharing the chunks evenly the caller runs 1/n of them, so chunks over the
+// caller's chunks is how many threads really worked. Where far fewer did
+// than took part (the machine's other work leaves no cores), fewer take
+// part; where nearly all did, more may.
+void adjust_participants()
+{
+    WorkerPool& workers = pool();
+    double achieved = double(window_chunks) / window_caller_chunks;
+    int taking_part = workers.active() + 1;
+    if (achieved < 0.6 * taking_part && taking_part > 2)
+        taking_part = std::max(2, static_cast<int>(std::ceil(achieved * 1.3)));
+    else if (achieved > 0.8 * taking_part)
+        taking_part = std::min(workers.threads(), 2 * taking_part);
+    workers.set_active(taking_part - 1);
 }
 
 // The calling thread's chunks took so long; a serial scan runs all of them.
@@ -106,6 +127,8 @@ void gate_record(const WorkerPool::Stats& stats, int chunks, std::size_t pairs)
     ++window_scans;
     window_wall += stats.wall_seconds;
     window_serial += serial;
+    window_chunks += chunks;
+    window_caller_chunks += stats.caller_chunks;
     double lost = window_wall - window_serial;
     double serial_scan = window_serial / window_scans;
     bool clearly_worse = lost > GATE_SLACK * serial_scan;
@@ -118,6 +141,7 @@ void gate_record(const WorkerPool::Stats& stats, int chunks, std::size_t pairs)
     }
     // Workers spin for the next job only while parallel scans pay.
     pool().set_spinning(lost <= 0);
+    adjust_participants();
     gate_reset_window();
     if (--windows_left == 0) {
         windows_left = GATE_RECALIBRATE;

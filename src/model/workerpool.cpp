@@ -51,22 +51,31 @@ double seconds(Clock::duration d)
 // the work is shared among fewer, never lost.
 WorkerPool::WorkerPool(int threads)
 {
+    for (int t = 1; t < threads; ++t)
+        beds.emplace_back(new Bed);
     try {
         for (int t = 1; t < threads; ++t)
             workers.emplace_back(&WorkerPool::work_loop, this, t);
     } catch (const std::system_error&) {
     }
+    active_workers.store(static_cast<int>(workers.size()));
 }
 
 WorkerPool::~WorkerPool()
 {
     stopping.store(true);
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        wake.notify_all();
+    for (std::unique_ptr<Bed>& bed : beds) {
+        std::lock_guard<std::mutex> lock(bed->mutex);
+        bed->wake.notify_one();
     }
     for (std::thread& w : workers)
         w.join();
+}
+
+void WorkerPool::set_active(int n)
+{
+    int most = static_cast<int>(workers.size());
+    active_workers.store(n < 0 ? 0 : n > most ? most : n);
 }
 
 void WorkerPool::run(int chunks, ChunkFn fn, void* context, Stats* stats)
@@ -77,7 +86,7 @@ void WorkerPool::run(int chunks, ChunkFn fn, void* context, Stats* stats)
     job_context.store(context, std::memory_order_relaxed);
     ++epoch;
     state.store(static_cast<std::uint64_t>(epoch) << 32 | static_cast<std::uint64_t>(chunks) << 16);
-    wake_one();
+    wake(1);
     Clock::time_point before = Clock::now();
     int own = run_chunks(epoch, 0);
     Clock::time_point after = Clock::now();
@@ -92,18 +101,18 @@ void WorkerPool::run(int chunks, ChunkFn fn, void* context, Stats* stats)
     stats->wall_seconds = seconds(Clock::now() - start);
 }
 
-// A sleeper counts itself and tests for a job under the mutex, and run
-// publishes the job before it reads the count: either the sleeper sees the
-// job or run sees the sleeper and wakes it. One is woken at a time, and each
-// woken worker wakes the next while chunks are left: the caller makes one
-// wake-up call, not one per worker, and on a busy machine a woken thread
-// that takes the caller's core takes it from one wake-up only.
-void WorkerPool::wake_one()
+// A worker goes to bed and tests for a job under its bed's mutex, and a job
+// is published before anyone looks at the bed: either the sleeper sees the
+// job or the waker sees the sleeper and wakes it. On a busy machine a woken
+// thread may take its waker's core, so the caller wakes one worker only.
+void WorkerPool::wake(int thread)
 {
-    if (sleepers.load() == 0)
+    if (thread > active())
         return;
-    std::lock_guard<std::mutex> lock(mutex);
-    wake.notify_one();
+    Bed& bed = *beds[static_cast<std::size_t>(thread - 1)];
+    std::lock_guard<std::mutex> lock(bed.mutex);
+    if (bed.asleep)
+        bed.wake.notify_one();
 }
 
 // Claims and runs chunks while the job of `job_epoch` has any left; returns
@@ -130,21 +139,24 @@ void WorkerPool::work_loop(int thread)
 {
     std::uint32_t seen = 0;
     for (;;) {
-        std::uint64_t s = wait_for_job(seen);
+        std::uint64_t s = wait_for_job(seen, thread);
         if (stopping.load())
             return;
         seen = epoch_of(s);
-        if (chunk_of(s) < chunks_of(s))
-            wake_one();
+        if (chunk_of(s) < chunks_of(s)) {
+            wake(2 * thread);
+            wake(2 * thread + 1);
+        }
         run_chunks(seen, thread);
     }
 }
 
-// The state of a job newer than `seen`, after a short spin or a sleep.
-std::uint64_t WorkerPool::wait_for_job(std::uint32_t seen)
+// The state of a job newer than `seen`, after a short spin or a sleep; a
+// worker that is not to take part sleeps until it is.
+std::uint64_t WorkerPool::wait_for_job(std::uint32_t seen, int thread)
 {
     Clock::time_point until = Clock::now() + SPIN_TIME;
-    for (int spins = 1; spinning.load(std::memory_order_relaxed); ++spins) {
+    for (int spins = 1; spinning.load(std::memory_order_relaxed) && thread <= active(); ++spins) {
         std::uint64_t s = state.load(std::memory_order_acquire);
         if (epoch_of(s) != seen || stopping.load(std::memory_order_relaxed))
             return s;
@@ -152,13 +164,14 @@ std::uint64_t WorkerPool::wait_for_job(std::uint32_t seen)
         if (spins % 64 == 0 && Clock::now() > until)
             break;
     }
-    std::unique_lock<std::mutex> lock(mutex);
-    sleepers.fetch_add(1);
+    Bed& bed = *beds[static_cast<std::size_t>(thread - 1)];
+    std::unique_lock<std::mutex> lock(bed.mutex);
+    bed.asleep = true;
     std::uint64_t s = 0;
-    wake.wait(lock, [&] {
+    bed.wake.wait(lock, [&] {
         s = state.load();
-        return epoch_of(s) != seen || stopping.load();
+        return (epoch_of(s) != seen && thread <= active()) || stopping.load();
     });
-    sleepers.fetch_sub(1);
+    bed.asleep = false;
     return s;
 }

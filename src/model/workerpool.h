@@ -6,6 +6,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -40,6 +41,12 @@ public:
     // of time from others on a busy one.
     void set_spinning(bool on) { spinning.store(on, std::memory_order_relaxed); }
 
+    // How many of the workers take part (all, at first): on a machine whose
+    // other work leaves few cores, fewer threads collide less with each
+    // other and with the caller. From 0 to threads() - 1.
+    void set_active(int n);
+    int active() const { return active_workers.load(std::memory_order_relaxed); }
+
     // Runs fn(context, c, thread) for every chunk c of 0 ... chunks-1 and
     // returns when all have returned. The caller works too; every thread
     // claims one chunk at a time, so a worker that is slow to wake or is
@@ -49,9 +56,9 @@ public:
 
 private:
     void work_loop(int thread);
-    std::uint64_t wait_for_job(std::uint32_t seen);
+    std::uint64_t wait_for_job(std::uint32_t seen, int thread);
     int run_chunks(std::uint32_t epoch, int thread);
-    void wake_one();
+    void wake(int thread);
 
     // The current job in one word: its epoch (the upper 32 bits, 0 before
     // the first job), its number of chunks and the next unclaimed chunk (16
@@ -65,10 +72,16 @@ private:
     std::atomic<int> done{0}; // chunks of the current job finished
     std::uint32_t epoch = 0;  // the caller's count of jobs
 
-    // Workers that found nothing to do spin briefly, then sleep here.
-    std::mutex mutex;
-    std::condition_variable wake;
-    std::atomic<int> sleepers{0};
+    // Workers that found nothing to do spin briefly, then sleep, each on its
+    // own bed: a new job wakes worker 1, and worker k wakes 2k and 2k + 1,
+    // so the caller makes one wake-up call and all are up after a few.
+    struct Bed {
+        std::mutex mutex;
+        std::condition_variable wake;
+        bool asleep = false;
+    };
+    std::vector<std::unique_ptr<Bed>> beds; // beds[k - 1] is worker k's
+    std::atomic<int> active_workers{0};
     std::atomic<bool> stopping{false};
     std::atomic<bool> spinning{true};
 

@@ -39,8 +39,6 @@ TEST_F(AboutDialogTest, ShowsTitleAndVersionAndClosesOnOk)
 
 TEST_F(AboutDialogTest, LooksAsLaidOut)
 {
-    if (lang != 0)
-        GTEST_SKIP() << "the reference picture holds the English texts";
     open();
     expectScreenIs("aboutdlg.png");
 }

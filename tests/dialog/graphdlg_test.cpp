@@ -321,7 +321,7 @@ TEST_F(SettingsTest, TheStoreButtonOpensTheFileDialogAndTellsWhileStoring)
     mon->handleEvent(ButtonEvent(mon->getSaveDataButton()));
     MessageDialog* m = dynamic_cast<MessageDialog*>(theWinMgr.getTopWindow());
     ASSERT_NE(m, nullptr);
-    EXPECT_STREQ(m->getMessageBox()->getString(), "Data are being stored");
+    EXPECT_STREQ(m->getMessageBox()->getString(), titles[NL_ * 54 + lang]);
     mon->stopStoring();
 }
 

@@ -133,8 +133,6 @@ TEST_F(ParticleDialogTest, PlacesItsControlsWhereTheUserExpectsThem)
 
 TEST_F(ParticleDialogTest, LooksAsLaidOut)
 {
-    if (lang != 0)
-        GTEST_SKIP() << "the reference picture holds the English texts";
     addParticle("earth", 6);
     open();
     choose("earth");

@@ -106,8 +106,6 @@ TEST_F(QuantityDialogTest, OpensOverTheParticleDialogWithTheParticlesQuantities)
 
 TEST_F(QuantityDialogTest, LooksAsLaidOut)
 {
-    if (lang != 0)
-        GTEST_SKIP() << "the reference picture holds the English texts";
     open();
     choose("mass");
     expectScreenIs("quandlg.png");
@@ -116,8 +114,6 @@ TEST_F(QuantityDialogTest, LooksAsLaidOut)
 // The refusal stands over the dialog, which is shown inactive beneath it.
 TEST_F(QuantityDialogTest, ARefusedMassLooksAsLaidOut)
 {
-    if (lang != 0)
-        GTEST_SKIP() << "the reference picture holds the English texts";
     QuantityDialog* d = open();
     fill("mass", "-1");
     clickOn(d->getOkButton());

@@ -11,6 +11,7 @@
 #include "dialog/graphdlg.h"
 #include "dialog/messadlg.h"
 #include "platform/platform.h"
+#include "titles.h"
 #include "toolkit/applic.h"
 #include "toolkit/button.h"
 #include "toolkit/client.h"
@@ -18,6 +19,11 @@
 #include "toolkit/winpan.h"
 
 namespace {
+
+const char* text(int row)
+{
+    return titles[NL_ * row + lang];
+}
 
 // A read-out of the control window, as the model shows a graph's values.
 class ReadoutLabel : public ModelReadout {
@@ -47,10 +53,10 @@ public:
     {
         pan = new winPanel(this);
         addView(pan);
-        run = addButton(Point(10, 10), "RUN");
-        stop = addButton(Point(80, 10), "STOP");
-        restart = addButton(Point(150, 10), "RESET");
-        graph = addButton(Point(10, 40), "GRAPH");
+        run = addButton(Point(10, 10), text(0));
+        stop = addButton(Point(80, 10), text(1));
+        restart = addButton(Point(150, 10), text(2));
+        graph = addButton(Point(10, 40), text(9));
         xOut = addLine(Point(10, 70));
         yOut = addLine(Point(10, 90));
         xReadout = new ReadoutLabel(xOut);
@@ -115,7 +121,7 @@ private:
     void openGraphDialog()
     {
         GraphDialog* d =
-            new GraphDialog(this, model, Point(30, 100), 550, 330, "GRAPH", 0, 0, 0, 1, 1);
+            new GraphDialog(this, model, Point(30, 100), 550, 330, text(9), 0, 0, 0, 1, 1);
         d->paintAllArea();
     }
 };

@@ -5,9 +5,14 @@
 add_executable(plotdemo ${CMAKE_CURRENT_SOURCE_DIR}/plotdemo.cpp)
 target_link_libraries(plotdemo PRIVATE kx_dialog kx_toolkit kx_model kx_titles kx_platform)
 
-# kx_plot_session(NAME [runner arguments...] shot...)
+# kx_plot_session(NAME [runner arguments...] shot...): the Greek build
+# compares the shots plots_NAME_N.png with plots_greek_NAME_N.png.
 function(kx_plot_session name)
-  kx_e2e_session(plots ${name} plotdemo ${ARGN})
+  set(language)
+  if(KINEMAX_LANG EQUAL 1)
+    set(language --golden-rename plots_=plots_greek_)
+  endif()
+  kx_e2e_session(plots ${name} plotdemo ${language} ${ARGN})
 endfunction()
 
 # The storing sessions show the file dialog, so they run at a fixed path
@@ -19,15 +24,11 @@ function(kx_store_session name)
                   --expect-file ball.dat=store.dat ${ARGN})
 endfunction()
 
-# The reference images hold the English texts.
-if(KINEMAX_LANG EQUAL 0)
-  kx_plot_session(graph plots_graph_1.png plots_graph_2.png plots_graph_3.png
-                  plots_graph_4.png)
-  kx_plot_session(share plots_share_1.png plots_share_2.png)
-  kx_plot_session(cover plots_cover_1.png plots_cover_2.png=plots_graph_4.png)
-  kx_plot_session(rescale plots_rescale_1.png plots_rescale_2.png plots_rescale_3.png)
-  kx_store_session(store plots_store_1.png plots_store_2.png plots_store_3.png)
-  kx_store_session(storeexit)
-  kx_plot_session(close plots_close_1.png plots_close_2.png=plots_close_1.png
-                  plots_close_3.png plots_close_4.png)
-endif()
+kx_plot_session(graph plots_graph_1.png plots_graph_2.png plots_graph_3.png plots_graph_4.png)
+kx_plot_session(share plots_share_1.png plots_share_2.png)
+kx_plot_session(cover plots_cover_1.png plots_cover_2.png=plots_graph_4.png)
+kx_plot_session(rescale plots_rescale_1.png plots_rescale_2.png plots_rescale_3.png)
+kx_store_session(store plots_store_1.png plots_store_2.png plots_store_3.png)
+kx_store_session(storeexit)
+kx_plot_session(close plots_close_1.png plots_close_2.png=plots_close_1.png
+                plots_close_3.png plots_close_4.png)

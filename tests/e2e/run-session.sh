@@ -8,7 +8,7 @@
 #                  [--fixture-dir DIR [--fixture BUILDER] [--unchanged]]
 #                  [--env NAME=VALUE]... [--all-shots PREFIX]
 #                  [--before CMD]... [--after CMD]... [--expect-file FILE=EXPECTED]...
-#                  SHOT[=REFERENCE]...
+#                  [--golden-rename FROM=TO] SHOT[=REFERENCE]...
 #
 # SHOT is a file the script writes (relative to the temporary directory);
 # it is compared with DIR/REFERENCE, which defaults to DIR/SHOT, so that two
@@ -17,7 +17,10 @@
 # --arg passes one more argument to the program. A screenshot that differs
 # is kept in the --keep directory (default: the current one) for
 # inspection. With KINEMAX_UPDATE_GOLDEN=1 in the environment the
-# screenshots become the reference images instead.
+# screenshots become the reference images instead. --golden-rename FROM=TO
+# replaces the first FROM in every reference name by TO, so that one script
+# can be compared with the pictures of another language (kx_run_1.png with
+# kx_greek_run_1.png); a shot stays its own reference under its new name.
 #
 # For programs that show where they are in the file system:
 #   --fixture-dir DIR  the program runs in DIR, a fixed absolute path made
@@ -50,7 +53,7 @@ set -u
 
 program= script= golden= compare= keep=$PWD status=1
 fixture_dir= fixture= unchanged=0 all_shots=
-args=() envs=() befores=() afters=() expects=()
+args=() envs=() befores=() afters=() expects=() rename_from= rename_to=
 while [ $# -gt 0 ]; do
   case "$1" in
     --program) program=$2; shift 2 ;;
@@ -68,6 +71,7 @@ while [ $# -gt 0 ]; do
     --before) befores+=("$2"); shift 2 ;;
     --after) afters+=("$2"); shift 2 ;;
     --expect-file) expects+=("$2"); shift 2 ;;
+    --golden-rename) rename_from=${2%%=*}; rename_to=${2#*=}; shift 2 ;;
     --) shift; break ;;
     -*) echo "run-session: unknown option $1" >&2; exit 2 ;;
     *) break ;;
@@ -194,11 +198,20 @@ for entry in ${expects[@]+"${expects[@]}"}; do
   fi
 done
 
+# golden_name REFERENCE: its name in the golden directory.
+golden_name() {
+  if [ -n "$rename_from" ]; then
+    echo "${1/"$rename_from"/"$rename_to"}"
+  else
+    echo "$1"
+  fi
+}
+
 # --all-shots: the listed shots, the PNGs written and the reference images
 # with the prefix must be the same set.
 if [ -n "$all_shots" ]; then
   listed=$(for entry in "$@"; do echo "${entry%%=*}"; done | LC_ALL=C sort)
-  named=$(for entry in "$@"; do echo "${entry#*=}"; done | LC_ALL=C sort -u)
+  named=$(for entry in "$@"; do golden_name "${entry#*=}"; done | LC_ALL=C sort -u)
   written=$(cd "$work" && ls -1 -- *.png 2>/dev/null | LC_ALL=C sort)
   references=$(cd "$golden" && ls -1 -- "$all_shots"*.png 2>/dev/null | LC_ALL=C sort)
   if [ "$listed" != "$written" ]; then
@@ -233,7 +246,10 @@ for pass in own alias; do
       failed=1
       continue
     fi
-    if [ "${KINEMAX_UPDATE_GOLDEN:-0}" = 1 ] && [ "$shot" = "$reference" ]; then
+    own=0
+    [ "$shot" = "$reference" ] && own=1
+    reference=$(golden_name "$reference")
+    if [ "${KINEMAX_UPDATE_GOLDEN:-0}" = 1 ] && [ "$own" = 1 ]; then
       cp "$work/$shot" "$golden/$reference"
       echo "run-session: updated $golden/$reference"
     else

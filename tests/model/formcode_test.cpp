@@ -978,3 +978,20 @@ TEST_F(ParallelEngine, ChangesTakeEffectAtTheNextStep)
         EXPECT_TRUE(e.reporter[1].messages.empty());
     }
 }
+
+// With the busy-machine check on, scans go serial or parallel, and the
+// number of threads taking part changes, as the machine's load decides;
+// the bits may not depend on any of it.
+TEST_F(ParallelEngine, SameAsSerialWhateverTheCheckDecides)
+{
+    set_parallel_gate(true);
+    for (int method : METHODS) {
+        SCOPED_TRACE("method " + std::to_string(method));
+        SerialAndParallel e(massless, method);
+        for (int i = 0; i < 150 && e.step(i); ++i) {
+        }
+        SerialAndParallel g(gravitation, method);
+        for (int i = 0; i < 150 && g.step(i); ++i) {
+        }
+    }
+}

@@ -588,6 +588,27 @@ TEST(ModelFile, FailedSaveLeavesTheOldFileIntact)
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"model.kmx"});
 }
 
+// The Greek build tells a failed save in Greek: every message has a Greek
+// text of capitals, blanks and punctuation (the Greek glyph set shows each
+// capital as a Greek letter, so an English text would come out garbled),
+// short enough for the message window.
+TEST(ModelFile, EverySaveMessageHasItsGreekText)
+{
+    for (const char* english :
+         {"Name is a directory: not saved", "Not a plain file: not saved",
+          "File is read-only: not saved", "Disk full: model not saved",
+          "No permission: model not saved", "No such folder: not saved", "Unable to save model"}) {
+        EXPECT_STREQ(save_message_in(english, 0), english);
+        const std::string greek = save_message_in(english, 1);
+        EXPECT_NE(greek, english);
+        EXPECT_LE(greek.size(), 31u) << greek;
+        for (char c : greek)
+            EXPECT_TRUE((c >= 'A' && c <= 'Z' && c != 'Q' && c != 'W') || c == ' ' || c == ':')
+                << greek;
+    }
+    EXPECT_STREQ(save_message_in("unknown variable x", 1), "unknown variable x");
+}
+
 TEST(ModelFile, SaveFollowsALinkAndLoadsBack)
 {
     {
