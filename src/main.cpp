@@ -32,10 +32,11 @@ const char* const USAGE =
     "  --record FILE            write the live input to FILE as a script\n"
     "  --passes-per-second N    cap the loop at N passes a second (0: no cap)\n"
     "  --scale N                open the window at N times 640 x 480\n"
+    "  --threads N              evaluate the pair forces on N threads (1: serial)\n"
     "  --help                   show this text and end\n"
     "\n"
     "kinemax --batch MODEL --steps N [--every K] [--particles]\n"
-    "        [--method euler|modified|rk4|adaptive] [--dt D]\n"
+    "        [--method euler|modified|rk4|adaptive] [--dt D] [--threads T]\n"
     "  runs MODEL with no display for N steps and writes its graphs (and with\n"
     "  --particles every particle's state) every K steps as a CSV table to\n"
     "  standard output (docs/batch.md).\n";

@@ -10,3 +10,9 @@ extern const int lang;
 // never change or free it.
 const int TITLE_ROWS = 69;
 extern const char* const titles[2 * TITLE_ROWS];
+
+// Row `row` of the table in the language in use.
+inline const char* title_text(int row)
+{
+    return titles[NL_ * row + lang];
+}

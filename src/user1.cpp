@@ -18,6 +18,7 @@
 #include "model/phymodel.h"
 #include "platform/dirs.h"
 #include "platform/files.h"
+#include "platform/textcopy.h"
 #include "titles.h"
 #include "toolkit/board.h"
 #include "toolkit/button.h"
@@ -31,11 +32,6 @@
 namespace {
 
 const char* const START_FILE = "kinema.srt";
-
-const char* text(int row)
-{
-    return titles[NL_ * row + lang];
-}
 
 // One read-out label of the world window, as the model sees it.
 class LabelReadout : public ModelReadout {
@@ -73,13 +69,12 @@ int unusableName(const char* name)
 // long as the main window and the model does not own them.
 struct User1Hooks {
     User1Hooks(labelBox* x, labelBox* y, Display* world, PhysicsModel* model)
-        : lx(x), ly(y), field(world), windows(model), monitors(&windows)
+        : lx(x), ly(y), field(world), monitors(modelWindowHandler(model))
     {}
     LabelReadout lx, ly;
     MessageReporter reporter;
     WorldView field;
-    ModelWindowHandler windows; // the monitor windows' close requests
-    MntrWinMaker monitors;
+    MntrWinMaker monitors; // the windows' close requests go to the model
 };
 
 User1::User1(int prd)
@@ -124,15 +119,12 @@ void User1::readStartFile()
 
 void User1::setFname(const char* onoma)
 {
-    char* copy = new char[std::strlen(onoma) + 1];
-    std::strcpy(copy, onoma);
-    delete[] Fname;
-    Fname = copy;
+    replace_text(Fname, onoma);
 }
 
 void User1::buildWorldWindow()
 {
-    win = new GrphWin(this, Point(150, 50), 350, 390, text(3), 0, 1, 1, 1, 1);
+    win = new GrphWin(this, Point(150, 50), 350, 390, title_text(3), 0, 1, 1, 1, 1);
     win->setActiveStyle(DISPLAY_WIN);
     win->setnonActiveStyle(DISPLAY_WIN);
     winPanel* pan = new winPanel(win);
@@ -187,9 +179,9 @@ void User1::buildWorldControls(winPanel* pan)
     fieldviewButton = add<Button>(pan, this, Point(10, 145), 20, 20, "field.BMP");
     zoomin = add<Button>(pan, this, Point(40, 145), 20, 20, "in.BMP");
     zoomout = add<Button>(pan, this, Point(70, 145), 20, 20, "out.BMP");
-    runButton = add<Button>(pan, this, Point(10, 180), 80, 20, text(0));
-    stopButton = add<Button>(pan, this, Point(10, 205), 80, 20, text(1));
-    resetButton = add<Button>(pan, this, Point(10, 230), 80, 20, text(2));
+    runButton = add<Button>(pan, this, Point(10, 180), 80, 20, title_text(0));
+    stopButton = add<Button>(pan, this, Point(10, 205), 80, 20, title_text(1));
+    resetButton = add<Button>(pan, this, Point(10, 230), 80, 20, title_text(2));
     displayTraceButton = add<ToggleButton>(pan, this, Point(10, 255), 20, 20, "trj.BMP", 0);
     displayForceButton = add<ToggleButton>(pan, this, Point(40, 255), 20, 20, "f.BMP", 0);
     displayVelocityButton = add<ToggleButton>(pan, this, Point(70, 255), 20, 20, "V.BMP", 0);
@@ -208,14 +200,14 @@ void User1::buildWorldControls(winPanel* pan)
 
 void User1::buildPalette()
 {
-    pallete = new GrphWin(this, Point(10, 10), 120, 350, text(4), 0, 1, 1, 1, 1);
+    pallete = new GrphWin(this, Point(10, 10), 120, 350, title_text(4), 0, 1, 1, 1, 1);
     winPanel* pan = new winPanel(pallete);
     pallete->addView(pan);
     Button** buttons[] = {&loadButton,  &objectButton, &fieldButton, &forceButton,
                           &graphButton, &engButton,    &saveButton,  &exitButton};
     const int rows[] = {5, 6, 7, 8, 9, 10, 12, 13};
     for (int k = 0; k < 8; ++k)
-        *buttons[k] = add<Button>(pan, this, Point(10, 25 + 30 * k), 100, 25, text(rows[k]));
+        *buttons[k] = add<Button>(pan, this, Point(10, 25 + 30 * k), 100, 25, title_text(rows[k]));
     aboutButton = add<Button>(pan, this, Point(10, 265), 100, 25, "ABOT.BMP");
 }
 
@@ -328,8 +320,7 @@ int User1::runControl(View* source)
 
 namespace {
 
-// Opens a dialog at its place with the flags every model dialog has, then
-// shows it over the palette.
+// Shows a dialog just opened over the palette.
 template <class D>
 D* openOver(GrphWin* pallete, D* d)
 {
@@ -344,35 +335,26 @@ int User1::dialogButton(View* source)
 {
     PhysicsModel* m = theModel;
     if (source == objectButton)
-        thepardialog = openOver(
-            pallete, new ParticleDialog(this, m, Point(30, 100), 550, 300, text(6), 0, 0, 0, 1, 1));
+        thepardialog = openOver(pallete, new ParticleDialog(this, m, Point(30, 100), 550, 300,
+                                                            title_text(6), 0, 0, 0, 1, 1));
     else if (source == fieldButton)
-        thefielddialog = openOver(
-            pallete, new FieldDialog(this, m, Point(100, 100), 450, 300, text(7), 0, 0, 0, 1, 1));
+        thefielddialog = openOver(pallete, new FieldDialog(this, m, Point(100, 100), 450, 300,
+                                                           title_text(7), 0, 0, 0, 1, 1));
     else if (source == forceButton)
-        theforcedialog = openOver(
-            pallete, new ForceDialog(this, m, Point(100, 100), 460, 300, text(8), 0, 0, 0, 1, 1));
+        theforcedialog = openOver(pallete, new ForceDialog(this, m, Point(100, 100), 460, 300,
+                                                           title_text(8), 0, 0, 0, 1, 1));
     else if (source == graphButton)
-        thegraphdialog = openOver(
-            pallete, new GraphDialog(this, m, Point(30, 100), 550, 330, text(9), 0, 0, 0, 1, 1));
+        thegraphdialog = openOver(pallete, new GraphDialog(this, m, Point(30, 100), 550, 330,
+                                                           title_text(9), 0, 0, 0, 1, 1));
     else if (source == engButton)
-        theenginedialog = openOver(
-            pallete, new EngineDialog(this, m, Point(150, 100), 400, 300, text(55), 0, 0, 0, 1, 1));
+        theenginedialog = openOver(pallete, new EngineDialog(this, m, Point(150, 100), 400, 300,
+                                                             title_text(55), 0, 0, 0, 1, 1));
     else if (source == aboutButton)
-        theaboutdialog = openOver(
-            pallete, new AboutDialog(this, Point(150, 100), 400, 200, text(63), 0, 0, 0, 1, 1));
+        theaboutdialog = openOver(pallete, new AboutDialog(this, Point(150, 100), 400, 200,
+                                                           title_text(63), 0, 0, 0, 1, 1));
     else
         return 0;
     return 1;
-}
-
-// Its monitor windows tell the model of their close buttons.
-GraphDialog* User1::openGraphDialog()
-{
-    GraphDialog* d =
-        new GraphDialog(this, theModel, Point(30, 100), 550, 330, text(9), 0, 0, 0, 1, 1);
-    d->setWindowHandler(&hooks->windows);
-    return openOver(pallete, d);
 }
 
 // Only the file dialog opened last may answer: the other pointer is
@@ -381,9 +363,8 @@ GraphDialog* User1::openGraphDialog()
 void User1::openFileDialog(FDialog** opened, FDialog** other, int titleRow)
 {
     *other = nullptr;
-    *opened = new FDialog(nullptr, Point(100, 150), 400, 300, text(titleRow), Fname, 0, 0, 0, 1, 1);
-    pallete->paintAllArea();
-    (*opened)->paintAllArea();
+    *opened = openOver(pallete, new FDialog(nullptr, Point(100, 150), 400, 300,
+                                            title_text(titleRow), Fname, 0, 0, 0, 1, 1));
 }
 
 // The name arrives while the dialog and the directory it walked to still
@@ -404,7 +385,7 @@ void User1::fileChosen(View* source, const char* name)
 void User1::message(const char* mes)
 {
     MessageDialog* d =
-        new MessageDialog(mes, this, Point(150, 150), 300, 200, text(40), 0, 0, 0, 1, 1);
+        new MessageDialog(mes, this, Point(150, 150), 300, 200, title_text(40), 0, 0, 0, 1, 1);
     d->paintAllArea();
 }
 
@@ -416,7 +397,7 @@ void User1::message(const char* mes)
 int User1::keptName(const char* name, std::string* full, std::string* kept)
 {
     if (unusableName(name)) {
-        message(text(68));
+        message(title_text(68));
         return 0;
     }
     *full = name;
@@ -575,19 +556,17 @@ void User1::drawStage(int croma)
 
 namespace {
 
+// A window minimised or maximised is kept at the place it comes back to.
 WindowPlace placeOf(GrphWin* w)
 {
-    WindowPlace p = {w->origin().x, w->origin().y, w->width(), w->height()};
+    Rect r = w->normalArea();
+    WindowPlace p = {r.left, r.top, r.width(), r.height()};
     return p;
 }
 
-// A window is placed as resize to nothing, move, resize, so that a window
-// grown at its old place never reaches past the screen on its way.
 void place(GrphWin* w, const WindowPlace& p)
 {
-    w->resize(0, 0);
-    w->move(Point(p.x, p.y));
-    w->resize(p.width, p.height);
+    w->placeNormal(Point(p.x, p.y), p.width, p.height);
 }
 
 } // namespace
@@ -612,7 +591,7 @@ int User1::load(const char* n)
     ModelFileHead head = {placeOf(win), placeOf(pallete)};
     int status = load_model_file(n, *theModel, &head);
     if (status != MODEL_FILE_READ) {
-        message(text(status));
+        message(title_text(status));
         return 0;
     }
     setFname(n);

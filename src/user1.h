@@ -141,7 +141,6 @@ private:
     int runControl(View* source);
     int displaySwitch(View* source);
     int dialogButton(View* source);
-    GraphDialog* openGraphDialog();
     void openFileDialog(FDialog** opened, FDialog** other, int titleRow);
     void fileChosen(View* source, const char* name);
     void exitPressed();

@@ -28,7 +28,7 @@ AboutDialog::~AboutDialog()
 // two areas overlap, the texts do not.
 void AboutDialog::addLine(Point loc, int wid, int row)
 {
-    labelBox* l = new labelBox(pan1, loc, wid, 20, titles[NL_ * row + lang], 1);
+    labelBox* l = new labelBox(pan1, loc, wid, 20, title_text(row), 1);
     l->setJustification(LEFT);
     l->setActiveStyle(NONE);
     l->setnonActiveStyle(NONE);

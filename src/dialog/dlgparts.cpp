@@ -7,7 +7,7 @@
 
 void add_caption(View* panel, Point loc, int wid, int row)
 {
-    add_caption(panel, loc, wid, titles[NL_ * row + lang]);
+    add_caption(panel, loc, wid, title_text(row));
 }
 
 void add_caption(View* panel, Point loc, int wid, const char* text)

@@ -21,16 +21,16 @@ static_assert(METHOD_EULER == 1 && METHOD_MODIFIED_EULER == 2 && METHOD_RUNGE_KU
 EngineDialog::EngineDialog(Handler* next, PhysicsModel* pmp, Point location, int wid, int len,
                            const char* title, int dflag, int mmflag, int sflag, int shflag,
                            int tflag)
-    : GrphWin(next, location, wid, len, title, dflag, mmflag, sflag, shflag, tflag),
+    : DialogWin(next, location, wid, len, title, dflag, mmflag, sflag, shflag, tflag),
       pointerPhysicsModel(pmp)
 {
     theWinMgr.setSwap(0);
     pan1 = new winPanel(this);
     addView(pan1);
-    ExitButton = add_button(pan1, this, Point(260, 65), 60, 20, titles[NL_ * 13 + lang]);
+    ExitButton = add_button(pan1, this, Point(260, 65), 60, 20, title_text(13));
     add_caption(pan1, Point(10, 150), 210, 57);
-    strobeButton = new ToggleButton(pan1, this, Point(60, 240), 110, 20, titles[NL_ * 60 + lang],
-                                    pmp->strobeflag);
+    strobeButton =
+        new ToggleButton(pan1, this, Point(60, 240), 110, 20, title_text(60), pmp->strobeflag);
     pan1->addView(strobeButton);
     strobeBox = addNumber(Point(230, 240), pmp->strobeinterval);
     eBox = addNumber(Point(230, 210), pmp->e);
@@ -81,28 +81,19 @@ void EngineDialog::addMethodList()
     pan1->addView(methods);
 }
 
-void EngineDialog::handleEvent(const Event& action)
+void EngineDialog::buttonPressed(View* source)
 {
-    switch (action.getType()) {
-    case BUTTON_EVENT: {
-        View* source = static_cast<const ButtonEvent&>(action).getSource();
-        if (source == strobeButton)
-            pointerPhysicsModel->strobeflag = pointerPhysicsModel->strobeflag ? 0 : 1;
-        else if (source == ExitButton)
-            exitPressed();
-        break;
-    }
-    case SEL_BOX: {
-        const SelBoxEvent& sel = static_cast<const SelBoxEvent&>(action);
-        if (sel.getSource() == methods) {
-            intmethod->setString(sel.getString());
-            intmethod->paintAllArea();
-        }
-        break;
-    }
-    default:
-        GrphWin::handleEvent(action);
-        break;
+    if (source == strobeButton)
+        pointerPhysicsModel->strobeflag = pointerPhysicsModel->strobeflag ? 0 : 1;
+    else if (source == ExitButton)
+        exitPressed();
+}
+
+void EngineDialog::selected(const SelBoxEvent& sel)
+{
+    if (sel.getSource() == methods) {
+        intmethod->setString(sel.getString());
+        intmethod->paintAllArea();
     }
 }
 

@@ -3,9 +3,10 @@
 // and the stroboscope. The strobe toggle acts at once; EXIT applies the rest
 // and closes, unless a number cannot run, which a message explains.
 #pragma once
-#include "toolkit/grphwin.h"
+#include "dialogwin.h"
 
 class PhysicsModel;
+class SelBoxEvent;
 class ToggleButton;
 class labelBox;
 class selectBox;
@@ -16,15 +17,13 @@ class winPanel;
 // integration_method - 1.
 extern const char* const METHOD_NAMES[4];
 
-class EngineDialog : public GrphWin {
+class EngineDialog : public DialogWin {
 public:
     // The arguments after pmp go unchanged to GrphWin; the dialog is modal.
     EngineDialog(Handler* next, PhysicsModel* pmp, Point location, int wid, int len,
                  const char* title, int dflag, int mmflag, int sflag, int shflag, int tflag);
     // Lets other windows be raised again.
     ~EngineDialog() override;
-
-    void handleEvent(const Event& action) override;
 
     Button* getExitButton() const { return ExitButton; }
     selectBox* getMethods() const { return methods; }
@@ -52,5 +51,7 @@ private:
     textBox* addNumber(Point loc, double value);
     void addMethodLabel();
     void addMethodList();
+    void buttonPressed(View* source) override;
+    void selected(const SelBoxEvent& sel) override;
     void exitPressed();
 };

@@ -12,28 +12,19 @@
 #include "toolkit/winmgr.h"
 #include "toolkit/winpan.h"
 
-namespace {
-
-const char* text(int row)
-{
-    return titles[NL_ * row + lang];
-}
-
-} // namespace
-
 FDialog::FDialog(Handler* next, Point location, int wid, int len, const char* title,
                  const char* nam, int dflag, int mmflag, int sflag, int shflag, int tflag)
-    : GrphWin(next, location, wid, len, title, dflag, mmflag, sflag, shflag, tflag), load(0),
+    : DialogWin(next, location, wid, len, title, dflag, mmflag, sflag, shflag, tflag), load(0),
       holdsSwitching(1)
 {
     theWinMgr.setSwap(0);
     pan1 = new winPanel(this);
     addView(pan1);
-    OkButton = addButton(Point(300, 15), 60, 20, "OK");
-    ExitButton = addButton(Point(300, 40), 60, 20, text(13));
-    AButton = addButton(Point(280, 230), 20, 20, "a");
-    BButton = addButton(Point(310, 230), 20, 20, "b");
-    CButton = addButton(Point(340, 230), 20, 20, "c");
+    OkButton = add_button(pan1, this, Point(300, 15), 60, 20, "OK");
+    ExitButton = add_button(pan1, this, Point(300, 40), 60, 20, title_text(13));
+    AButton = add_button(pan1, this, Point(280, 230), 20, 20, "a");
+    BButton = add_button(pan1, this, Point(310, 230), 20, 20, "b");
+    CButton = add_button(pan1, this, Point(340, 230), 20, 20, "c");
     add_caption(pan1, Point(10, 30), 60, 16);
     addNamebox(nam != nullptr ? nam : "");
     addLists();
@@ -74,13 +65,6 @@ FDialog::~FDialog()
 {
     releaseSwitching();
     bufwdir.enter();
-}
-
-Button* FDialog::addButton(Point loc, int wid, int len, const char* caption)
-{
-    Button* b = new Button(pan1, this, loc, wid, len, caption);
-    pan1->addView(b);
-    return b;
 }
 
 // Without a next handler the lists' selections reach the dialog through the
@@ -140,21 +124,6 @@ void FDialog::rebuild()
 void FDialog::update()
 {
     rebuild();
-}
-
-void FDialog::handleEvent(const Event& action)
-{
-    switch (action.getType()) {
-    case BUTTON_EVENT:
-        buttonPressed(static_cast<const ButtonEvent&>(action).getSource());
-        break;
-    case SEL_BOX:
-        selected(static_cast<const SelBoxEvent&>(action));
-        break;
-    default:
-        GrphWin::handleEvent(action);
-        break;
-    }
 }
 
 // The receiver gets the name exactly as the field holds it. Through the

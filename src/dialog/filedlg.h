@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/dirs.h"
-#include "toolkit/grphwin.h"
+#include "dialogwin.h"
 
 class Button;
 class SelBoxEvent;
@@ -18,7 +18,7 @@ class selectBox;
 class textBox;
 class winPanel;
 
-class FDialog : public GrphWin {
+class FDialog : public DialogWin {
 public:
     // nam is the name field's first text; the other arguments go, in this
     // order, to GrphWin.
@@ -26,7 +26,6 @@ public:
             int dflag, int mmflag, int sflag, int shflag, int tflag);
     ~FDialog() override;
 
-    void handleEvent(const Event& action) override;
     // Rebuilds both lists from the current directory, empties the name
     // field and shows the directory.
     void update();
@@ -58,7 +57,6 @@ private:
     labelBox* ln3;
     winPanel* pan1;
 
-    Button* addButton(Point loc, int wid, int len, const char* text);
     void addNamebox(const char* nam);
     void addLists();
     selectBox* makeList(Point loc);
@@ -67,6 +65,6 @@ private:
     void rebuild();
     void okPressed();
     void releaseSwitching();
-    void buttonPressed(View* source);
-    void selected(const SelBoxEvent& sel);
+    void buttonPressed(View* source) override;
+    void selected(const SelBoxEvent& sel) override;
 };

@@ -24,16 +24,16 @@ const ForceList FORCES = {&PhysicsModel::headForce, &PhysicsModel::add_force,
 ForceListDialog::ForceListDialog(const ForceList& list, Handler* next, PhysicsModel* pmp,
                                  Point location, int wid, int len, const char* title, int dflag,
                                  int mmflag, int sflag, int shflag, int tflag)
-    : GrphWin(next, location, wid, len, title, dflag, mmflag, sflag, shflag, tflag), edited(list),
+    : DialogWin(next, location, wid, len, title, dflag, mmflag, sflag, shflag, tflag), edited(list),
       activeForce(nullptr), pointerPhysicsModel(pmp)
 {
     theWinMgr.setSwap(0);
     pan1 = new winPanel(this);
     addView(pan1);
-    NewButton = add_button(pan1, this, Point(290, 40), 60, 20, titles[NL_ * 19 + lang]);
-    DeleteButton = add_button(pan1, this, Point(290, 65), 60, 20, titles[NL_ * 20 + lang]);
+    NewButton = add_button(pan1, this, Point(290, 40), 60, 20, title_text(19));
+    DeleteButton = add_button(pan1, this, Point(290, 65), 60, 20, title_text(20));
     OkButton = add_button(pan1, this, Point(360, 40), 60, 20, "OK");
-    ExitButton = add_button(pan1, this, Point(360, 65), 60, 20, titles[NL_ * 13 + lang]);
+    ExitButton = add_button(pan1, this, Point(360, 65), 60, 20, title_text(13));
     add_caption(pan1, Point(10, 230), 70, 21);
     quantityBox = add_field(pan1, this, Point(90, 230), 14);
     add_caption(pan1, Point(10, 200), 70, 33);
@@ -132,22 +132,6 @@ void ForceListDialog::rebuildList()
     forces->paintAllArea();
 }
 
-void ForceListDialog::handleEvent(const Event& action)
-{
-    switch (action.getType()) {
-    case BUTTON_EVENT:
-        buttonPressed(static_cast<const ButtonEvent&>(action).getSource());
-        break;
-    case SEL_BOX:
-        if (static_cast<const SelBoxEvent&>(action).getSource() == forces)
-            selected(static_cast<const SelBoxEvent&>(action).getString());
-        break;
-    default:
-        GrphWin::handleEvent(action);
-        break;
-    }
-}
-
 // A refused save keeps the fields, and EXIT keeps the dialog open, so the
 // texts can be corrected.
 void ForceListDialog::buttonPressed(View* source)
@@ -178,7 +162,13 @@ void ForceListDialog::deletePressed()
 // The chosen name is looked up afresh: when the model no longer has it, the
 // list is brought up to date and nothing is shown under the stale name, so
 // that a later save cannot create it again by accident.
-void ForceListDialog::selected(const char* name)
+void ForceListDialog::selected(const SelBoxEvent& sel)
+{
+    if (sel.getSource() == forces)
+        showForce(sel.getString());
+}
+
+void ForceListDialog::showForce(const char* name)
 {
     if (save() != 0)
         return;

@@ -7,10 +7,11 @@
 #pragma once
 #include <string>
 
-#include "toolkit/grphwin.h"
+#include "dialogwin.h"
 
 class Force;
 class PhysicsModel;
+class SelBoxEvent;
 class labelBox;
 class selectBox;
 class textBox;
@@ -26,7 +27,7 @@ struct ForceList {
     int (PhysicsModel::*remove)(const char*);
 };
 
-class ForceListDialog : public GrphWin {
+class ForceListDialog : public DialogWin {
 public:
     // The arguments after pmp go unchanged to GrphWin; the dialog is modal.
     ForceListDialog(const ForceList& list, Handler* next, PhysicsModel* pmp, Point location,
@@ -35,7 +36,6 @@ public:
     // Lets other windows be raised again.
     ~ForceListDialog() override;
 
-    void handleEvent(const Event& action) override;
     // Writes the fields into the force of the typed name, creating it when
     // the list has none. 0 when saved, and when the name and every field are
     // blank (nothing to save); 1 when the name is blank but other texts are
@@ -80,9 +80,10 @@ private:
     int textsBlank();
     void emptyFields();
     void rebuildList();
-    void buttonPressed(View* source);
+    void buttonPressed(View* source) override;
     void deletePressed();
-    void selected(const char* name);
+    void selected(const SelBoxEvent& sel) override;
+    void showForce(const char* name);
 };
 
 class ForceDialog : public ForceListDialog {

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "dialog/dlgparts.h"
+#include "dialog/dlgtext.h"
 #include "dialog/messadlg.h"
 #include "dialog/mntrwin.h"
 #include "titles.h"
@@ -15,29 +17,6 @@
 
 namespace {
 
-const char* text(int row)
-{
-    return titles[NL_ * row + lang];
-}
-
-// Empty, or blanks only.
-int isBlank(const char* s)
-{
-    for (; s != nullptr && *s != '\0'; ++s)
-        if (*s != ' ')
-            return 0;
-    return 1;
-}
-
-// A field's text as a string, the field's heap copy released.
-std::string fieldText(textBox* t)
-{
-    char* s = t->getString();
-    std::string r(s);
-    delete[] s;
-    return r;
-}
-
 const char* orBlank(const char* s)
 {
     return s != nullptr ? s : "";
@@ -47,30 +26,30 @@ const char* orBlank(const char* s)
 
 GraphDialog::GraphDialog(Handler* next, PhysicsModel* pmp, Point location, int wid, int len,
                          const char* title, int dflag, int mmflag, int sflag, int shflag, int tflag)
-    : GrphWin(next, location, wid, len, title, dflag, mmflag, sflag, shflag, tflag),
+    : DialogWin(next, location, wid, len, title, dflag, mmflag, sflag, shflag, tflag),
       activeGraph(nullptr), activeMntrWin(nullptr), pointerPhysicsModel(pmp),
       windowHandler(modelWindowHandler(pmp))
 {
     theWinMgr.setSwap(0);
     pan1 = new winPanel(this);
     addView(pan1);
-    NewButton = addButton(Point(150, 265), text(19));
-    DeleteButton = addButton(Point(220, 265), text(20));
-    OkButton = addButton(Point(290, 265), "OK");
-    ExitButton = addButton(Point(360, 265), text(13));
-    addCaption(Point(100, 10), 80, text(36));
-    addCaption(Point(240, 10), 80, text(37));
-    addCaption(Point(380, 10), 80, text(39));
-    addCaption(Point(10, 40), 60, text(30));
-    graphName = addField(Point(80, 40), 15);
-    addCaption(Point(10, 235), 60, "f(y) =");
-    graphFormula_y = addField(Point(80, 235), 55);
-    addCaption(Point(10, 210), 60, "f(x) =");
-    graphFormula_x = addField(Point(80, 210), 55);
-    addCaption(Point(10, 80), 60, text(22));
+    NewButton = add_button(pan1, this, Point(150, 265), 60, 20, title_text(19));
+    DeleteButton = add_button(pan1, this, Point(220, 265), 60, 20, title_text(20));
+    OkButton = add_button(pan1, this, Point(290, 265), 60, 20, "OK");
+    ExitButton = add_button(pan1, this, Point(360, 265), 60, 20, title_text(13));
+    add_caption(pan1, Point(100, 10), 80, 36);
+    add_caption(pan1, Point(240, 10), 80, 37);
+    add_caption(pan1, Point(380, 10), 80, 39);
+    add_caption(pan1, Point(10, 40), 60, 30);
+    graphName = add_field(pan1, this, Point(80, 40), 15);
+    add_caption(pan1, Point(10, 235), 60, "f(y) =");
+    graphFormula_y = add_field(pan1, this, Point(80, 235), 55);
+    add_caption(pan1, Point(10, 210), 60, "f(x) =");
+    graphFormula_x = add_field(pan1, this, Point(80, 210), 55);
+    add_caption(pan1, Point(10, 80), 60, 22);
     graphObjects = addList(Point(80, 80));
     fillGraphs();
-    monitorName = addField(Point(360, 40), 15);
+    monitorName = add_field(pan1, this, Point(360, 40), 15);
     monitorObjects = addList(Point(360, 80));
     fillMonitors();
     particleName = new labelBox(pan1, Point(220, 40), 125, 18, "", 1);
@@ -87,31 +66,6 @@ GraphDialog::GraphDialog(Handler* next, PhysicsModel* pmp, Point location, int w
 GraphDialog::~GraphDialog()
 {
     theWinMgr.setSwap(1);
-}
-
-Button* GraphDialog::addButton(Point loc, const char* caption)
-{
-    Button* b = new Button(pan1, this, loc, 60, 20, caption);
-    pan1->addView(b);
-    return b;
-}
-
-void GraphDialog::addCaption(Point loc, int wid, const char* caption)
-{
-    labelBox* l = new labelBox(pan1, loc, wid, 18, caption, 1);
-    l->setJustification(CENTRE);
-    l->setActiveStyle(TEXT_FRAME_2);
-    l->setnonActiveStyle(TEXT_FRAME_2);
-    l->setPanelColor(2);
-    pan1->addView(l);
-}
-
-textBox* GraphDialog::addField(Point loc, int chars)
-{
-    textBox* t = new textBox(pan1, this, loc, chars);
-    t->setContent("");
-    pan1->addView(t);
-    return t;
 }
 
 // The lists have no next handler: their choices come through the GUI queue
@@ -148,14 +102,14 @@ int GraphDialog::refuse(const char* message)
 
 int GraphDialog::save()
 {
-    std::string name = fieldText(graphName);
-    if (isBlank(name.c_str()))
+    std::string name = field_text(graphName);
+    if (is_blank(name))
         return 0;
     std::string particle = particleName->getString();
-    if (isBlank(particle.c_str()))
+    if (is_blank(particle))
         return refuse("Select an Object");
-    std::string monitorText = fieldText(monitorName);
-    if (isBlank(monitorText.c_str()))
+    std::string monitorText = field_text(monitorName);
+    if (is_blank(monitorText))
         return refuse("Type or select a monitor");
     activeGraph = pointerPhysicsModel->find_graph(name.c_str());
     if (!activeGraph) {
@@ -166,8 +120,8 @@ int GraphDialog::save()
     }
     bindMonitor(monitorText.c_str());
     activeGraph->set_object_name(particle.c_str());
-    activeGraph->set_graph_form_y(fieldText(graphFormula_y).c_str());
-    activeGraph->set_graph_form_x(fieldText(graphFormula_x).c_str());
+    activeGraph->set_graph_form_y(field_text(graphFormula_y).c_str());
+    activeGraph->set_graph_form_x(field_text(graphFormula_x).c_str());
     return 0;
 }
 
@@ -216,8 +170,8 @@ void GraphDialog::clearFields()
 
 void GraphDialog::deleteGraph()
 {
-    std::string name = fieldText(graphName);
-    if (isBlank(name.c_str()))
+    std::string name = field_text(graphName);
+    if (is_blank(name))
         return;
     if (Graph* dp = pointerPhysicsModel->take_graph(name.c_str())) {
         mntrwindel(dp);
@@ -229,21 +183,6 @@ void GraphDialog::deleteGraph()
     graphObjects->clearAll();
     fillGraphs();
     graphObjects->paintAllArea();
-}
-
-void GraphDialog::handleEvent(const Event& action)
-{
-    switch (action.getType()) {
-    case BUTTON_EVENT:
-        buttonPressed(static_cast<const ButtonEvent&>(action).getSource());
-        break;
-    case SEL_BOX:
-        selected(static_cast<const SelBoxEvent&>(action));
-        break;
-    default:
-        GrphWin::handleEvent(action);
-        break;
-    }
 }
 
 void GraphDialog::buttonPressed(View* source)

@@ -3,7 +3,7 @@
 // monitor share one window, and a window closes with the last graph in it.
 #pragma once
 #include "model/phymodel.h"
-#include "toolkit/grphwin.h"
+#include "dialogwin.h"
 
 class Button;
 class MntrWin;
@@ -13,25 +13,19 @@ class selectBox;
 class textBox;
 class winPanel;
 
-class GraphDialog : public GrphWin {
+class GraphDialog : public DialogWin {
 public:
     // pmp is the model (not owned); the other arguments go to GrphWin.
     GraphDialog(Handler* next, PhysicsModel* pmp, Point location, int wid, int len,
                 const char* title, int dflag, int mmflag, int sflag, int shflag, int tflag);
     ~GraphDialog() override;
 
-    void handleEvent(const Event& action) override;
     // Stores the fields into the graph they name; 0 when saved or nothing
     // to save, 1 when refused with a message.
     int save();
     // dp has been taken off the model's list: its window closes unless a
     // graph of the list still shows in it.
     void mntrwindel(Graph* dp);
-
-    // The next handler of the monitor windows this dialog opens, which hears
-    // of their close buttons; not owned. The model's own
-    // (modelWindowHandler) unless another is set.
-    void setWindowHandler(Handler* h) { windowHandler = h; }
 
     Graph* getActiveGraph() const { return activeGraph; }
     Button* getOkButton() const { return OkButton; }
@@ -66,11 +60,8 @@ private:
     textBox* graphFormula_y;
     textBox* graphFormula_x;
     winPanel* pan1;
-    Handler* windowHandler; // not owned
+    Handler* windowHandler; // the model's own (modelWindowHandler); not owned
 
-    Button* addButton(Point loc, const char* caption);
-    void addCaption(Point loc, int wid, const char* caption);
-    textBox* addField(Point loc, int chars);
     selectBox* addList(Point loc);
     void fillGraphs();
     void fillMonitors();
@@ -78,7 +69,7 @@ private:
     void bindMonitor(const char* monitorName);
     void clearFields();
     void deleteGraph();
-    void buttonPressed(View* source);
-    void selected(const SelBoxEvent& sel);
+    void buttonPressed(View* source) override;
+    void selected(const SelBoxEvent& sel) override;
     void showGraph(const char* name);
 };

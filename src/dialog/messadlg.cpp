@@ -1,5 +1,6 @@
 #include "messadlg.h"
 
+#include "dlgparts.h"
 #include "titles.h"
 #include "toolkit/button.h"
 #include "toolkit/labelbox.h"
@@ -14,8 +15,7 @@ MessageDialog::MessageDialog(const char* mes, Handler* next, Point location, int
     theWinMgr.setSwap(0);
     pan = new winPanel(this);
     addView(pan);
-    OkButton = new Button(pan, this, Point(120, 100), 60, 20, "OK");
-    pan->addView(OkButton);
+    OkButton = add_button(pan, this, Point(120, 100), 60, 20, "OK");
     messageBox = new labelBox(pan, Point(25, 50), 250, 18, mes, 1);
     messageBox->setJustification(CENTRE);
     messageBox->setActiveStyle(MONITOR_1);
@@ -53,7 +53,7 @@ void MessageReporter::report(const char* title, const char* message)
 
 void showMessage(GrphWin* caller, const char* mes)
 {
-    showMessage(caller, mes, titles[NL_ * 40 + lang]);
+    showMessage(caller, mes, title_text(40));
 }
 
 void showMessage(GrphWin* caller, const char* mes, const char* title)

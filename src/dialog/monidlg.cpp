@@ -1,5 +1,6 @@
 #include "monidlg.h"
 
+#include "dialog/dlgparts.h"
 #include "dialog/filedlg.h"
 #include "dialog/messadlg.h"
 #include "titles.h"
@@ -10,11 +11,6 @@
 #include "toolkit/winpan.h"
 
 namespace {
-
-const char* text(int row)
-{
-    return titles[NL_ * row + lang];
-}
 
 // The data file notices that have no row in the text table, English and
 // Greek; each fits the message window's 31 characters.
@@ -34,12 +30,10 @@ setMonitorDialog::setMonitorDialog(Handler* next, monitor* mon, Point location, 
     theWinMgr.setSwap(0);
     pan1 = new winPanel(this);
     addView(pan1);
-    OkButton = new Button(pan1, this, Point(100, 220), 60, 20, "OK");
-    pan1->addView(OkButton);
-    CancelButton = new Button(pan1, this, Point(170, 220), 60, 20, text(13));
-    pan1->addView(CancelButton);
+    OkButton = add_button(pan1, this, Point(100, 220), 60, 20, "OK");
+    CancelButton = add_button(pan1, this, Point(170, 220), 60, 20, title_text(13));
     for (int row = 46; row <= 51; ++row)
-        addCaption(Point(10, 25 + 25 * (row - 46)), row);
+        add_caption(pan1, Point(10, 25 + 25 * (row - 46)), 120, row);
     ydivisions = addField(150, mon->getydivisions());
     ymax = addField(125, mon->getymax());
     ymin = addField(100, mon->getymin());
@@ -54,16 +48,6 @@ setMonitorDialog::setMonitorDialog(Handler* next, monitor* mon, Point location, 
 setMonitorDialog::~setMonitorDialog()
 {
     theWinMgr.setSwap(1);
-}
-
-void setMonitorDialog::addCaption(Point loc, int row)
-{
-    labelBox* l = new labelBox(pan1, loc, 120, 18, text(row), 1);
-    l->setJustification(CENTRE);
-    l->setActiveStyle(TEXT_FRAME_2);
-    l->setnonActiveStyle(TEXT_FRAME_2);
-    l->setPanelColor(2);
-    pan1->addView(l);
 }
 
 textBox* setMonitorDialog::addField(int y, float value)
@@ -104,7 +88,7 @@ void setMonitorDialog::apply()
 void MonitorDialogOpener::openSettings(monitor* m)
 {
     setMonitorDialog* d =
-        new setMonitorDialog(m, m, Point(150, 150), 300, 300, text(52), 0, 0, 0, 1, 1);
+        new setMonitorDialog(m, m, Point(150, 150), 300, 300, title_text(52), 0, 0, 0, 1, 1);
     m->getParentWindow()->paintAllArea();
     d->paintAllArea();
 }
@@ -113,7 +97,7 @@ void MonitorDialogOpener::openSettings(monitor* m)
 // the file the user types.
 View* MonitorDialogOpener::openStoreDialog(monitor* m)
 {
-    FDialog* d = new FDialog(m, Point(100, 100), 400, 300, text(53), "", 0, 0, 0, 1, 1);
+    FDialog* d = new FDialog(m, Point(100, 100), 400, 300, title_text(53), "", 0, 0, 0, 1, 1);
     m->getParentWindow()->paintAllArea();
     d->paintAllArea();
     return d;
@@ -125,14 +109,14 @@ View* MonitorDialogOpener::openStoreDialog(monitor* m)
 void MonitorDialogOpener::showNotice(monitor* m, MonitorNotice n)
 {
     if (n == NOTICE_BEING_STORED) {
-        MessageDialog* d =
-            new MessageDialog(text(54), m, Point(150, 150), 300, 200, text(40), 0, 0, 0, 1, 1);
+        MessageDialog* d = new MessageDialog(title_text(54), m, Point(150, 150), 300, 200,
+                                             title_text(40), 0, 0, 0, 1, 1);
         m->getParentWindow()->paintAllArea();
         d->paintAllArea();
         return;
     }
     MessageDialog* d = new MessageDialog(FILE_NOTICES[n - 1][lang], nullptr, Point(150, 150), 300,
-                                         200, text(40), 0, 0, 0, 1, 1);
+                                         200, title_text(40), 0, 0, 0, 1, 1);
     d->paintAllArea();
 }
 

@@ -40,7 +40,6 @@ private:
     winPanel* pan1;
     textBox* fields[6];
 
-    void addCaption(Point loc, int row);
     textBox* addField(int y, float value);
     void apply();
 };

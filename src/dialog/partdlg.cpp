@@ -38,7 +38,7 @@ int colourNumber(double c)
 ParticleDialog::ParticleDialog(Handler* next, PhysicsModel* pmp, Point location, int wid, int len,
                                const char* title, int dflag, int mmflag, int sflag, int shflag,
                                int tflag)
-    : GrphWin(next, location, wid, len, title, dflag, mmflag, sflag, shflag, tflag),
+    : DialogWin(next, location, wid, len, title, dflag, mmflag, sflag, shflag, tflag),
       activeParticle(nullptr), pointerPhysicsModel(pmp), thequantitydialog(nullptr)
 {
     theWinMgr.setSwap(0);
@@ -60,28 +60,28 @@ ParticleDialog::~ParticleDialog()
 
 void ParticleDialog::buildButtons()
 {
-    NewButton = add_button(pan1, this, Point(380, 20), 60, 20, titles[NL_ * 19 + lang]);
-    DeleteButton = add_button(pan1, this, Point(380, 45), 60, 20, titles[NL_ * 20 + lang]);
+    NewButton = add_button(pan1, this, Point(380, 20), 60, 20, title_text(19));
+    DeleteButton = add_button(pan1, this, Point(380, 45), 60, 20, title_text(20));
     OkButton = add_button(pan1, this, Point(450, 20), 60, 20, "OK");
-    ExitButton = add_button(pan1, this, Point(450, 45), 60, 20, titles[NL_ * 13 + lang]);
-    QuantityButton = add_button(pan1, this, Point(400, 210), 100, 20, titles[NL_ * 21 + lang]);
+    ExitButton = add_button(pan1, this, Point(450, 45), 60, 20, title_text(13));
+    QuantityButton = add_button(pan1, this, Point(400, 210), 100, 20, title_text(21));
 }
 
 // The panel routes keys to its last text field, so the creation order also
 // decides where the keyboard goes: the name field, made last, has it first.
 void ParticleDialog::buildFields()
 {
-    cValueBox = addField(Point(370, 175), 70, titles[NL_ * 23 + lang], Point(450, 175), 9);
-    fScaleBox = addField(Point(370, 150), 80, titles[NL_ * 24 + lang], Point(458, 150), 8);
-    vScaleBox = addField(Point(370, 125), 80, titles[NL_ * 25 + lang], Point(458, 125), 8);
-    mValueBox = addField(Point(370, 100), 30, titles[NL_ * 26 + lang], Point(410, 100), 14);
-    vzValueBox = addField(Point(200, 225), 30, titles[NL_ * 27 + lang], Point(240, 225), 14);
-    vyValueBox = addField(Point(200, 200), 30, titles[NL_ * 28 + lang], Point(240, 200), 14);
-    vxValueBox = addField(Point(200, 175), 30, titles[NL_ * 29 + lang], Point(240, 175), 14);
+    cValueBox = addField(Point(370, 175), 70, title_text(23), Point(450, 175), 9);
+    fScaleBox = addField(Point(370, 150), 80, title_text(24), Point(458, 150), 8);
+    vScaleBox = addField(Point(370, 125), 80, title_text(25), Point(458, 125), 8);
+    mValueBox = addField(Point(370, 100), 30, title_text(26), Point(410, 100), 14);
+    vzValueBox = addField(Point(200, 225), 30, title_text(27), Point(240, 225), 14);
+    vyValueBox = addField(Point(200, 200), 30, title_text(28), Point(240, 200), 14);
+    vxValueBox = addField(Point(200, 175), 30, title_text(29), Point(240, 175), 14);
     zValueBox = addField(Point(200, 150), 30, "z=", Point(240, 150), 14);
-    yValueBox = addField(Point(200, 125), 30, titles[NL_ * 31 + lang], Point(240, 125), 14);
+    yValueBox = addField(Point(200, 125), 30, title_text(31), Point(240, 125), 14);
     xValueBox = addField(Point(200, 100), 30, "x=", Point(240, 100), 14);
-    objectName = addField(Point(10, 30), 50, titles[NL_ * 30 + lang], Point(70, 30), 14);
+    objectName = addField(Point(10, 30), 50, title_text(30), Point(70, 30), 14);
 }
 
 textBox* ParticleDialog::addField(Point captionAt, int captionWidth, const char* caption,
@@ -199,21 +199,6 @@ void ParticleDialog::rebuildList()
     objects->clearAll();
     fillparticles();
     objects->paintAllArea();
-}
-
-void ParticleDialog::handleEvent(const Event& action)
-{
-    switch (action.getType()) {
-    case BUTTON_EVENT:
-        buttonPressed(static_cast<const ButtonEvent&>(action).getSource());
-        break;
-    case SEL_BOX:
-        selected(static_cast<const SelBoxEvent&>(action));
-        break;
-    default:
-        GrphWin::handleEvent(action);
-        break;
-    }
 }
 
 // A refused save keeps the fields, and the dialog, for correcting them.

@@ -3,7 +3,7 @@
 // name field, creating it when the model has none of that name. What it
 // edits is the initial state, which the model takes at its next reset.
 #pragma once
-#include "toolkit/grphwin.h"
+#include "dialogwin.h"
 
 class Button;
 class Particle;
@@ -14,7 +14,7 @@ class selectBox;
 class textBox;
 class winPanel;
 
-class ParticleDialog : public GrphWin {
+class ParticleDialog : public DialogWin {
 public:
     // What save() did.
     enum { SAVED = 0, BLANK_NAME = 1, REFUSED = 2 };
@@ -25,7 +25,6 @@ public:
                    const char* title, int dflag, int mmflag, int sflag, int shflag, int tflag);
     ~ParticleDialog() override;
 
-    void handleEvent(const Event& action) override;
     // Writes the fields into the particle named in the name field. BLANK_NAME
     // when the name is blank; REFUSED, after a message, when a field holds a
     // number that is not finite; nothing is changed in either case.
@@ -86,8 +85,8 @@ private:
     void store(Particle* p, const double* values);
     void show(Particle* p);
     void rebuildList();
-    void buttonPressed(View* source);
+    void buttonPressed(View* source) override;
     void quantityPressed();
     void deletePressed();
-    void selected(const SelBoxEvent& sel);
+    void selected(const SelBoxEvent& sel) override;
 };

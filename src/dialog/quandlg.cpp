@@ -27,15 +27,15 @@ int isMass(const std::string& name)
 QuantityDialog::QuantityDialog(Handler* next, Particle* part, Point location, int wid, int len,
                                const char* title, int dflag, int mmflag, int sflag, int shflag,
                                int tflag)
-    : GrphWin(next, location, wid, len, title, dflag, mmflag, sflag, shflag, tflag),
+    : DialogWin(next, location, wid, len, title, dflag, mmflag, sflag, shflag, tflag),
       activeQuantity(nullptr), anyParticle(part)
 {
     pan1 = new winPanel(this);
     addView(pan1);
-    NewButton = add_button(pan1, this, Point(80, 220), 60, 20, titles[NL_ * 19 + lang]);
-    DeleteButton = add_button(pan1, this, Point(80, 245), 60, 20, titles[NL_ * 20 + lang]);
+    NewButton = add_button(pan1, this, Point(80, 220), 60, 20, title_text(19));
+    DeleteButton = add_button(pan1, this, Point(80, 245), 60, 20, title_text(20));
     OkButton = add_button(pan1, this, Point(150, 220), 60, 20, "OK");
-    ExitButton = add_button(pan1, this, Point(150, 245), 60, 20, titles[NL_ * 13 + lang]);
+    ExitButton = add_button(pan1, this, Point(150, 245), 60, 20, title_text(13));
     add_caption(pan1, Point(10, 60), 90, 32);
     qValueBox = add_field(pan1, this, Point(110, 60), 15);
     add_caption(pan1, Point(10, 30), 90, 21);
@@ -64,7 +64,7 @@ int QuantityDialog::refuses(const std::string& name, double value)
     if (has_white_space(name))
         complaint = "No blanks in a quantity name";
     else if (isMass(name) && !(value > 0 && std::isfinite(value)))
-        complaint = titles[NL_ * 44 + lang];
+        complaint = title_text(44);
     else if (!std::isfinite(value))
         complaint = NOT_FINITE_MESSAGE;
     if (complaint == nullptr)
@@ -133,21 +133,6 @@ void QuantityDialog::rebuildList()
     quantities->clearAll();
     fillquantities();
     quantities->paintAllArea();
-}
-
-void QuantityDialog::handleEvent(const Event& action)
-{
-    switch (action.getType()) {
-    case BUTTON_EVENT:
-        buttonPressed(static_cast<const ButtonEvent&>(action).getSource());
-        break;
-    case SEL_BOX:
-        selected(static_cast<const SelBoxEvent&>(action));
-        break;
-    default:
-        GrphWin::handleEvent(action);
-        break;
-    }
 }
 
 // A refused value keeps the fields, and the dialog, for correcting it.

@@ -5,7 +5,7 @@
 #pragma once
 #include <string>
 
-#include "toolkit/grphwin.h"
+#include "dialogwin.h"
 
 class Button;
 class Particle;
@@ -15,7 +15,7 @@ class selectBox;
 class textBox;
 class winPanel;
 
-class QuantityDialog : public GrphWin {
+class QuantityDialog : public DialogWin {
 public:
     // part is edited, not owned; the other arguments go, in this order, to
     // GrphWin. The window-switching flag is left as the particle dialog
@@ -24,7 +24,6 @@ public:
                    const char* title, int dflag, int mmflag, int sflag, int shflag, int tflag);
     ~QuantityDialog() override {}
 
-    void handleEvent(const Event& action) override;
     // Writes the value field into the quantity named in the name field,
     // creating it when the particle has none of that name. 0 when saved or
     // when the name is blank (nothing done); 1 when the value was refused
@@ -63,7 +62,7 @@ private:
     void tellParticleDialog(double value);
     void clearFields();
     void rebuildList();
-    void buttonPressed(View* source);
+    void buttonPressed(View* source) override;
     void deletePressed();
-    void selected(const SelBoxEvent& sel);
+    void selected(const SelBoxEvent& sel) override;
 };

@@ -101,8 +101,7 @@ std::string header(PhysicsModel& model, bool particles)
     std::string row = "t,dt";
     for (Particle* p = model.headParticle; p; p = p->nextParticle)
         for (Graph* g = model.headGraph; g; g = g->next_graph)
-            if (g->display && g->get_object_name() && p->name &&
-                std::strcmp(g->get_object_name(), p->name) == 0) {
+            if (g->plots(*p)) {
                 std::string stem = text_of(g->get_graph_name()) + ":" + text_of(p->name) + ":";
                 row += "," + csv_field(stem + "x") + "," + csv_field(stem + "y");
             }

@@ -1,6 +1,8 @@
 #include "model/graph.h"
 
+#include "model/formtoken.h"
 #include "model/modelutil.h"
+#include "model/particle.h"
 
 Graph::Graph(const char* name)
     : y(0), x(0), display(nullptr), next_graph(nullptr), graph_name(copy_text(name)),
@@ -56,4 +58,9 @@ const FormulaCode& Graph::code_x()
         x_code.compile(graph_form_x, GRAPH_CONTEXT);
     x_stale = false;
     return x_code;
+}
+
+bool Graph::plots(const Particle& p) const
+{
+    return display && same_name(object_name, p.name);
 }

@@ -4,6 +4,8 @@
 
 #include "model/formcode.h"
 
+class Particle;
+
 // What the model needs of the monitor window that shows a graph. The window
 // system's monitor window implements it; the model never owns one, and
 // several graphs may share one.
@@ -67,6 +69,10 @@ public:
     char* get_object_name() const { return object_name; }
     char* get_graph_form_y() const { return graph_form_y; }
     char* get_graph_form_x() const { return graph_form_x; }
+
+    // Whether the graph update plots this graph for p: the graph has a window
+    // and names p exactly.
+    bool plots(const Particle& p) const;
 
     // The compiled forms of the y and x formulas, for the single-particle
     // context with no field; compiled at the first use after a text changed.

@@ -181,12 +181,38 @@ const char* graph_name(const Graph* g)
 {
     return g->get_graph_name();
 }
+
+// The particle, force and field lists are what the force matches are made
+// from, so every change to one of them is followed by model_lists_changed().
+template <class T, T* T::*Link>
+void link_element(T*& head, T* element)
+{
+    list_push_front<T, Link>(head, element);
+    model_lists_changed();
+}
+
+// Unlinks and destroys the first element of that name; 1 when there was one.
+template <class T, T* T::*Link, class NameOf>
+int delete_element(T*& head, const char* name, NameOf name_of)
+{
+    T* element = list_take<T, Link>(head, name, name_of);
+    model_lists_changed();
+    int found = element != nullptr;
+    delete element;
+    return found;
+}
+
+template <class T, T* T::*Link>
+void destroy_elements(T*& head)
+{
+    list_destroy<T, Link>(head);
+    model_lists_changed();
+}
 } // namespace
 
 void PhysicsModel::add_particle(Particle* p)
 {
-    list_push_front<Particle, &Particle::nextParticle>(headParticle, p);
-    model_lists_changed();
+    link_element<Particle, &Particle::nextParticle>(headParticle, p);
 }
 
 Particle* PhysicsModel::find_particle(const char* name)
@@ -196,16 +222,12 @@ Particle* PhysicsModel::find_particle(const char* name)
 
 int PhysicsModel::remove_particle(const char* name)
 {
-    Particle* p = list_take<Particle, &Particle::nextParticle>(headParticle, name, particle_name);
-    model_lists_changed();
-    delete p;
-    return p != nullptr;
+    return delete_element<Particle, &Particle::nextParticle>(headParticle, name, particle_name);
 }
 
 void PhysicsModel::add_force(Force* force)
 {
-    list_push_front<Force, &Force::next_force>(headForce, force);
-    model_lists_changed();
+    link_element<Force, &Force::next_force>(headForce, force);
 }
 
 Force* PhysicsModel::find_force(const char* name)
@@ -215,16 +237,12 @@ Force* PhysicsModel::find_force(const char* name)
 
 int PhysicsModel::remove_force(const char* name)
 {
-    Force* force = list_take<Force, &Force::next_force>(headForce, name, force_name);
-    model_lists_changed();
-    delete force;
-    return force != nullptr;
+    return delete_element<Force, &Force::next_force>(headForce, name, force_name);
 }
 
 void PhysicsModel::add_field(Force* field)
 {
-    list_push_front<Force, &Force::next_force>(headField, field);
-    model_lists_changed();
+    link_element<Force, &Force::next_force>(headField, field);
 }
 
 Force* PhysicsModel::find_field(const char* name)
@@ -234,10 +252,7 @@ Force* PhysicsModel::find_field(const char* name)
 
 int PhysicsModel::remove_field(const char* name)
 {
-    Force* field = list_take<Force, &Force::next_force>(headField, name, force_name);
-    model_lists_changed();
-    delete field;
-    return field != nullptr;
+    return delete_element<Force, &Force::next_force>(headField, name, force_name);
 }
 
 void PhysicsModel::add_graph(Graph* g)
@@ -257,20 +272,17 @@ Graph* PhysicsModel::take_graph(const char* name)
 
 void PhysicsModel::clear_particles()
 {
-    list_destroy<Particle, &Particle::nextParticle>(headParticle);
-    model_lists_changed();
+    destroy_elements<Particle, &Particle::nextParticle>(headParticle);
 }
 
 void PhysicsModel::clear_forces()
 {
-    list_destroy<Force, &Force::next_force>(headForce);
-    model_lists_changed();
+    destroy_elements<Force, &Force::next_force>(headForce);
 }
 
 void PhysicsModel::clear_fields()
 {
-    list_destroy<Force, &Force::next_force>(headField);
-    model_lists_changed();
+    destroy_elements<Force, &Force::next_force>(headField);
 }
 
 // ---------------------------------------------------------------------------
@@ -1146,7 +1158,7 @@ int PhysicsModel::calcUpdateAllGraphs(GraphPointSink* sink)
 {
     for (Particle* p = headParticle; p; p = p->nextParticle)
         for (Graph* g = headGraph; g; g = g->next_graph) {
-            if (!g->display || !same_name(g->get_object_name(), p->name))
+            if (!g->plots(*p))
                 continue;
             p1 = p;
             gp = g;

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "button.h"
 #include "labelbox.h"
 #include "misc.h"
 #include "platform/fileid.h"
+#include "platform/textcopy.h"
 #include "titles.h"
 #include "winmgr.h"
 
@@ -37,13 +37,10 @@ std::vector<monitor*>& storing()
     return *list;
 }
 
-char* copyText(const char* text)
+// A monitor's name is never null: an absent one is empty.
+const char* orEmpty(const char* text)
 {
-    if (!text)
-        text = "";
-    char* s = new char[std::strlen(text) + 1];
-    std::strcpy(s, text);
-    return s;
+    return text ? text : "";
 }
 
 // Pixels per unit for an axis of `size` pixels less both borders; a zero
@@ -83,10 +80,10 @@ void eachMark(float divisions, float step, float offset, int pixels, Put put)
 
 monitor::monitor(View* parent, View* prntWin, Point location, int wid, int len, const char* onoma,
                  int fix)
-    : View(parent), name(copyText(onoma)), saveDataFile(nullptr), parentWindow(prntWin), fixed(fix),
-      gridflag(0), displayStyle(MONITOR_DISPLAY_BLC), Border(28.0f), xmin(0), xmax(100.0f),
-      xdivisions(10.0f), xppu(1.0f), ymin(0), ymax(200.0f), ydivisions(10.0f), yppu(1.0f),
-      theSaveDialog(nullptr), dialogs(&noDialogs), keptWidth(-1), keptHeight(-1)
+    : View(parent), name(copy_text(orEmpty(onoma))), saveDataFile(nullptr), parentWindow(prntWin),
+      fixed(fix), gridflag(0), displayStyle(MONITOR_DISPLAY_BLC), Border(28.0f), xmin(0),
+      xmax(100.0f), xdivisions(10.0f), xppu(1.0f), ymin(0), ymax(200.0f), ydivisions(10.0f),
+      yppu(1.0f), theSaveDialog(nullptr), dialogs(&noDialogs), keptWidth(-1), keptHeight(-1)
 {
     panelColor = 7;
     textColor = 8;
@@ -97,7 +94,7 @@ monitor::monitor(View* parent, View* prntWin, Point location, int wid, int len, 
         area = Rect(4, 4, parent->width() - 8, parent->height() - 8);
     calcxyppu();
     int W = width(), H = height();
-    const char* unit = titles[NL_ * 45 + lang];
+    const char* unit = title_text(45);
     xminlabel = addLabel(Point(Border - 16, H - Border + 10), 70, 10, "", 1, LEFT);
     xlabelinterval = addLabel(Point(W / 2 - 45, H - Border + 6), 90, 8, "", 1, CENTRE);
     xlabel = addLabel(Point(W / 2 - 45, H - Border + 15), 100, 8, unit, 1, CENTRE);
@@ -147,8 +144,7 @@ void monitor::showFloat(labelBox* l, float v)
 
 void monitor::setName(const char* n)
 {
-    delete[] name;
-    name = copyText(n);
+    replace_text(name, orEmpty(n));
 }
 
 Point monitor::parentOrigin() const

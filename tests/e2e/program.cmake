@@ -1,5 +1,5 @@
 # Sessions on the real program: kinemax driven by the scripts in program/
-# through run-session.sh (kx_e2e_session in CMakeLists.txt; the PNG
+# through run-session.sh (kx_kinemax_session in CMakeLists.txt; the PNG
 # comparison is built in windows.cmake).
 #
 # Each session runs at a fixed path, /tmp/kinemax-program-SESSION, which is
@@ -22,28 +22,13 @@ function(kx_program_session name)
   if(NOT KINEMAX_LANG EQUAL 0 AND NOT S_GREEK)
     return()
   endif()
-  if(NOT DEFINED S_STATUS)
-    set(S_STATUS 1)
-  endif()
   set(tree /tmp/kinemax-program-${name})
-  set(extra --status ${S_STATUS} --fixture-dir ${tree} --env HOME=${tree}
-            --env KINEMAX_DIR_ORDER=name)
-  foreach(a ${S_ARGS})
-    list(APPEND extra --arg ${a})
-  endforeach()
-  foreach(c ${S_BEFORE})
-    list(APPEND extra --before ${c})
-  endforeach()
-  foreach(c ${S_AFTER})
-    list(APPEND extra --after ${c})
-  endforeach()
-  foreach(e ${S_EXPECT})
-    list(APPEND extra --expect-file ${e})
-  endforeach()
+  set(runner --fixture-dir ${tree} --env HOME=${tree} --env KINEMAX_DIR_ORDER=name)
   if(KINEMAX_LANG EQUAL 1)
-    list(APPEND extra --golden-rename kx_=kx_greek_)
+    list(APPEND runner --golden-rename kx_=kx_greek_)
   endif()
-  kx_e2e_session(program ${name} kinemax ${extra} ${S_SHOTS})
+  kx_kinemax_session(program ${name} ${runner} STATUS ${S_STATUS} ARGS ${S_ARGS}
+                     BEFORE ${S_BEFORE} AFTER ${S_AFTER} EXPECT ${S_EXPECT} SHOTS ${S_SHOTS})
 endfunction()
 
 set(copy "cp @DATA@/orbit.kmx @DATA@/strobe.kmx @DATA@/error.kmx .")
