@@ -27,8 +27,7 @@ const char* orBlank(const char* s)
 GraphDialog::GraphDialog(Handler* next, PhysicsModel* pmp, Point location, int wid, int len,
                          const char* title, int dflag, int mmflag, int sflag, int shflag, int tflag)
     : DialogWin(next, location, wid, len, title, dflag, mmflag, sflag, shflag, tflag),
-      activeGraph(nullptr), activeMntrWin(nullptr), pointerPhysicsModel(pmp),
-      windowHandler(modelWindowHandler(pmp))
+      activeGraph(nullptr), pointerPhysicsModel(pmp), windowHandler(modelWindowHandler(pmp))
 {
     theWinMgr.setSwap(0);
     pan1 = new winPanel(this);
