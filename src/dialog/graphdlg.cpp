@@ -129,11 +129,10 @@ int GraphDialog::save()
 // front above it.
 void GraphDialog::bindMonitor(const char* name)
 {
-    for (Graph* g = pointerPhysicsModel->headGraph; g; g = g->next_graph)
-        if (g->display && std::string(orBlank(g->display->getName())) == name) {
-            activeGraph->display = g->display;
-            return;
-        }
+    if (GraphDisplay* shared = display_named(pointerPhysicsModel->headGraph, name)) {
+        activeGraph->display = shared;
+        return;
+    }
     monitorObjects->setString(name);
     monitorObjects->paintAllArea();
     MntrWin* w = new MntrWin(windowHandler, Point(10, 10), 350, 350, name, 1, 1, 1, 1, 1);
