@@ -556,19 +556,17 @@ void User1::drawStage(int croma)
 
 namespace {
 
+// A window minimised or maximised is kept at the place it comes back to.
 WindowPlace placeOf(GrphWin* w)
 {
-    WindowPlace p = {w->origin().x, w->origin().y, w->width(), w->height()};
+    Rect r = w->normalArea();
+    WindowPlace p = {r.left, r.top, r.width(), r.height()};
     return p;
 }
 
-// A window is placed as resize to nothing, move, resize, so that a window
-// grown at its old place never reaches past the screen on its way.
 void place(GrphWin* w, const WindowPlace& p)
 {
-    w->resize(0, 0);
-    w->move(Point(p.x, p.y));
-    w->resize(p.width, p.height);
+    w->placeNormal(Point(p.x, p.y), p.width, p.height);
 }
 
 } // namespace

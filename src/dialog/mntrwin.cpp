@@ -38,24 +38,26 @@ const char* MntrWin::getName()
     return mon->getName();
 }
 
+// The model keeps the window's normal place: a window minimised or
+// maximised when the model is saved comes back as the user laid it out.
 int MntrWin::parentheight()
 {
-    return mon->parentheight();
+    return normalArea().height();
 }
 
 int MntrWin::parentwidth()
 {
-    return mon->parentwidth();
+    return normalArea().width();
 }
 
 int MntrWin::parentOriginX()
 {
-    return mon->parentOrigin().x;
+    return normalArea().left;
 }
 
 int MntrWin::parentOriginY()
 {
-    return mon->parentOrigin().y;
+    return normalArea().top;
 }
 
 float MntrWin::getxmin()

@@ -185,6 +185,23 @@ void GrphWin::minimise()
     postTab();
 }
 
+// Resized to nothing first, so that a window grown at its old place never
+// reaches past the screen on its way.
+void GrphWin::placeNormal(Point loc, int width, int height)
+{
+    if (sizeState != NORMAL) {
+        if (left1Button_p)
+            left1Button_p->setString(MINIMISE_SYMBOL);
+        if (left2Button_p)
+            left2Button_p->setString(MAXIMISE_SYMBOL);
+        setSizerStyle(CORNER_SIZER_A);
+        sizeState = NORMAL;
+    }
+    resize(0, 0);
+    move(loc);
+    resize(width, height);
+}
+
 // The tab key makes the window manager bring the next window to the top;
 // while a modal dialog blocks that, it reaches the top window as a key.
 void GrphWin::postTab()

@@ -63,6 +63,13 @@ public:
 
     WWS getSizeState() const { return sizeState; }
     Rect getStoreArea() const { return storeArea; }
+    // The rectangle the window has as NORMAL: its own, or while minimised
+    // or maximised the one a restore gives back. A layout kept in a file is
+    // this one, not a title bar or the whole screen.
+    Rect normalArea() const { return sizeState == NORMAL ? area : storeArea; }
+    // Makes the window NORMAL at loc with the given size, whatever size
+    // state it was in, so that its size buttons and corner fit the new size.
+    void placeNormal(Point loc, int width, int height);
     CornerSizer* getCornerSizer() const { return cornerSizer_p; }
     DeleteButton* getDeleteButton() const { return deleteButton_p; }
     Left1Button* getLeft1Button() const { return left1Button_p; }

@@ -122,6 +122,34 @@ TEST_F(GrphWinTest, SizeButtonsWalkTheSizeStates)
     }
 }
 
+// Minimised or maximised, a window's normal rectangle is the one a restore
+// gives back; placing it makes it NORMAL there, with the captions and the
+// corner of that state, from whichever state it was in.
+TEST_F(GrphWinTest, PlacingMakesAnyWindowNormalAtThePlace)
+{
+    const Rect normal(50, 40, 350, 240), placed(20, 30, 270, 210);
+    for (int button : {0, 1, 2}) {
+        GrphWin* w = open(Point(50, 40), 300, 200);
+        if (button == 1)
+            pressButton(w, w->getLeft1Button());
+        if (button == 2)
+            pressButton(w, w->getLeft2Button());
+        drainGUIKeys();
+        const std::string where = "button " + std::to_string(button);
+        EXPECT_EQ(show(w->normalArea()), show(normal)) << where;
+        w->placeNormal(Point(20, 30), 250, 180);
+        EXPECT_EQ(w->getSizeState(), NORMAL) << where;
+        EXPECT_EQ(show(w->getArea()), show(placed)) << where;
+        EXPECT_EQ(show(w->normalArea()), show(placed)) << where;
+        EXPECT_EQ(caption(w->getLeft1Button()), 7) << where;
+        EXPECT_EQ(caption(w->getLeft2Button()), 8) << where;
+        EXPECT_EQ(w->getCornerSizer()->getActiveStyle(), CORNER_SIZER_A) << where;
+        pressButton(w, w->getLeft2Button());
+        pressButton(w, w->getLeft2Button());
+        EXPECT_EQ(show(w->getArea()), show(placed)) << where << ": maximised and restored";
+    }
+}
+
 // The title-bar parts follow the window's new width.
 TEST_F(GrphWinTest, TitleBarFollowsTheWidth)
 {

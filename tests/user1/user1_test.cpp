@@ -17,6 +17,7 @@
 #include "../dialog/dialog_util.h"
 #include "dialog/filedlg.h"
 #include "dialog/messadlg.h"
+#include "dialog/mntrwin.h"
 #include "model/headless.h"
 #include "model/modelfile.h"
 #include "model/phymodel.h"
@@ -24,6 +25,7 @@
 #include "titles.h"
 #include "toolkit/applic.h"
 #include "toolkit/button.h"
+#include "toolkit/cornsize.h"
 #include "toolkit/display.h"
 #include "toolkit/grphwin.h"
 #include "toolkit/labelbox.h"
@@ -516,6 +518,45 @@ TEST_F(MainWindow, LoadMessagesLeaveTheNameAndModel)
     EXPECT_STREQ(topMessage()->getMessageBox()->getString(), titles[NL_ * 42 + lang]);
     theWinMgr.deleteWindow(topMessage());
     EXPECT_STREQ(user->getFname(), "start.kmx");
+}
+
+// A model saved while its windows are minimised or maximised keeps the
+// places a restore gives back, not a title bar or the whole screen; loaded
+// while they are so, it makes them normal at its places, their size
+// buttons and corners with them.
+TEST_F(MainWindow, WindowsMinimisedOrMaximisedAreSavedAndLoadedAtTheirNormalPlaces)
+{
+    const char* const file = "KINEMAXVER2.0\n150\n50\n350\n390\n10\n10\n120\n350\n"
+                             "0\n1.000000e+00\n1\n1.000000e-02\n1.000000e-01\n1.000000e-03\n"
+                             "FIELD_SECTION\nGRAPH_SECTION\nh\nball\ny\nt\nplot\n"
+                             "220\n200\n300\n20\n0.000000\n10.000000\n10.000000\n"
+                             "-100.000000\n100.000000\n10.000000\nSYSTEM_SECTION\n";
+    std::ofstream("plot.kmx") << file;
+    open();
+    ASSERT_EQ(user->load("plot.kmx"), 1);
+    GrphWin* world = user->getWorldWindow();
+    GrphWin* palette = user->getPalette();
+    MntrWin* plot = dynamic_cast<MntrWin*>(user->getModel()->headGraph->display);
+    ASSERT_NE(plot, nullptr);
+    world->handleEvent(ButtonEvent(world->getLeft1Button()));
+    palette->handleEvent(ButtonEvent(palette->getLeft2Button()));
+    plot->handleEvent(ButtonEvent(plot->getLeft1Button()));
+    runGUIQueue();
+    ASSERT_EQ(world->getSizeState(), MINIMIZED);
+    ASSERT_EQ(palette->getSizeState(), EXPANDED);
+    ASSERT_EQ(plot->getSizeState(), MINIMIZED);
+    ASSERT_EQ(user->save("saved.kmx"), 1);
+    EXPECT_EQ(slurp("saved.kmx"), file);
+
+    ASSERT_EQ(user->load("saved.kmx"), 1);
+    for (GrphWin* w : {world, palette}) {
+        EXPECT_EQ(w->getSizeState(), NORMAL);
+        EXPECT_EQ(w->getCornerSizer()->getActiveStyle(), CORNER_SIZER_A);
+        EXPECT_EQ(w->getLeft1Button()->getLabel()->getString()[0], 7);
+        EXPECT_EQ(w->getLeft2Button()->getLabel()->getString()[0], 8);
+    }
+    EXPECT_EQ(world->getArea(), Rect(150, 50, 500, 440));
+    EXPECT_EQ(palette->getArea(), Rect(10, 10, 130, 360));
 }
 
 // A rotation bar at 90 turns the view by 90 x 6.2831853 / 360 radians: the
