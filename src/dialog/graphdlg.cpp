@@ -92,10 +92,7 @@ void GraphDialog::fillMonitors()
 
 int GraphDialog::refuse(const char* message)
 {
-    MessageDialog* d =
-        new MessageDialog(message, this, Point(150, 150), 300, 200, "MESSAGE", 0, 0, 0, 1, 1);
-    paintAllArea();
-    d->paintAllArea();
+    showMessage(this, message, "MESSAGE");
     return 1;
 }
 
