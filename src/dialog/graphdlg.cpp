@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "dialog/dlgparts.h"
-#include "dialog/dlgtext.h"
-#include "dialog/messadlg.h"
-#include "dialog/mntrwin.h"
+#include "dlgparts.h"
+#include "dlgtext.h"
+#include "messadlg.h"
+#include "mntrwin.h"
 #include "titles.h"
 #include "toolkit/button.h"
 #include "toolkit/labelbox.h"
