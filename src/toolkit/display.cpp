@@ -134,13 +134,6 @@ void Display::clear()
     std::fill(image.begin(), image.end(), 0);
 }
 
-int Display::imagePixel(int x, int y) const
-{
-    if (x < 0 || y < 0 || x > imageWidth || y > imageHeight)
-        return -1;
-    return image[static_cast<size_t>(y) * (imageWidth + 1) + x];
-}
-
 void Display::record(int x, int y, int col)
 {
     if (width() != imageWidth || height() != imageHeight)

@@ -56,8 +56,6 @@ public:
     void show_vector(float* tr);
 
     const float* matrix() const { return t; }
-    // Colour of view pixel (x, y) in the image; -1 outside it.
-    int imagePixel(int x, int y) const;
 
 private:
     int projection;
