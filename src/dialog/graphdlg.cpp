@@ -51,12 +51,7 @@ GraphDialog::GraphDialog(Handler* next, PhysicsModel* pmp, Point location, int w
     monitorName = add_field(pan1, this, Point(360, 40), 15);
     monitorObjects = addList(Point(360, 80));
     fillMonitors();
-    particleName = new labelBox(pan1, Point(220, 40), 125, 18, "", 1);
-    particleName->setJustification(CENTRE);
-    particleName->setActiveStyle(MONITOR_1);
-    particleName->setnonActiveStyle(PLAIN);
-    particleName->setPanelColor(4);
-    pan1->addView(particleName);
+    particleName = add_readout(pan1, Point(220, 40), 125, "");
     particleObjects = addList(Point(220, 80));
     for (Particle* p = pmp->headParticle; p; p = p->nextParticle)
         particleObjects->setString(orBlank(p->name));
