@@ -26,11 +26,19 @@ const Point EXIT_BUTTON(74, 281);
 
 std::string directory, home;
 
+void removeDirectory()
+{
+    std::remove((directory + "/" + START_FILE).c_str());
+    rmdir(directory.c_str());
+}
+
 void fail(const char* what, const std::string& expected, const std::string& got)
 {
-    // libFuzzer writes the input that failed into the current directory.
+    // libFuzzer writes the input that failed into the current directory;
+    // the trap leaves no exit handler to take the private one away.
     if (chdir(home.c_str()) != 0)
         std::perror(home.c_str());
+    removeDirectory();
     std::fprintf(
         stderr,
         "startfile_fuzz: %s\n  expected \"%s\" (%zu bytes)\n  got      \"%s\" (%zu bytes)\n", what,
@@ -112,12 +120,6 @@ int clickExit()
         delete e;
     }
     return escapes == 1 && others == 0;
-}
-
-void removeDirectory()
-{
-    std::remove((directory + "/" + START_FILE).c_str());
-    rmdir(directory.c_str());
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // Program entry: installs the handler for exhausted memory, runs a batch
 // (--batch) or answers --help, lets the platform take its options, creates
-// the main window and runs the application loop. A model file named on the command line is loaded as if
-// it had been chosen in the load dialog.
+// the main window and runs the application loop. A model file named on the
+// command line is loaded as if it had been chosen in the load dialog.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

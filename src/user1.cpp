@@ -113,7 +113,10 @@ void User1::readStartFile()
     std::string line;
     if (std::FILE* f = file_open_regular(START_FILE, "r")) {
         int c;
-        while ((c = std::fgetc(f)) != EOF && c != '\n')
+        // A NUL ends the name as it would end any C text: cut there before
+        // trimming, or a blank before it would stay and the name change at
+        // the next start.
+        while ((c = std::fgetc(f)) != EOF && c != '\n' && c != '\0')
             line += static_cast<char>(c);
         std::fclose(f);
     }

@@ -34,3 +34,14 @@ textBox* add_field(View* panel, Handler* next, Point loc, int chars)
     panel->addView(t);
     return t;
 }
+
+labelBox* add_readout(View* panel, Point loc, int wid, const char* text)
+{
+    labelBox* l = new labelBox(panel, loc, wid, 18, text, 1);
+    l->setJustification(CENTRE);
+    l->setActiveStyle(MONITOR_1);
+    l->setnonActiveStyle(PLAIN);
+    l->setPanelColor(4);
+    panel->addView(l);
+    return l;
+}

@@ -4,6 +4,7 @@
 
 class Button;
 class Handler;
+class labelBox;
 class View;
 class textBox;
 
@@ -17,3 +18,7 @@ void add_caption(View* panel, Point loc, int wid, const char* text);
 Button* add_button(View* panel, Handler* next, Point loc, int wid, int len, const char* caption);
 // An empty text field of `chars` cells on the panel that reports to next.
 textBox* add_field(View* panel, Handler* next, Point loc, int chars);
+// A text the dialog shows and changes itself (a choice, a message): centred
+// on panel colour 4, 18 pixels high, in the monitor frame while active and
+// plain otherwise, added to panel.
+labelBox* add_readout(View* panel, Point loc, int wid, const char* text);

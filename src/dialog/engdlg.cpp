@@ -63,12 +63,7 @@ void EngineDialog::addMethodLabel()
 {
     int m = pointerPhysicsModel->integration_method;
     const char* name = m >= 1 && m <= 4 ? METHOD_NAMES[m - 1] : "";
-    intmethod = new labelBox(pan1, Point(90, 30), 125, 18, name, 1);
-    intmethod->setJustification(CENTRE);
-    intmethod->setActiveStyle(MONITOR_1);
-    intmethod->setnonActiveStyle(PLAIN);
-    intmethod->setPanelColor(4);
-    pan1->addView(intmethod);
+    intmethod = add_readout(pan1, Point(90, 30), 125, name);
 }
 
 // Without a next handler the choice reaches the dialog through the GUI

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "dialog/dlgparts.h"
-#include "dialog/dlgtext.h"
-#include "dialog/messadlg.h"
-#include "dialog/mntrwin.h"
+#include "dlgparts.h"
+#include "dlgtext.h"
+#include "messadlg.h"
+#include "mntrwin.h"
 #include "titles.h"
 #include "toolkit/button.h"
 #include "toolkit/labelbox.h"
@@ -27,8 +27,7 @@ const char* orBlank(const char* s)
 GraphDialog::GraphDialog(Handler* next, PhysicsModel* pmp, Point location, int wid, int len,
                          const char* title, int dflag, int mmflag, int sflag, int shflag, int tflag)
     : DialogWin(next, location, wid, len, title, dflag, mmflag, sflag, shflag, tflag),
-      activeGraph(nullptr), activeMntrWin(nullptr), pointerPhysicsModel(pmp),
-      windowHandler(modelWindowHandler(pmp))
+      activeGraph(nullptr), pointerPhysicsModel(pmp), windowHandler(modelWindowHandler(pmp))
 {
     theWinMgr.setSwap(0);
     pan1 = new winPanel(this);
@@ -52,12 +51,7 @@ GraphDialog::GraphDialog(Handler* next, PhysicsModel* pmp, Point location, int w
     monitorName = add_field(pan1, this, Point(360, 40), 15);
     monitorObjects = addList(Point(360, 80));
     fillMonitors();
-    particleName = new labelBox(pan1, Point(220, 40), 125, 18, "", 1);
-    particleName->setJustification(CENTRE);
-    particleName->setActiveStyle(MONITOR_1);
-    particleName->setnonActiveStyle(PLAIN);
-    particleName->setPanelColor(4);
-    pan1->addView(particleName);
+    particleName = add_readout(pan1, Point(220, 40), 125, "");
     particleObjects = addList(Point(220, 80));
     for (Particle* p = pmp->headParticle; p; p = p->nextParticle)
         particleObjects->setString(orBlank(p->name));
@@ -93,10 +87,7 @@ void GraphDialog::fillMonitors()
 
 int GraphDialog::refuse(const char* message)
 {
-    MessageDialog* d =
-        new MessageDialog(message, this, Point(150, 150), 300, 200, "MESSAGE", 0, 0, 0, 1, 1);
-    paintAllArea();
-    d->paintAllArea();
+    showMessage(this, message, "MESSAGE");
     return 1;
 }
 
@@ -130,11 +121,10 @@ int GraphDialog::save()
 // front above it.
 void GraphDialog::bindMonitor(const char* name)
 {
-    for (Graph* g = pointerPhysicsModel->headGraph; g; g = g->next_graph)
-        if (g->display && std::string(orBlank(g->display->getName())) == name) {
-            activeGraph->display = g->display;
-            return;
-        }
+    if (GraphDisplay* shared = display_named(pointerPhysicsModel->headGraph, name)) {
+        activeGraph->display = shared;
+        return;
+    }
     monitorObjects->setString(name);
     monitorObjects->paintAllArea();
     MntrWin* w = new MntrWin(windowHandler, Point(10, 10), 350, 350, name, 1, 1, 1, 1, 1);

@@ -6,7 +6,6 @@
 #include "dialogwin.h"
 
 class Button;
-class MntrWin;
 class SelBoxEvent;
 class labelBox;
 class selectBox;
@@ -43,7 +42,6 @@ public:
 
 private:
     Graph* activeGraph;
-    MntrWin* activeMntrWin;            // not used; the windows belong to the window manager
     PhysicsModel* pointerPhysicsModel; // not owned
     // The controls are children of pan1, and pan1 of the dialog; these only
     // name them.

@@ -16,12 +16,7 @@ MessageDialog::MessageDialog(const char* mes, Handler* next, Point location, int
     pan = new winPanel(this);
     addView(pan);
     OkButton = add_button(pan, this, Point(120, 100), 60, 20, "OK");
-    messageBox = new labelBox(pan, Point(25, 50), 250, 18, mes, 1);
-    messageBox->setJustification(CENTRE);
-    messageBox->setActiveStyle(MONITOR_1);
-    messageBox->setnonActiveStyle(PLAIN);
-    messageBox->setPanelColor(4);
-    pan->addView(messageBox);
+    messageBox = add_readout(pan, Point(25, 50), 250, mes);
 }
 
 // Pairs the constructor's setSwap(0): switching comes back only when no

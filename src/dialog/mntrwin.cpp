@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "dialog/monidlg.h"
+#include "monidlg.h"
 #include "toolkit/button.h"
 #include "toolkit/monitor.h"
 #include "toolkit/winpan.h"

@@ -1,8 +1,8 @@
 #include "monidlg.h"
 
-#include "dialog/dlgparts.h"
-#include "dialog/filedlg.h"
-#include "dialog/messadlg.h"
+#include "dlgparts.h"
+#include "filedlg.h"
+#include "messadlg.h"
 #include "titles.h"
 #include "toolkit/button.h"
 #include "toolkit/labelbox.h"

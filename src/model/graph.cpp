@@ -64,3 +64,11 @@ bool Graph::plots(const Particle& p) const
 {
     return display && same_name(object_name, p.name);
 }
+
+GraphDisplay* display_named(Graph* from, const char* monitor_name)
+{
+    for (Graph* g = from; g; g = g->next_graph)
+        if (g->display && same_name(g->display->getName(), monitor_name))
+            return g->display;
+    return nullptr;
+}

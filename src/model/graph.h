@@ -92,3 +92,7 @@ private:
     FormulaCode y_code, x_code;
     bool y_stale, x_stale; // the text changed since the code was compiled
 };
+
+// The window of the first graph, from `from` along the list, whose monitor
+// bears that name; null when none does.
+GraphDisplay* display_named(Graph* from, const char* monitor_name);

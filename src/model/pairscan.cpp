@@ -37,9 +37,9 @@ const std::size_t ADD_UP_MIN_PAIRS = 4096;
 // close it. Closed, it lets as many serial scans pass as make the time lost
 // at most 1/GATE_PAYBACK of theirs, then tries again. What a serial scan
 // takes is known two ways: from the calling thread's own speed in the
-// parallel scan, and from the last serial scan of that many pairs, timed;
-// the smaller counts. The first such scan, and one after every
-// GATE_RECALIBRATE windows, is made serial to be timed.
+// parallel scan, and from the time per match of the last serial scan,
+// timed; the smaller counts. The first scan of enough matches, and one after
+// every GATE_RECALIBRATE windows, is made serial to be timed.
 const int GATE_WINDOW = 8;
 const int GATE_RECALIBRATE = 32;
 const double GATE_SLACK = 2;

@@ -41,13 +41,14 @@ int engine_threads();
 void set_parallel_min_pairs(int pairs);
 int parallel_min_pairs();
 
-// The busy-machine check (on by default): every parallel scan compares its
-// time with what the calling thread's own speed says a serial scan would
-// have taken. When parallel was not faster, as when other work keeps the
-// cores busy and a descheduled worker holds a chunk, scans stay serial for
-// long enough that the lost time is at most a twentieth of the serial time
-// spent, then try again. Tests turn it off to make every scan of enough
-// pairs parallel.
+// The busy-machine check (on by default): parallel scans are compared, by
+// windows of a few, with what serial scans would have taken (the calling
+// thread's own speed in them, or the last timed serial scan). When parallel
+// was not faster, as when other work keeps the cores busy and a descheduled
+// worker holds a chunk, scans stay serial for long enough that the lost time
+// is at most a twentieth of the serial time spent, then try again; and only
+// as many threads take part as really got to work. Tests turn it off to make
+// every scan of enough pairs parallel on every thread.
 void set_parallel_gate(bool on);
 
 class PairScan {

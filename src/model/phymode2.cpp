@@ -205,10 +205,7 @@ void PhysicsModel::load_graphs(FILE* file)
 
 void PhysicsModel::load_graph_window(FILE* file, Graph* g, const char* monitor_name)
 {
-    GraphDisplay* shared = nullptr;
-    for (Graph* other = g->next_graph; other && !shared; other = other->next_graph)
-        if (other->display && same_name(other->display->getName(), monitor_name))
-            shared = other->display;
+    GraphDisplay* shared = display_named(g->next_graph, monitor_name);
     WindowPlace place = MONITOR_PLACE;
     float ranges[6];
     for (int i = 0; i < 6; ++i)

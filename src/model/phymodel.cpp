@@ -1272,10 +1272,6 @@ void PhysicsModel::handle_close_request(GraphDisplay* source)
 
 void PhysicsModel::mntrwindel(Graph* dp)
 {
-    if (!dp || !dp->display)
-        return;
-    for (Graph* g = headGraph; g; g = g->next_graph)
-        if (g->display == dp->display)
-            return;
-    dp->display->requestClose();
+    if (dp)
+        handle_close_request(dp->display);
 }

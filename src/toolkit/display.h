@@ -56,7 +56,8 @@ public:
     void show_vector(float* tr);
 
     const float* matrix() const { return t; }
-    // Colour of view pixel (x, y) in the image; -1 outside it.
+    // Colour of view pixel (x, y) in the kept picture; -1 outside it. What
+    // was drawn while nothing of the view showed is read here (tests).
     int imagePixel(int x, int y) const;
 
 private:

@@ -20,11 +20,6 @@
 
 namespace {
 
-const char* text(int row)
-{
-    return titles[NL_ * row + lang];
-}
-
 // A read-out of the control window, as the model shows a graph's values.
 class ReadoutLabel : public ModelReadout {
 public:
@@ -53,10 +48,10 @@ public:
     {
         pan = new winPanel(this);
         addView(pan);
-        run = addButton(Point(10, 10), text(0));
-        stop = addButton(Point(80, 10), text(1));
-        restart = addButton(Point(150, 10), text(2));
-        graph = addButton(Point(10, 40), text(9));
+        run = addButton(Point(10, 10), title_text(0));
+        stop = addButton(Point(80, 10), title_text(1));
+        restart = addButton(Point(150, 10), title_text(2));
+        graph = addButton(Point(10, 40), title_text(9));
         xOut = addLine(Point(10, 70));
         yOut = addLine(Point(10, 90));
         xReadout = new ReadoutLabel(xOut);
@@ -121,7 +116,7 @@ private:
     void openGraphDialog()
     {
         GraphDialog* d =
-            new GraphDialog(this, model, Point(30, 100), 550, 330, text(9), 0, 0, 0, 1, 1);
+            new GraphDialog(this, model, Point(30, 100), 550, 330, title_text(9), 0, 0, 0, 1, 1);
         d->paintAllArea();
     }
 };

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "../scratch_dir.h"
 #include "model/batch.h"
 #include "model/headless.h"
 #include "model/modelfile.h"
@@ -241,8 +242,9 @@ TEST(Batch, SameModelTwiceGivesIdenticalBytes)
 // go to standard error too.
 TEST(Batch, ErrorsAndDiagnosticsGoToStandardError)
 {
-    char pattern[] = "/tmp/kx-batch-XXXXXX";
-    std::string dir = mkdtemp(pattern);
+    ScratchDir scratch;
+    ASSERT_FALSE(scratch.path().empty());
+    const std::string& dir = scratch.path();
     std::string bad = dir + "/bad.kmx";
     {
         HeadlessDisplayMaker maker;
@@ -282,7 +284,6 @@ TEST(Batch, ErrorsAndDiagnosticsGoToStandardError)
     BatchResult wrong = batch({dir + "/text.kmx", "--steps", "1"});
     EXPECT_EQ(wrong.status, BATCH_BAD_INPUT);
     EXPECT_NE(wrong.err.find("Not a Kinemax Model"), std::string::npos);
-    std::system(("rm -rf '" + dir + "'").c_str());
 }
 
 TEST(Batch, Options)

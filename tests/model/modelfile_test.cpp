@@ -18,6 +18,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "../scratch_dir.h"
 #include "model/headless.h"
 #include "model/modelfile.h"
 #include "modelfiletest.h"
@@ -54,28 +55,17 @@ int load_text(PhysicsModel& model, const std::string& text)
     return load_text(model, text, &head);
 }
 
-// A temporary directory of the test's own.
-class TempDir {
-public:
-    TempDir()
-    {
-        char pattern[] = "/tmp/kx-modelfile-XXXXXX";
-        path = mkdtemp(pattern);
-    }
-    ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
-    std::string file(const char* name) const { return path + "/" + name; }
-    std::vector<std::string> entries() const
-    {
-        std::vector<std::string> names;
-        DIR* d = opendir(path.c_str());
-        while (dirent* e = readdir(d))
-            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
-                names.push_back(e->d_name);
-        closedir(d);
-        return names;
-    }
-    std::string path;
-};
+// The names in a directory, "." and ".." left out.
+std::vector<std::string> entries(const ScratchDir& dir)
+{
+    std::vector<std::string> names;
+    DIR* d = opendir(dir.path().c_str());
+    while (dirent* e = readdir(d))
+        if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
+            names.push_back(e->d_name);
+    closedir(d);
+    return names;
+}
 
 std::string slurp(const std::string& path)
 {
@@ -264,7 +254,7 @@ TEST(ModelFile, EmptyModel)
 // cannot be read leave the model and the head as they were.
 TEST(ModelFile, WrongSignatureOrNoFileChangesNothing)
 {
-    TempDir dir;
+    ScratchDir dir;
     const std::string body = std::string(EXAMPLE).substr(13);
     struct Case {
         const char* what;
@@ -282,7 +272,7 @@ TEST(ModelFile, WrongSignatureOrNoFileChangesNothing)
         std::string path = dir.file("model");
         std::remove(path.c_str());
         if (std::string(c.what) == "a directory")
-            path = dir.path;
+            path = dir.path();
         else if (std::string(c.what) != "missing file")
             spit(path, c.text);
         FileModel fm;
@@ -541,7 +531,7 @@ TEST(ModelFile, WindowsPlacedOffTheScreenAreBroughtBack)
 // replaces it whole and keeps its permissions.
 TEST(ModelFile, FailedSaveLeavesTheOldFileIntact)
 {
-    TempDir dir;
+    ScratchDir dir;
     FileModel fm;
     build_rich(fm);
     const std::string old_text = "KINEMAXVER2.0\nthe old model\n";
@@ -549,7 +539,7 @@ TEST(ModelFile, FailedSaveLeavesTheOldFileIntact)
     spit(path, old_text);
 
     // The name of a directory.
-    EXPECT_STREQ(save_model_file(dir.path.c_str(), fm.model, EXAMPLE_HEAD),
+    EXPECT_STREQ(save_model_file(dir.path().c_str(), fm.model, EXAMPLE_HEAD),
                  "Name is a directory: not saved");
     // A folder that does not exist.
     EXPECT_STREQ(save_model_file(dir.file("none/model").c_str(), fm.model, EXAMPLE_HEAD),
@@ -577,7 +567,7 @@ TEST(ModelFile, FailedSaveLeavesTheOldFileIntact)
     std::signal(SIGXFSZ, old_handler);
     EXPECT_STREQ(message, "Disk full: model not saved");
     EXPECT_EQ(slurp(path), old_text);
-    EXPECT_EQ(dir.entries(), std::vector<std::string>{"model.kmx"});
+    EXPECT_EQ(entries(dir), std::vector<std::string>{"model.kmx"});
 
     // And then a save that works.
     EXPECT_EQ(save_model_file(path.c_str(), fm.model, EXAMPLE_HEAD), nullptr);
@@ -585,7 +575,7 @@ TEST(ModelFile, FailedSaveLeavesTheOldFileIntact)
     struct stat st;
     ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
-    EXPECT_EQ(dir.entries(), std::vector<std::string>{"model.kmx"});
+    EXPECT_EQ(entries(dir), std::vector<std::string>{"model.kmx"});
 }
 
 // The Greek build tells a failed save in Greek: every message has a Greek
@@ -613,13 +603,13 @@ TEST(ModelFile, SaveFollowsALinkAndLoadsBack)
 {
     {
         // The longest name a file can have is saved too.
-        TempDir dir;
+        ScratchDir dir;
         FileModel fm;
         std::string longest = dir.file(std::string(255, 'm').c_str());
         EXPECT_EQ(save_model_file(longest.c_str(), fm.model, EXAMPLE_HEAD), nullptr);
         EXPECT_EQ(slurp(longest), save_text(fm.model));
     }
-    TempDir dir;
+    ScratchDir dir;
     FileModel fm;
     build_rich(fm);
     std::string real = dir.file("real.kmx");

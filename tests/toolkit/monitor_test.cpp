@@ -111,6 +111,21 @@ TEST_F(MonitorTest, ScalesPointsIntoThePlotArea)
     }
 }
 
+// The name is never null, and renaming a monitor to its own name (as a
+// caller passing getName() back does) keeps it: the old text must not be
+// freed before it is copied.
+TEST_F(MonitorTest, KeepsItsName)
+{
+    monitor* m = openMonitor();
+    EXPECT_STREQ(m->getName(), "plot");
+    m->setName(m->getName());
+    EXPECT_STREQ(m->getName(), "plot");
+    m->setName(nullptr);
+    EXPECT_STREQ(m->getName(), "");
+    m->setName("orbit");
+    EXPECT_STREQ(m->getName(), "orbit");
+}
+
 TEST_F(MonitorTest, LabelsAndDivisions)
 {
     monitor* m = openMonitor();

@@ -351,11 +351,14 @@ TEST_F(MainWindow, TheStartFileGivesTheFirstNameAndExitWritesIt)
 
 TEST_F(MainWindow, TheStartFileNameIsItsFirstLine)
 {
+    using namespace std::string_literals;
     struct Case {
-        const char* file;
+        std::string file;
         const char* name;
     } cases[] = {
         {"\n", "*.*"},
+        {"old.kmx \0x\n"s, "old.kmx"},
+        {"\0orbit.kmx\n"s, "*.*"},
         {"  \t \n", "*.*"},
         {"orbit.kmx", "orbit.kmx"},
         {"  orbit.kmx  \nsecond.kmx\n", "orbit.kmx"},
