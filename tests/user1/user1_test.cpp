@@ -115,6 +115,16 @@ protected:
         }
     }
     Button* findButton(const char* caption);
+    // The pixels of a colour in the world view's kept picture.
+    int keptPixels(int colour) const
+    {
+        Display* d = user->getWorld();
+        int n = 0;
+        for (int y = 0; y <= d->height(); ++y)
+            for (int x = 0; x <= d->width(); ++x)
+                n += d->imagePixel(x, y) == colour;
+        return n;
+    }
     MessageDialog* topMessage() { return dynamic_cast<MessageDialog*>(theWinMgr.getTopWindow()); }
 
     std::string home, root;
@@ -595,24 +605,16 @@ TEST_F(MainWindow, AnArrowSwitchedOffIsErasedAtTheNextDrawing)
     p->o_color = 11;
     m->add_field(new Force("g", "mass", "-10*mass", "0", "0"));
     raiseWorld();
-    Display* d = user->getWorld();
-    auto count = [d](int colour) {
-        int n = 0;
-        for (int y = 0; y <= d->height(); ++y)
-            for (int x = 0; x <= d->width(); ++x)
-                n += d->imagePixel(x, y) == colour;
-        return n;
-    };
     for (Point toggle : {Point(70, 255), Point(40, 255)}) {
         const int colour = toggle.x == 70 ? 14 : 3;
         pressAt(user->getWorldWindow(), toggle);
         press(2);
         turn(2);
-        ASSERT_GT(count(colour), 10) << "colour " << colour;
+        ASSERT_GT(keptPixels(colour), 10) << "colour " << colour;
         pressAt(user->getWorldWindow(), toggle);
         turn();
-        EXPECT_EQ(count(colour), 0) << "colour " << colour;
-        EXPECT_EQ(count(11), 1) << "colour " << colour;
+        EXPECT_EQ(keptPixels(colour), 0) << "colour " << colour;
+        EXPECT_EQ(keptPixels(11), 1) << "colour " << colour;
     }
 }
 
@@ -625,29 +627,21 @@ TEST_F(MainWindow, ADeletedParticleIsErasedAtTheNextDrawing)
     addBall(m, "stays", -40, -20)->o_color = 12;
     addBall(m, "goes", 40, 20)->o_color = 11;
     raiseWorld();
-    Display* d = user->getWorld();
-    auto count = [d](int colour) {
-        int n = 0;
-        for (int y = 0; y <= d->height(); ++y)
-            for (int x = 0; x <= d->width(); ++x)
-                n += d->imagePixel(x, y) == colour;
-        return n;
-    };
     press(0);
     turn(2);
-    ASSERT_EQ(count(11), 1);
+    ASSERT_EQ(keptPixels(11), 1);
     m->remove_particle("goes");
     turn();
-    EXPECT_EQ(count(11), 0);
-    EXPECT_EQ(count(12), 1);
+    EXPECT_EQ(keptPixels(11), 0);
+    EXPECT_EQ(keptPixels(12), 1);
     addBall(m, "again", 30, 10)->o_color = 11;
     turn();
     m->remove_particle("again");
     addBall(m, "new", 20, 30)->o_color = 13;
     turn();
-    EXPECT_EQ(count(11), 0);
-    EXPECT_EQ(count(12), 1);
-    EXPECT_EQ(count(13), 1);
+    EXPECT_EQ(keptPixels(11), 0);
+    EXPECT_EQ(keptPixels(12), 1);
+    EXPECT_EQ(keptPixels(13), 1);
 }
 
 // A rotation bar at 90 turns the view by 90 x 6.2831853 / 360 radians: the
