@@ -56,16 +56,6 @@ void point(float* p, double x, double y, double z)
 }
 
 // A name the user cannot mean as a file: nothing but blanks, or a pattern.
-int unusableName(const char* name)
-{
-    if (std::strpbrk(name, "*?"))
-        return 1;
-    for (const char* c = name; *c; ++c)
-        if (*c != ' ' && *c != '\t')
-            return 0;
-    return 1;
-}
-
 } // namespace
 
 // The model's links to the windows, kept together because they live as
@@ -404,7 +394,7 @@ void User1::message(const char* mes)
 // the next SAVE and in "kinema.srt".
 int User1::keptName(const char* name, std::string* full, std::string* kept)
 {
-    if (unusableName(name)) {
+    if (dir_unusable_name(name)) {
         message(title_text(68));
         return 0;
     }

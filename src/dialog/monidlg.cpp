@@ -115,8 +115,9 @@ void MonitorDialogOpener::showNotice(monitor* m, MonitorNotice n)
         d->paintAllArea();
         return;
     }
-    MessageDialog* d = new MessageDialog(FILE_NOTICES[n - 1][lang], nullptr, Point(150, 150), 300,
-                                         200, title_text(40), 0, 0, 0, 1, 1);
+    const char* text = n == NOTICE_BAD_NAME ? title_text(68) : FILE_NOTICES[n - 1][lang];
+    MessageDialog* d =
+        new MessageDialog(text, nullptr, Point(150, 150), 300, 200, title_text(40), 0, 0, 0, 1, 1);
     d->paintAllArea();
 }
 

@@ -135,3 +135,13 @@ int DirPlace::enter() const
 {
     return fd >= 0 && fchdir(fd) == 0 ? 1 : 0;
 }
+
+int dir_unusable_name(const char* name)
+{
+    if (std::strpbrk(name, "*?"))
+        return 1;
+    for (const char* c = name; *c; ++c)
+        if (*c != ' ' && *c != '\t')
+            return 0;
+    return 1;
+}

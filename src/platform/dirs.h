@@ -19,6 +19,11 @@ struct DirEntry {
 // when the directory cannot be read.
 std::vector<DirEntry> dir_list(void);
 
+// 1 when `name` cannot name a file to create: blank, or holding a wildcard
+// (* or ?). The file dialog offers the pattern "*.*", and on this system
+// opening such a name for writing would make a file literally so named.
+int dir_unusable_name(const char* name);
+
 // Makes path the current directory; 1 on success, 0 (and nothing changed)
 // on failure.
 int dir_change(const std::string& path);

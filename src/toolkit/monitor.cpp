@@ -6,6 +6,7 @@
 #include "button.h"
 #include "labelbox.h"
 #include "misc.h"
+#include "platform/dirs.h"
 #include "platform/fileid.h"
 #include "platform/textcopy.h"
 #include "titles.h"
@@ -23,7 +24,8 @@ public:
     {
         static const char* const what[] = {"data are being stored", "data file cannot be opened",
                                            "data file in use by another monitor",
-                                           "data file could not be written"};
+                                           "data file could not be written",
+                                           "no data file name given"};
         std::printf("monitor %s: %s\n", m->getName(), what[n]);
     }
 } noDialogs;
@@ -458,6 +460,10 @@ int monitor::startStoring(const char* fileName)
 {
     if (saveDataFile)
         return 0;
+    if (dir_unusable_name(fileName)) {
+        notice(NOTICE_BAD_NAME);
+        return 0;
+    }
     for (monitor* other : storing())
         if (file_same_as_open(fileName, other->saveDataFile)) {
             notice(NOTICE_IN_USE);

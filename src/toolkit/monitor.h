@@ -25,7 +25,8 @@ enum MonitorNotice {
     NOTICE_BEING_STORED, // the store button while a data file is open
     NOTICE_CANNOT_OPEN,  // the chosen data file cannot be opened for writing
     NOTICE_IN_USE,       // another monitor is storing into the chosen file
-    NOTICE_WRITE_FAILED  // writing the data file failed; storing has stopped
+    NOTICE_WRITE_FAILED, // writing the data file failed; storing has stopped
+    NOTICE_BAD_NAME      // the chosen name is blank or a pattern such as "*.*"
 };
 
 class MonitorDialogs {

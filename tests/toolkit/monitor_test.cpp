@@ -225,6 +225,18 @@ TEST_F(MonitorTest, AFileThatCannotBeOpenedIsReported)
               (std::vector<MonitorNotice>{NOTICE_CANNOT_OPEN, NOTICE_CANNOT_OPEN}));
 }
 
+// The store dialog starts on the pattern "*.*": confirmed as it stands, or
+// emptied, it names no file, and no file of that name is made.
+TEST_F(MonitorTest, ABlankOrPatternNameIsRefused)
+{
+    monitor* m = openMonitor();
+    for (std::string name : {file("*.*"), file("a?.dat"), std::string(""), std::string("  \t")})
+        EXPECT_EQ(m->startStoring(name.c_str()), 0) << "'" << name << "'";
+    EXPECT_EQ(m->isStoring(), 0);
+    EXPECT_EQ(recorder.notices, std::vector<MonitorNotice>(4, NOTICE_BAD_NAME));
+    EXPECT_FALSE(std::ifstream(file("*.*")).good());
+}
+
 // Under any name that reaches it, and without emptying what it holds.
 TEST_F(MonitorTest, TwoMonitorsNeverStoreIntoOneFile)
 {
