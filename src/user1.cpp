@@ -448,6 +448,10 @@ int User1::idleProcess()
     if (theModel->simulation_stage == STAGE_RUNNING)
         theModel->oneMoreStep();
     if (theModel->simulation_stage == STAGE_RUNNING) {
+        // A strobe interval shortened while running holds from now: the
+        // instant the old one set is never waited for.
+        if (theModel->strobetime > theModel->time_counter + theModel->strobeinterval)
+            theModel->strobetime = theModel->time_counter + theModel->strobeinterval;
         if (theModel->strobeflag != 1) {
             screenOutput();
         } else if (theModel->time_counter >= theModel->strobetime) {

@@ -304,6 +304,28 @@ TEST_F(MainWindow, TheStrobeSwitchedOnMidRunThinsAtOnce)
     EXPECT_LE(drawn, 11);
 }
 
+// An interval of 100 s mended to 0.1 s while running (as the engine dialog
+// applies it) draws within 0.1 s, not only after the 100 s have passed.
+TEST_F(MainWindow, AShorterStrobeIntervalTakesEffectAtOnce)
+{
+    open();
+    PhysicsModel* m = user->getModel();
+    addBall(m, "a", 0, 0);
+    m->add_field(new Force("g", "mass", "0", "-9.81", "0"));
+    m->integration_method = METHOD_EULER;
+    m->resetdt = 0.01;
+    m->strobeflag = 1;
+    m->strobeinterval = 100;
+    press(0);
+    turn(21);
+    m->strobeinterval = 0.1;
+    long before = user->getDrawings();
+    turn(100);
+    long drawn = user->getDrawings() - before;
+    EXPECT_GE(drawn, 9);
+    EXPECT_LE(drawn, 11);
+}
+
 TEST_F(MainWindow, TheForceArrowShowsTheScaledNetForce)
 {
     open();
