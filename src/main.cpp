@@ -68,6 +68,13 @@ int modelArgument(int argc, char** argv, const char** model)
     return 1;
 }
 
+const char* model = nullptr;
+
+int checkArguments(int argc, char** argv)
+{
+    return modelArgument(argc, argv, &model);
+}
+
 // The first sight without a display: a short scripted demonstration played
 // headless, with an example model, whose screenshots go to a fresh
 // directory. The clicks are on the controls where the example's file puts
@@ -161,10 +168,8 @@ int main(int argc, char** argv)
     }
     set_model_file_sync(host_sync_file);
     platform_set_fallback(demoFallback);
+    platform_set_argument_check(checkArguments);
     if (!platform_configure(&argc, argv))
-        return EXIT_FAILURE;
-    const char* model = nullptr;
-    if (!modelArgument(argc, argv, &model))
         return EXIT_FAILURE;
     // The application's client list owns and destroys its clients at exit,
     // so the main client lives on the heap.

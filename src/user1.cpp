@@ -425,10 +425,11 @@ void User1::saveChosen(const char* name)
 }
 
 // The start file is written only here: the program's escape key leaves it
-// as it was.
+// as it was. A FIFO or a device in its place is left alone: opening one to
+// write would wait for a reader and hold the exit for ever.
 void User1::exitPressed()
 {
-    std::FILE* f = std::fopen(START_FILE, "w");
+    std::FILE* f = file_create_regular(START_FILE);
     if (f) {
         std::fprintf(f, "%s\n", Fname);
         std::fclose(f);

@@ -222,7 +222,7 @@ std::string parse_batch_options(int argc, char** argv, BatchOptions* options)
         } else if (word == "--threads") {
             long v;
             if (!has_value || !whole_long(argv[++i], &v) || v < 1 || v > 1024)
-                return "--threads needs a whole number from 1 up";
+                return "--threads needs a whole number from 1 to 1024";
             options->threads = static_cast<int>(v);
         } else if (word.size() > 1 && word[0] == '-') {
             return "unknown option " + word;

@@ -54,6 +54,31 @@ std::FILE* file_open_regular(const char* path, const char* mode)
     return f;
 }
 
+// Emptied only after the check, so that nothing but a regular file is ever
+// cut to nothing.
+std::FILE* file_create_regular(const char* path)
+{
+    int fd = open(path, O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return nullptr;
+    struct stat st;
+    int err = 0;
+    if (fstat(fd, &st) != 0)
+        err = errno;
+    else if (!S_ISREG(st.st_mode))
+        err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    else if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 || ftruncate(fd, 0) != 0)
+        err = errno;
+    if (err) {
+        refuse(fd, err);
+        return nullptr;
+    }
+    std::FILE* f = fdopen(fd, "w");
+    if (!f)
+        refuse(fd, errno);
+    return f;
+}
+
 int file_read_all(const char* path, std::string* text)
 {
     int fd = open(path, O_RDONLY | O_CLOEXEC);

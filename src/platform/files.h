@@ -11,6 +11,13 @@
 // directory and EINVAL for anything else that is not a regular file.
 std::FILE* file_open_regular(const char* path, const char* mode);
 
+// Opens path for writing ("w"): created when missing, emptied only when it
+// is a regular file. The open itself never blocks (a FIFO with no reader
+// would hold it for ever). Null on failure, with errno EISDIR for a
+// directory, ENXIO for a FIFO that nobody reads and EINVAL for anything
+// else that is not a regular file.
+std::FILE* file_create_regular(const char* path);
+
 // Reads the whole of path into *text: a regular file, or a pipe, read to
 // its end, so that a script can come from another program. A directory is
 // refused (EISDIR), and so is a device or a socket (EINVAL): /dev/null would

@@ -121,7 +121,7 @@ int parseOptions(int* argc, char** argv, Options* o)
             // batch runs and tests set it.
             int threads = 0;
             if (!number(v, 1, 1024, &threads))
-                return fail("--threads needs a number from 1 (one thread) up"), 0;
+                return fail("--threads needs a number from 1 (one thread) to 1024"), 0;
             setenv("KINEMAX_THREADS", v.c_str(), 1);
         } else {
             argv[kept++] = argv[i];
@@ -159,6 +159,7 @@ void shutdown()
 }
 
 PlatformFallback fallback = nullptr;
+PlatformArgumentCheck argumentCheck = nullptr;
 
 // The window unless --headless is given; without a display a script, or
 // the program's fallback, can still drive a headless run.
@@ -299,10 +300,19 @@ void platform_set_fallback(PlatformFallback f)
     fallback = f;
 }
 
+void platform_set_argument_check(PlatformArgumentCheck check)
+{
+    argumentCheck = check;
+}
+
 int platform_configure(int* argc, char** argv)
 {
     Options o;
     if (!parseOptions(argc, argv, &o))
+        return 0;
+    // Before anything is opened: a bad word must not first create the
+    // recording, open a window or play the demonstration.
+    if (argumentCheck && !argumentCheck(*argc, argv))
         return 0;
     if (!o.record.empty() && !o.script.empty())
         return fail("--record writes live input; it cannot be combined with --script"), 0;

@@ -17,6 +17,13 @@ int platform_configure(int* argc, char** argv);
 typedef const char* (*PlatformFallback)(const char* why);
 void platform_set_fallback(PlatformFallback fallback);
 
+// The program's check of the words the platform's options leave, made
+// before the presenter, the script or the recording is opened; it prints
+// its own line and returns 0 to end the start-up. Set before
+// platform_configure.
+typedef int (*PlatformArgumentCheck)(int argc, char** argv);
+void platform_set_argument_check(PlatformArgumentCheck check);
+
 // Called once per pass of the application loop: pumps window events,
 // presents a changed framebuffer, advances the script and caps the number
 // of passes per second.

@@ -133,4 +133,10 @@ add_test(NAME program_refuses_what_it_cannot_take
            grep -q 'unknown option --bogus' <<<\"$err\" || { echo \"$err\"; exit 1; }
            err=$($k --headless --script $s one.kmx two.kmx 2>&1) && exit 1
            grep -q 'one model file at a time' <<<\"$err\" || { echo \"$err\"; exit 1; }
+           d=$(mktemp -d) || exit 1
+           trap 'rm -f $s; rm -rf $d' EXIT
+           err=$(TMPDIR=$d $k --record $d/r.script --bogus 2>&1) && exit 1
+           test \"$err\" = 'kinemax: unknown option --bogus (kinemax --help lists them)' ||
+             { echo \"$err\"; exit 1; }
+           test -z \"$(ls -A $d)\" || { echo left: $(ls -A $d); exit 1; }
            exit 0")

@@ -305,8 +305,11 @@ TEST(Batch, Options)
         {{"m.kmx", "--steps", "5", "--dt", "0"}, "--dt: step must be above 0"},
         {{"m.kmx", "--steps", "5", "--dt", "nan"}, "--dt: step must be above 0"},
         {{"m.kmx", "--steps", "5", "--dt"}, "--dt needs a number"},
-        {{"m.kmx", "--steps", "5", "--threads", "0"}, "--threads needs a whole number from 1 up"},
-        {{"m.kmx", "--steps", "5", "--threads"}, "--threads needs a whole number from 1 up"},
+        {{"m.kmx", "--steps", "5", "--threads", "0"},
+         "--threads needs a whole number from 1 to 1024"},
+        {{"m.kmx", "--steps", "5", "--threads", "1025"},
+         "--threads needs a whole number from 1 to 1024"},
+        {{"m.kmx", "--steps", "5", "--threads"}, "--threads needs a whole number from 1 to 1024"},
         {{"m.kmx", "--steps", "5", "--fast"}, "unknown option --fast"},
         {{"m.kmx", "n.kmx", "--steps", "5"}, "one model file only"},
     };

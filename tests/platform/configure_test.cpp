@@ -2,6 +2,7 @@
 // what it refuses, and the headless run it sets up.
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -92,6 +93,7 @@ TEST_F(Configure, RefusesWhatCannotWork)
         {{"--headless", "--script", s, "--passes-per-second", "-3"}, "--passes-per-second needs"},
         {{"--headless", "--script", s, "--scale", "0"}, "--scale needs"},
         {{"--headless", "--script", s, "--threads", "0"}, "--threads needs"},
+        {{"--headless", "--script", s, "--threads", "1025"}, "from 1 (one thread) to 1024"},
         {{"--headless", "--script", s, "--threads=many"}, "--threads needs"},
         {{"--script", s, "--record", "/tmp/x"}, "cannot be combined"},
     };
@@ -101,6 +103,26 @@ TEST_F(Configure, RefusesWhatCannotWork)
         EXPECT_NE(said.find(c.says), std::string::npos) << said;
         EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
     }
+}
+
+// The program's own check of the words left sees them before anything is
+// opened: a word it refuses ends the start-up with no recording created.
+std::vector<std::string> checked;
+int refuseAll(int argc, char** argv)
+{
+    checked.assign(argv + 1, argv + argc);
+    return 0;
+}
+
+TEST_F(Configure, TheProgramsCheckComesBeforeAnythingIsOpened)
+{
+    std::string record = scriptFile("");
+    std::remove(record.c_str());
+    platform_set_argument_check(refuseAll);
+    EXPECT_FALSE(configure({"--record", record, "--bogus", "--threads", "2", "m.kmx"}));
+    platform_set_argument_check(nullptr);
+    EXPECT_EQ(checked, (std::vector<std::string>{"--bogus", "m.kmx"}));
+    EXPECT_NE(access(record.c_str(), F_OK), 0) << "the recording was created";
 }
 
 TEST_F(Configure, WithoutADisplayOrAScriptSaysHowToRunHeadless)

@@ -1,6 +1,7 @@
 // Screenshots, resource lookup and the glyph sets in data/.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/mousedrv.h"
 #include "platform_fixture.h"
 
@@ -162,6 +164,31 @@ TEST_F(Resource, WhatIsNotARegularFileIsPassedOver)
     for (const char* name : {"pipe.BMP", "here.rsc", "gone.txt", "./pipe.BMP"})
         EXPECT_EQ(platform_open_resource(name, "r"), nullptr) << name;
     alarm(0);
+}
+
+// A file to be written over: made when missing, emptied when it is a
+// regular file, and anything else refused at once and left as it was.
+TEST_F(Resource, OnlyARegularFileIsCreatedOrWrittenOver)
+{
+    ASSERT_EQ(system("mkdir sub && mkfifo pipe"), 0);
+    spit("old.txt", "a longer old text");
+    for (const char* name : {"new.txt", "old.txt"}) {
+        std::FILE* f = file_create_regular(name);
+        ASSERT_NE(f, nullptr) << name;
+        std::fputs("new", f);
+        std::fclose(f);
+        EXPECT_EQ(slurp(name), "new") << name;
+    }
+    alarm(20); // a hanging open ends the test instead of the suite's time
+    errno = 0;
+    EXPECT_EQ(file_create_regular("pipe"), nullptr);
+    EXPECT_EQ(errno, ENXIO); // no reader
+    alarm(0);
+    EXPECT_EQ(file_create_regular("sub"), nullptr);
+    EXPECT_EQ(errno, EISDIR);
+    EXPECT_EQ(file_create_regular("/dev/null"), nullptr);
+    EXPECT_EQ(file_create_regular("none/x.txt"), nullptr);
+    EXPECT_EQ(errno, ENOENT);
 }
 
 TEST_F(Resource, WritingAndPathsStayWhereTheyAreGiven)

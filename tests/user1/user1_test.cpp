@@ -435,15 +435,21 @@ TEST_F(MainWindow, TheStartFileNameIsItsFirstLine)
 }
 
 // A FIFO or a directory in the place of the start file is no start file:
-// the start neither waits for a writer nor reads a directory.
+// neither the start nor EXIT waits for the other end of a FIFO, and EXIT
+// leaves what is there as it was.
 TEST_F(MainWindow, AStartFileThatIsNoRegularFileIsPassedOver)
 {
     for (const char* make : {"mkfifo kinema.srt", "mkdir kinema.srt"}) {
         ASSERT_EQ(std::system(make), 0);
         alarm(20); // a hanging open ends the test instead of the suite's time
         open();
+        press(13);
         alarm(0);
         EXPECT_STREQ(user->getFname(), "*.*") << make;
+        struct stat st;
+        ASSERT_EQ(lstat("kinema.srt", &st), 0);
+        EXPECT_TRUE(S_ISFIFO(st.st_mode) || S_ISDIR(st.st_mode)) << make;
+        delete theEventGenerator.getNextGUIEvent();
         theApplication.removeClient(user);
         delete user;
         user = nullptr;
