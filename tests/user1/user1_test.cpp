@@ -259,16 +259,22 @@ TEST_F(MainWindow, SingleStepTakesOneStepPerPress)
     EXPECT_DOUBLE_EQ(m->time_counter, m->resetdt);
 }
 
-// Interval 0.1 and step 0.01: the drawing after the preparation step, then
-// after the 11th step (ten additions of 0.01 fall short of 0.1), 20, 30, 40.
-TEST_F(MainWindow, TheStrobeDrawsAtItsInstants)
+// One ball falling under gravity, by Euler's method with steps of 0.01 s.
+PhysicsModel* fallingBall(User1* user)
 {
-    open();
     PhysicsModel* m = user->getModel();
     addBall(m, "a", 0, 0);
     m->add_field(new Force("g", "mass", "0", "-9.81", "0"));
     m->integration_method = METHOD_EULER;
     m->resetdt = 0.01;
+    return m;
+}
+
+// Interval 0.1 and step 0.01: the drawing after the preparation step, then
+// after the 11th step (ten additions of 0.01 fall short of 0.1), 20, 30, 40.
+TEST_F(MainWindow, TheStrobeDrawsAtItsInstants)
+{
+    PhysicsModel* m = fallingBall(open());
     m->strobeflag = 1;
     m->strobeinterval = 0.1;
     press(0);
@@ -282,46 +288,38 @@ TEST_F(MainWindow, TheStrobeDrawsAtItsInstants)
     EXPECT_EQ(drawnAfter, (std::vector<int>{0, 11, 20, 30, 40}));
 }
 
-// The strobe switched on (as the engine dialog does) after the model has run
-// four seconds: it thins the drawing at once, one drawing per interval,
-// instead of drawing every step until its instants have caught up.
-TEST_F(MainWindow, TheStrobeSwitchedOnMidRunThinsAtOnce)
+// Strobe settings changed while the model runs (as the engine dialog changes
+// them) hold at once: switched on after four seconds it does not draw every
+// step until its instants have caught up, and an interval of 100 s mended to
+// 0.1 s does not wait the 100 s. Either way the next 100 steps of 0.01 s get
+// one drawing per 0.1 s.
+class StrobeChange : public MainWindow {
+protected:
+    long drawingsAfter(int flagBefore, double intervalBefore, int turnsBefore)
+    {
+        PhysicsModel* m = fallingBall(open());
+        m->strobeflag = flagBefore;
+        m->strobeinterval = intervalBefore;
+        press(0);
+        turn(turnsBefore);
+        m->strobeflag = 1;
+        m->strobeinterval = 0.1;
+        long before = user->getDrawings();
+        turn(100);
+        return user->getDrawings() - before;
+    }
+};
+
+TEST_F(StrobeChange, SwitchedOnAfterFourSecondsThinsAtOnce)
 {
-    open();
-    PhysicsModel* m = user->getModel();
-    addBall(m, "a", 0, 0);
-    m->add_field(new Force("g", "mass", "0", "-9.81", "0"));
-    m->integration_method = METHOD_EULER;
-    m->resetdt = 0.01;
-    m->strobeinterval = 0.1;
-    press(0);
-    turn(401);
-    m->strobeflag = 1;
-    long before = user->getDrawings();
-    turn(100);
-    long drawn = user->getDrawings() - before;
+    long drawn = drawingsAfter(0, 0.1, 401);
     EXPECT_GE(drawn, 9);
     EXPECT_LE(drawn, 11);
 }
 
-// An interval of 100 s mended to 0.1 s while running (as the engine dialog
-// applies it) draws within 0.1 s, not only after the 100 s have passed.
-TEST_F(MainWindow, AShorterStrobeIntervalTakesEffectAtOnce)
+TEST_F(StrobeChange, AnIntervalMendedFrom100sHoldsAtOnce)
 {
-    open();
-    PhysicsModel* m = user->getModel();
-    addBall(m, "a", 0, 0);
-    m->add_field(new Force("g", "mass", "0", "-9.81", "0"));
-    m->integration_method = METHOD_EULER;
-    m->resetdt = 0.01;
-    m->strobeflag = 1;
-    m->strobeinterval = 100;
-    press(0);
-    turn(21);
-    m->strobeinterval = 0.1;
-    long before = user->getDrawings();
-    turn(100);
-    long drawn = user->getDrawings() - before;
+    long drawn = drawingsAfter(1, 100, 21);
     EXPECT_GE(drawn, 9);
     EXPECT_LE(drawn, 11);
 }
