@@ -454,6 +454,11 @@ int User1::idleProcess()
         } else if (theModel->time_counter >= theModel->strobetime) {
             screenOutput();
             theModel->strobetime = theModel->strobetime + theModel->strobeinterval;
+            // Instants left behind while the strobe was off (or while steps
+            // were longer than the interval) are not made up for by drawing
+            // every step: the next one is an interval after this drawing.
+            if (theModel->strobetime < theModel->time_counter)
+                theModel->strobetime = theModel->time_counter + theModel->strobeinterval;
         }
     }
     return 0;

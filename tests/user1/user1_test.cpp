@@ -282,6 +282,28 @@ TEST_F(MainWindow, TheStrobeDrawsAtItsInstants)
     EXPECT_EQ(drawnAfter, (std::vector<int>{0, 11, 20, 30, 40}));
 }
 
+// The strobe switched on (as the engine dialog does) after the model has run
+// four seconds: it thins the drawing at once, one drawing per interval,
+// instead of drawing every step until its instants have caught up.
+TEST_F(MainWindow, TheStrobeSwitchedOnMidRunThinsAtOnce)
+{
+    open();
+    PhysicsModel* m = user->getModel();
+    addBall(m, "a", 0, 0);
+    m->add_field(new Force("g", "mass", "0", "-9.81", "0"));
+    m->integration_method = METHOD_EULER;
+    m->resetdt = 0.01;
+    m->strobeinterval = 0.1;
+    press(0);
+    turn(401);
+    m->strobeflag = 1;
+    long before = user->getDrawings();
+    turn(100);
+    long drawn = user->getDrawings() - before;
+    EXPECT_GE(drawn, 9);
+    EXPECT_LE(drawn, 11);
+}
+
 TEST_F(MainWindow, TheForceArrowShowsTheScaledNetForce)
 {
     open();
