@@ -74,6 +74,8 @@ int modelArgument(int argc, char** argv, const char** model)
     return 1;
 }
 
+// The model file the command line names, found by the check the platform
+// makes before it opens the window, the script or the recording.
 const char* model = nullptr;
 
 int checkArguments(int argc, char** argv)
