@@ -54,6 +54,12 @@ int modelArgument(int argc, char** argv, const char** model)
 {
     *model = nullptr;
     for (int k = 1; k < argc; ++k) {
+        if (std::strcmp(argv[k], "--batch") == 0) {
+            std::fputs("kinemax: --batch must be the first word: "
+                       "kinemax --batch MODEL --steps N [OPTION]...\n",
+                       stderr);
+            return 0;
+        }
         if (argv[k][0] == '-' && argv[k][1] != '\0') {
             std::fprintf(stderr, "kinemax: unknown option %s (kinemax --help lists them)\n",
                          argv[k]);
@@ -68,6 +74,8 @@ int modelArgument(int argc, char** argv, const char** model)
     return 1;
 }
 
+// The model file the command line names, found by the check the platform
+// makes before it opens the window, the script or the recording.
 const char* model = nullptr;
 
 int checkArguments(int argc, char** argv)

@@ -187,18 +187,42 @@ int finish(std::FILE* out, std::FILE* err, int status)
     return status;
 }
 
+// The words with every --option=VALUE of an option that takes a value made
+// two words, as the program's own options may be written.
+std::vector<std::string> batch_words(int argc, char** argv)
+{
+    std::vector<std::string> words;
+    for (int i = 0; i < argc; ++i) {
+        std::string word = argv[i];
+        std::size_t equals = word.find('=');
+        std::string name = word.substr(0, equals);
+        if (equals != std::string::npos &&
+            (name == "--steps" || name == "--every" || name == "--method" || name == "--dt" ||
+             name == "--threads")) {
+            words.push_back(name);
+            words.push_back(word.substr(equals + 1));
+        } else {
+            words.push_back(word);
+        }
+    }
+    return words;
+}
+
 } // namespace
 
 std::string parse_batch_options(int argc, char** argv, BatchOptions* options)
 {
-    for (int i = 0; i < argc; ++i) {
-        std::string word = argv[i];
-        bool has_value = i + 1 < argc;
+    std::vector<std::string> words = batch_words(argc, argv);
+    const int count = static_cast<int>(words.size());
+    for (int i = 0; i < count; ++i) {
+        const std::string& word = words[i];
+        bool has_value = i + 1 < count;
         if (word == "--particles") {
             options->particles = true;
         } else if (word == "--steps" || word == "--every") {
             long v;
-            if (!has_value || !whole_long(argv[++i], &v) || v < (word == "--steps" ? 0 : 1))
+            if (!has_value || !whole_long(words[++i].c_str(), &v) ||
+                v < (word == "--steps" ? 0 : 1))
                 return word + " needs a whole number" + (word == "--steps" ? "" : " above 0");
             (word == "--steps" ? options->steps : options->every) = v;
         } else if (word == "--method") {
@@ -206,22 +230,21 @@ std::string parse_batch_options(int argc, char** argv, BatchOptions* options)
                 return "--method needs euler, modified, rk4 or adaptive";
             options->method = 0;
             for (const MethodName& m : METHOD_NAMES)
-                if (std::strcmp(argv[i + 1], m.name) == 0)
+                if (words[i + 1] == m.name)
                     options->method = m.method;
             if (!options->method)
-                return std::string("no method ") + argv[i + 1] +
-                       " (euler, modified, rk4 or adaptive)";
+                return "no method " + words[i + 1] + " (euler, modified, rk4 or adaptive)";
             ++i;
         } else if (word == "--dt") {
             double v;
-            if (!has_value || !whole_double(argv[++i], &v))
+            if (!has_value || !whole_double(words[++i].c_str(), &v))
                 return "--dt needs a number";
             if (const char* wrong = check_numeric_settings(v, 1, 1, 1))
                 return std::string("--dt: ") + wrong;
             options->dt = v;
         } else if (word == "--threads") {
             long v;
-            if (!has_value || !whole_long(argv[++i], &v) || v < 1 || v > 1024)
+            if (!has_value || !whole_long(words[++i].c_str(), &v) || v < 1 || v > 1024)
                 return "--threads needs a whole number from 1 to 1024";
             options->threads = static_cast<int>(v);
         } else if (word.size() > 1 && word[0] == '-') {

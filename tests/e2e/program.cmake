@@ -139,4 +139,6 @@ add_test(NAME program_refuses_what_it_cannot_take
            test \"$err\" = 'kinemax: unknown option --bogus (kinemax --help lists them)' ||
              { echo \"$err\"; exit 1; }
            test -z \"$(ls -A $d)\" || { echo left: $(ls -A $d); exit 1; }
+           err=$($k --headless --script $s --threads 2 --batch m.kmx --steps 5 2>&1) && exit 1
+           grep -q -- '--batch must be the first word' <<<\"$err\" || { echo \"$err\"; exit 1; }
            exit 0")

@@ -311,6 +311,11 @@ TEST(Batch, Options)
          "--threads needs a whole number from 1 to 1024"},
         {{"m.kmx", "--steps", "5", "--threads"}, "--threads needs a whole number from 1 to 1024"},
         {{"m.kmx", "--steps", "5", "--fast"}, "unknown option --fast"},
+        {{"m.kmx", "--steps="}, "--steps needs a whole number"},
+        {{"m.kmx", "--steps=5", "--threads=0"}, "--threads needs a whole number from 1 to 1024"},
+        {{"m.kmx", "--steps=5", "--particles=yes"}, "unknown option --particles=yes"},
+        {{"m.kmx", "--steps=5", "--method=verlet"},
+         "no method verlet (euler, modified, rk4 or adaptive)"},
         {{"m.kmx", "n.kmx", "--steps", "5"}, "one model file only"},
     };
     for (const Case& c : cases) {
@@ -320,20 +325,26 @@ TEST(Batch, Options)
         BatchOptions o;
         EXPECT_EQ(parse_batch_options(static_cast<int>(argv.size()), argv.data(), &o), c.error);
     }
-    BatchOptions o;
-    std::vector<std::string> words = {"--steps",  "5",    "m.kmx", "--every",   "2", "--method",
-                                      "modified", "--dt", "0.5",   "--threads", "3"};
-    std::vector<char*> argv;
-    for (const std::string& w : words)
-        argv.push_back(const_cast<char*>(w.c_str()));
-    ASSERT_EQ(parse_batch_options(static_cast<int>(argv.size()), argv.data(), &o), "");
-    EXPECT_EQ(o.model, "m.kmx");
-    EXPECT_EQ(o.steps, 5);
-    EXPECT_EQ(o.every, 2);
-    EXPECT_EQ(o.method, METHOD_MODIFIED_EULER);
-    EXPECT_EQ(o.dt, 0.5);
-    EXPECT_EQ(o.threads, 3);
-    EXPECT_FALSE(o.particles);
+    // Each option with a value may also be written --option=VALUE, as the
+    // program's own options may.
+    for (std::vector<std::string> words :
+         {std::vector<std::string>{"--steps", "5", "m.kmx", "--every", "2", "--method", "modified",
+                                   "--dt", "0.5", "--threads", "3"},
+          std::vector<std::string>{"--steps=5", "m.kmx", "--every=2", "--method=modified",
+                                   "--dt=0.5", "--threads=3"}}) {
+        BatchOptions o;
+        std::vector<char*> argv;
+        for (const std::string& w : words)
+            argv.push_back(const_cast<char*>(w.c_str()));
+        ASSERT_EQ(parse_batch_options(static_cast<int>(argv.size()), argv.data(), &o), "");
+        EXPECT_EQ(o.model, "m.kmx");
+        EXPECT_EQ(o.steps, 5);
+        EXPECT_EQ(o.every, 2);
+        EXPECT_EQ(o.method, METHOD_MODIFIED_EULER);
+        EXPECT_EQ(o.dt, 0.5);
+        EXPECT_EQ(o.threads, 3);
+        EXPECT_FALSE(o.particles);
+    }
     // --dt and --method override the file's settings.
     BatchResult r = batch({example("projectile.kmx"), "--steps", "2", "--dt", "0.25"});
     std::string header;
