@@ -29,11 +29,15 @@ int refusedForReading(const struct stat& st)
 
 } // namespace
 
-std::FILE* file_open_regular(const char* path, const char* mode)
+namespace {
+
+// The stream of a descriptor opened with O_NONBLOCK, once it is known to be
+// a regular file: blocking again, emptied first when `empty` is set (only
+// after the check, so that nothing but a regular file is ever cut to
+// nothing). Null, with errno set and the descriptor closed, for anything
+// else.
+std::FILE* regular_stream(int fd, const char* mode, int empty)
 {
-    // O_NONBLOCK makes the open of a FIFO return at once instead of waiting
-    // for a writer; a regular file is read as usual once it is cleared.
-    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return nullptr;
     struct stat st;
@@ -42,7 +46,8 @@ std::FILE* file_open_regular(const char* path, const char* mode)
         err = errno;
     else if (!S_ISREG(st.st_mode))
         err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-    else if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+    else if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 ||
+             (empty && ftruncate(fd, 0) != 0))
         err = errno;
     if (err) {
         refuse(fd, err);
@@ -54,29 +59,19 @@ std::FILE* file_open_regular(const char* path, const char* mode)
     return f;
 }
 
-// Emptied only after the check, so that nothing but a regular file is ever
-// cut to nothing.
+} // namespace
+
+std::FILE* file_open_regular(const char* path, const char* mode)
+{
+    // O_NONBLOCK makes the open of a FIFO return at once instead of waiting
+    // for a writer; a regular file is read as usual once it is cleared.
+    return regular_stream(open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC), mode, 0);
+}
+
 std::FILE* file_create_regular(const char* path)
 {
-    int fd = open(path, O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return nullptr;
-    struct stat st;
-    int err = 0;
-    if (fstat(fd, &st) != 0)
-        err = errno;
-    else if (!S_ISREG(st.st_mode))
-        err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-    else if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 || ftruncate(fd, 0) != 0)
-        err = errno;
-    if (err) {
-        refuse(fd, err);
-        return nullptr;
-    }
-    std::FILE* f = fdopen(fd, "w");
-    if (!f)
-        refuse(fd, errno);
-    return f;
+    // Without O_NONBLOCK a FIFO with no reader would hold the open for ever.
+    return regular_stream(open(path, O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666), "w", 1);
 }
 
 int file_read_all(const char* path, std::string* text)
