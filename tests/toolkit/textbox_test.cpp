@@ -101,7 +101,7 @@ TEST_F(TextBoxTest, KeyTable)
         {"insert in the middle", "ac", 5, {R, 'b'}, "abc", 3, 0},
         // A tab reaches the field only while window switching is off; like
         // every control character it would sit unseen in a name.
-        {"tab and control characters are ignored", "a", 5, {TAB, 1, 27, 31, 127}, "a", 1, 0},
+        {"tab and control characters are ignored", "a", 5, {TAB, 2, 27, 31, 127}, "a", 1, 0},
         {"the first printable characters are kept", "", 5, {' ', '~'}, " ~", 3, 0},
         {"keys without a character are ignored",
          "ab",
