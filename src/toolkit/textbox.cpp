@@ -314,8 +314,8 @@ void textBox::cursorRight()
         cursorForward();
 }
 
-// Keys without a character (extended keys other than the four the field
-// knows) are ignored: inserting them as code 0 would cut the text short.
+// Keys without a character (the extended keys the field has no use for)
+// are ignored: inserting them as code 0 would cut the text short.
 // Control characters are ignored too: a tab that reaches the field while
 // window switching is off, or a control key, would otherwise sit invisibly
 // in a name, a formula or a file name.

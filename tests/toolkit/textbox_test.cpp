@@ -10,6 +10,8 @@
 
 #include "platform/console.h"
 #include "screen_util.h"
+#include "toolkit/winpan.h"
+#include "win_fixture.h"
 
 namespace {
 
@@ -524,6 +526,127 @@ TEST_F(TextBoxTest, ASelectionIsShownInverted)
     box.deactivate();
     box.paintAllArea();
     EXPECT_EQ(screenPixel(104, 104), 7) << "an inactive field shows no selection";
+}
+
+// Three fields in a window's panel, driven as the application loop drives
+// them: mouse changes and keys go to the window manager, and every event the
+// fields queue is delivered before the next input, so the keyboard travels
+// between the fields exactly as in the program.
+class FieldsInAWindow : public winfix::WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        theEventGenerator.setClock(fakeClock);
+        fakeNow = 12L * 360000;
+        GrphWin* win = open(Point(50, 40), 300, 200, 0);
+        winPanel* pan = new winPanel(win);
+        win->addView(pan);
+        const char* texts[] = {"alpha", "beta", "gamma"};
+        for (int i = 0; i < 3; i++) {
+            fields[i] = new textBox(pan, Point(10, 10 + 30 * i), 10);
+            fields[i]->setContent(texts[i]);
+            pan->addView(fields[i]);
+        }
+        fields[2]->setFocus(); // the last child takes the keys
+    }
+    void TearDown() override
+    {
+        theEventGenerator.setClock(gettime);
+        WindowTest::TearDown();
+    }
+    void pump()
+    {
+        while (!theEventGenerator.isGUIQueueEmpty()) {
+            Event* e = theEventGenerator.getNextGUIEvent();
+            theWinMgr.handleEvent(*e);
+            delete e;
+        }
+    }
+    void press(int v)
+    {
+        theWinMgr.handleEvent(key(v));
+        pump();
+    }
+    void typeText(const char* t)
+    {
+        for (; *t; t++)
+            press(*t);
+    }
+    // A click on character n (1-based) of field i, a hundredths later than
+    // the last one.
+    void clickOn(int i, int n, long later = 100)
+    {
+        fakeNow += later;
+        Point p(50 + 4 + 10 + 4 + (n - 1) * 8 + 2, 40 + 24 + 10 + 30 * i + 9);
+        mouse(p, CLICKED);
+        pump();
+        mouse(p, RELEASED);
+        pump();
+    }
+    std::vector<std::string> texts()
+    {
+        std::vector<std::string> out;
+        for (textBox* f : fields)
+            out.push_back(text(*f));
+        return out;
+    }
+    std::vector<int> focus()
+    {
+        std::vector<int> out;
+        for (textBox* f : fields)
+            out.push_back(f->hasFocus());
+        return out;
+    }
+
+    textBox* fields[3] = {};
+};
+
+// Home and End are the user's: they move the cursor in the field that has
+// the keyboard and hand nothing over.
+TEST_F(FieldsInAWindow, HomeAndEndMoveTheCursorAndKeepTheKeyboard)
+{
+    press(END);
+    typeText("s");
+    press(HOME);
+    typeText("(");
+    press(END);
+    typeText(")");
+    EXPECT_EQ(texts(), (std::vector<std::string>{"alpha", "beta", "(gammas)"}));
+    EXPECT_EQ(focus(), (std::vector<int>{0, 0, 1}));
+}
+
+TEST_F(FieldsInAWindow, AClickTakesTheKeyboardToTheClickedCharacter)
+{
+    clickOn(0, 3);
+    EXPECT_EQ(focus(), (std::vector<int>{1, 0, 0}));
+    typeText("Z");
+    press(DEL);
+    EXPECT_EQ(texts(), (std::vector<std::string>{"alZha", "beta", "gamma"}));
+    clickOn(1, 9); // past the end of beta
+    typeText("!");
+    EXPECT_EQ(texts(), (std::vector<std::string>{"alZha", "beta!", "gamma"}));
+    EXPECT_EQ(focus(), (std::vector<int>{0, 1, 0}));
+    // Enter hands the keyboard on as before: the clicks left the panel's
+    // children in the order gamma, alpha, beta; Enter puts beta in front,
+    // so the keys reach alpha, whose cursor stayed where it was.
+    press(13);
+    EXPECT_EQ(focus(), (std::vector<int>{1, 0, 0}));
+    typeText("+");
+    EXPECT_EQ(texts(), (std::vector<std::string>{"alZ+ha", "beta!", "gamma"}));
+}
+
+TEST_F(FieldsInAWindow, ADoubleClickSelectsAFieldForTypingOver)
+{
+    clickOn(1, 2);
+    clickOn(1, 2, 20);
+    EXPECT_TRUE(fields[1]->isSelected());
+    typeText("delta");
+    clickOn(0, 1, 200);
+    press(SELECT_ALL);
+    typeText("pi");
+    EXPECT_EQ(texts(), (std::vector<std::string>{"pi", "delta", "gamma"}));
+    EXPECT_EQ(focus(), (std::vector<int>{1, 0, 0}));
 }
 
 } // namespace
