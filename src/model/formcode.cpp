@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <tuple>
 
 #include "model/formtoken.h"
 #include "model/particle.h"
@@ -19,12 +21,22 @@
 // by zero; the divisions written before the raise keep their test, so a
 // division by zero met earlier is still reported first.
 //
-// The postfix list is then lowered to the accumulator machine: a number or a
-// variable that is the right operand of an operator becomes part of that
-// operator's instruction. Constants are folded only where the reader's
-// arithmetic gives the same bits at run time (a negated number, a function
-// or an operator applied to numbers, never a division by zero); no other
-// rewrite is made, so x^2 stays pow(x, 2).
+// The postfix lists of a program's formulas are then read into one graph of
+// values, in which the same operation on the same operands (the same leaves,
+// or the same values, in the same order) is one node: (x2-x1)^2 written in
+// all three formulas of a force is one node, and so is the ^1.5 of their
+// sums. The graph is lowered to the accumulator machine in the reader's
+// order; a node wanted again later is saved at its first place and read back
+// at the others. Reuse keeps the bits: the machine computes the same
+// operations in the same order, and the value of a pure operation on the same
+// inputs is the same. It keeps the errors too: the only error that depends on
+// values is a division by zero, which the first place of the division meets
+// before any place that reuses it. A number or a variable that is the right
+// operand of an operator becomes part of that operator's instruction.
+// Constants are folded only where the reader's arithmetic gives the same
+// bits at run time (a negated number, a function or an operator applied to
+// numbers, never a division by zero); no other rewrite is made, so x^2 stays
+// pow(x, 2), and a+b is never b+a.
 
 namespace {
 
@@ -36,7 +48,8 @@ namespace {
 //   LOAD_VV, LOAD_VK, LOAD_KV   the same at the start, with nothing to push.
 // A negated variable is a leaf of its own (LOAD_NV, PUSH_NV). The last four
 // take a sum or difference of two variables to a constant power, as in
-// (x2-x1)^2: push acc (or not), then acc = pow(v1 op v2, k).
+// (x2-x1)^2: push acc (or not), then acc = pow(v1 op v2, k). STORE saves acc
+// for later places; they read it back as a variable of the base BASE_TEMPS.
 //
 // One list gives both the enum and the machine's dispatch table (run), so
 // their orders cannot drift apart: OP(NAME, label) is one instruction,
@@ -46,6 +59,7 @@ namespace {
 #define KX_INSTRUCTIONS(OP, FORM)                                                                  \
     OP(END, end)                                                                                   \
     OP(RAISE, raise)                                                                               \
+    OP(STORE, store)                                                                               \
     OP(LOAD_K, load_k)                                                                             \
     OP(LOAD_V, load_v)                                                                             \
     OP(LOAD_NV, load_nv)                                                                           \
@@ -158,7 +172,8 @@ struct Item {
     double k;
     std::uint8_t base;
     std::uint32_t offset;
-    bool negated; // a variable whose value is negated
+    bool negated;     // a variable whose value is negated
+    bool accumulated; // a variable that changes between a field's components
 };
 
 // The reader's grammar, writing postfix items instead of computing. Each
@@ -189,7 +204,7 @@ public:
 private:
     bool raise(int error)
     {
-        items.push_back({ITEM_RAISE, error, 0, 0, 0, false});
+        items.push_back({ITEM_RAISE, error, 0, 0, 0, false, false});
         return false;
     }
 
@@ -288,7 +303,7 @@ private:
             if (!variable())
                 return false;
         } else if (token_type == NUMBER) {
-            items.push_back({ITEM_CONST, 0, decimal_value(token), 0, 0, false});
+            items.push_back({ITEM_CONST, 0, decimal_value(token), 0, 0, false, false});
         } else {
             return raise(ERROR_SYNTAX);
         }
@@ -305,7 +320,7 @@ private:
             items.pop_back();
             return;
         }
-        items.push_back({ITEM_BINARY, index, 0, 0, 0, false});
+        items.push_back({ITEM_BINARY, index, 0, 0, 0, false, false});
     }
 
     void unary(FormulaOp op)
@@ -319,13 +334,13 @@ private:
             items.back().negated = true;
             return;
         }
-        items.push_back({ITEM_UNARY, op, 0, 0, 0, false});
+        items.push_back({ITEM_UNARY, op, 0, 0, 0, false, false});
     }
 
-    void load(FormulaBase base, std::size_t offset)
+    void load(FormulaBase base, std::size_t offset, bool accumulated = false)
     {
         items.push_back({ITEM_VAR, 0, 0, static_cast<std::uint8_t>(base),
-                         static_cast<std::uint32_t>(offset), false});
+                         static_cast<std::uint32_t>(offset), false, accumulated});
     }
 
     // find_var, resolved once: the variable the word names in this context.
@@ -345,7 +360,8 @@ private:
             load(BASE_STEP, 0);
             break;
         case VAR_PARTICLE:
-            load(ref.which == 1 ? BASE_PARTICLE1 : BASE_PARTICLE2, ref.var->offset);
+            load(ref.which == 1 ? BASE_PARTICLE1 : BASE_PARTICLE2, ref.var->offset,
+                 ref.var->accumulated);
             break;
         case VAR_QUANTITY:
             load(ref.which == 1 ? BASE_QUANTITY1 : BASE_QUANTITY2, 0);
@@ -395,137 +411,289 @@ FormulaInstr make(FormulaOp op)
     return in;
 }
 
-FormulaInstr make_operand(FormulaOp op, const Item& leaf)
-{
-    FormulaInstr in = make(op);
-    in.base = leaf.base;
-    in.offset = leaf.offset;
-    if (leaf.kind == ITEM_CONST)
-        in.k = leaf.k;
-    return in;
-}
+// One value of the program's graph: a leaf (a number, a variable, a negated
+// variable) or an operator applied to earlier nodes.
+struct Node {
+    ItemKind kind;
+    int op; // as in Item
+    double k;
+    std::uint8_t base;
+    std::uint32_t offset;
+    bool negated;
+    int left = -1; // the operand of a unary node, the left of a binary one
+    int right = -1;
+    int wanted = 0;    // places that ask for its value
+    int temp = -1;     // its slot once saved
+    bool done = false; // computed (and saved, where wanted again)
+};
 
-// The accumulator form of the postfix list. `depth` counts the values the
-// program holds at each point (the accumulator and the stack).
-class Lowering {
-public:
-    explicit Lowering(const std::vector<Item>& list) : items(list) {}
-
-    void run(std::vector<FormulaInstr>& code, int& stack_depth)
+// The key under which equal computations meet: the kind, the operator, the
+// leaf's bits or the operand nodes, and for a variable that changes between
+// formulas the formula that reads it.
+struct NodeKey {
+    int kind, op;
+    std::uint64_t bits;
+    int base;
+    std::uint32_t offset;
+    bool negated;
+    int formula;
+    int left, right;
+    bool operator<(const NodeKey& o) const
     {
-        for (i = 0; i < items.size(); ++i) {
-            const Item& it = items[i];
-            if (it.kind == ITEM_CONST || it.kind == ITEM_VAR)
-                leaf(code, it);
-            else if (it.kind == ITEM_BINARY) {
-                code.push_back(make(static_cast<FormulaOp>(OP_ADD_S + it.op)));
-                --depth;
-            } else if (it.kind == ITEM_UNARY) {
-                code.push_back(make(static_cast<FormulaOp>(it.op)));
-            } else {
-                FormulaInstr in = make(OP_RAISE);
-                in.error = it.op;
-                code.push_back(in);
-                stack_depth = most > 0 ? most : 0;
-                return;
+        return std::tie(kind, op, bits, base, offset, negated, formula, left, right) <
+               std::tie(o.kind, o.op, o.bits, o.base, o.offset, o.negated, o.formula, o.left,
+                        o.right);
+    }
+};
+
+// What one formula leaves: the values it computes in order (one, or after
+// an error of the text those pending when the reader stopped) and that
+// error, or FORMULA_OK.
+struct FormulaRoots {
+    std::vector<int> roots;
+    int error = FORMULA_OK;
+};
+
+// The graph of values of a program's formulas.
+class ValueGraph {
+public:
+    std::vector<Node> nodes;
+
+    FormulaRoots add_formula(const std::vector<Item>& items, int formula)
+    {
+        FormulaRoots out;
+        std::vector<int>& stack = out.roots;
+        for (const Item& it : items) {
+            if (it.kind == ITEM_RAISE) {
+                out.error = it.op;
+                break;
             }
+            Node n;
+            n.kind = it.kind;
+            n.op = it.op;
+            n.k = it.kind == ITEM_CONST ? it.k : 0;
+            n.base = it.base;
+            n.offset = it.offset;
+            n.negated = it.negated;
+            if (it.kind == ITEM_BINARY) {
+                n.right = stack.back();
+                stack.pop_back();
+                n.left = stack.back();
+                stack.pop_back();
+            } else if (it.kind == ITEM_UNARY) {
+                n.left = stack.back();
+                stack.pop_back();
+            }
+            stack.push_back(intern(n, it.accumulated ? formula : -1));
         }
-        code.push_back(make(OP_END));
-        stack_depth = most > 0 ? most : 0;
+        // A formula that raises computes its pending values only for the
+        // divisions among them (drop_dead_arithmetic has emptied the others).
+        for (int r : stack)
+            ++nodes[static_cast<std::size_t>(r)].wanted;
+        return out;
     }
 
 private:
-    bool next_is_binary(std::size_t at) const
+    int intern(const Node& n, int formula)
     {
-        return at < items.size() && items[at].kind == ITEM_BINARY;
+        NodeKey key;
+        key.kind = n.kind;
+        key.op = n.op;
+        std::memcpy(&key.bits, &n.k, sizeof key.bits);
+        key.base = n.base;
+        key.offset = n.offset;
+        key.negated = n.negated;
+        key.formula = formula;
+        key.left = n.left;
+        key.right = n.right;
+        auto found = index.find(key);
+        if (found != index.end())
+            return found->second;
+        int id = static_cast<int>(nodes.size());
+        nodes.push_back(n);
+        if (n.left >= 0)
+            ++nodes[static_cast<std::size_t>(n.left)].wanted;
+        if (n.right >= 0)
+            ++nodes[static_cast<std::size_t>(n.right)].wanted;
+        index.emplace(key, id);
+        return id;
     }
 
-    bool plain_leaf(std::size_t at) const
-    {
-        return at < items.size() && (items[at].kind == ITEM_CONST || items[at].kind == ITEM_VAR) &&
-               !items[at].negated;
-    }
+    std::map<NodeKey, int> index;
+};
 
-    // A leaf that is the right operand of the next operator joins it; two
-    // leaves followed by their operator become one instruction; any other
-    // leaf is loaded, pushing what the accumulator held.
-    void leaf(std::vector<FormulaInstr>& code, const Item& it)
+// The accumulator form of the graph, formula after formula, in the reader's
+// order. `live` says that the accumulator holds a value still pending, which
+// the first load pushes.
+class Generator {
+public:
+    Generator(std::vector<Node>& graph, std::vector<FormulaInstr>& out) : nodes(graph), code(out) {}
+
+    void formula(const FormulaRoots& f)
     {
-        bool is_var = it.kind == ITEM_VAR;
-        if (!it.negated && depth > 0 && next_is_binary(i + 1)) {
-            int first = is_var ? OP_ADD_V : OP_ADD_K;
-            code.push_back(make_operand(static_cast<FormulaOp>(first + items[i + 1].op), it));
-            ++i;
+        depth = 0;
+        for (int r : f.roots)
+            value(r, false);
+        if (f.error == FORMULA_OK) {
+            code.push_back(make(OP_END));
             return;
         }
-        if (plain_leaf(i) && plain_leaf(i + 1) && next_is_binary(i + 2) &&
-            (is_var || items[i + 1].kind == ITEM_VAR)) {
-            pair_of_leaves(code, it, items[i + 1], items[i + 2].op);
-            i += 2;
-            raise_to_constant(code);
-            grow();
-            return;
-        }
-        FormulaOp op;
-        if (depth > 0)
-            op = !is_var ? OP_PUSH_K : it.negated ? OP_PUSH_NV : OP_PUSH_V;
-        else
-            op = !is_var ? OP_LOAD_K : it.negated ? OP_LOAD_NV : OP_LOAD_V;
-        code.push_back(make_operand(op, it));
-        grow();
-    }
-
-    // A sum or difference of two variables just written, followed by ^ and a
-    // number, becomes one instruction.
-    void raise_to_constant(std::vector<FormulaInstr>& code)
-    {
-        FormulaInstr& in = code.back();
-        int vv = depth > 0 ? OP_PUSH_ADD_VV : OP_LOAD_ADD_VV;
-        if (in.op != vv && in.op != vv + 1)
-            return;
-        if (!plain_leaf(i + 1) || items[i + 1].kind != ITEM_CONST || !next_is_binary(i + 2) ||
-            items[i + 2].op != 4)
-            return;
-        int fused = depth > 0 ? OP_PUSH_ADD_VV_POW : OP_LOAD_ADD_VV_POW;
-        in.op = static_cast<std::uint8_t>(fused + (in.op - vv));
-        in.k = items[i + 1].k;
-        i += 2;
-    }
-
-    // a op b for two leaves, at least one of them a variable.
-    void pair_of_leaves(std::vector<FormulaInstr>& code, const Item& a, const Item& b, int index)
-    {
-        int form;
-        FormulaInstr in;
-        if (a.kind == ITEM_VAR && b.kind == ITEM_VAR) {
-            form = depth > 0 ? OP_PUSH_ADD_VV : OP_LOAD_ADD_VV;
-            in = make_operand(OP_END, a);
-            in.base2 = b.base;
-            in.offset2 = b.offset;
-        } else if (a.kind == ITEM_VAR) {
-            form = depth > 0 ? OP_PUSH_ADD_VK : OP_LOAD_ADD_VK;
-            in = make_operand(OP_END, a);
-            in.k = b.k;
-        } else {
-            form = depth > 0 ? OP_PUSH_ADD_KV : OP_LOAD_ADD_KV;
-            in = make_operand(OP_END, b);
-            in.k = a.k;
-        }
-        in.op = static_cast<std::uint8_t>(form + index);
+        FormulaInstr in = make(OP_RAISE);
+        in.error = f.error;
         code.push_back(in);
     }
 
-    void grow()
+    int most = 0;  // the deepest stack
+    int temps = 0; // slots used
+
+private:
+    Node& node(int n) { return nodes[static_cast<std::size_t>(n)]; }
+
+    // A value read straight from storage: a number, a variable, or a node
+    // saved at an earlier place.
+    bool leaf(int n) { return node(n).kind == ITEM_CONST || node(n).kind == ITEM_VAR || saved(n); }
+    bool plain_leaf(int n) { return leaf(n) && !(node(n).kind == ITEM_VAR && node(n).negated); }
+    bool saved(int n) { return node(n).done && node(n).temp >= 0; }
+    bool is_var(int n) { return node(n).kind == ITEM_VAR || saved(n); }
+
+    FormulaInstr operand(FormulaOp op, int n)
     {
-        ++depth;
-        if (depth - 1 > most)
-            most = depth - 1;
+        FormulaInstr in = make(op);
+        const Node& d = node(n);
+        if (saved(n)) {
+            in.base = BASE_TEMPS;
+            in.offset = static_cast<std::uint32_t>(d.temp * sizeof(double));
+        } else if (d.kind == ITEM_VAR) {
+            in.base = d.base;
+            in.offset = d.offset;
+        } else {
+            in.k = d.k;
+        }
+        return in;
     }
 
-    const std::vector<Item>& items;
-    std::size_t i = 0;
-    int depth = 0;
-    int most = 0;
+    void push_if(bool live)
+    {
+        if (live && ++depth > most)
+            most = depth;
+    }
+
+    // A node asked for again later, whose recomputation costs more than
+    // reading it back: anything but a sum, difference or product of leaves.
+    bool worth_saving(int n)
+    {
+        const Node& d = node(n);
+        if (d.wanted < 2 || d.kind == ITEM_CONST || d.kind == ITEM_VAR)
+            return false;
+        return !(d.kind == ITEM_BINARY && d.op <= 2 && leaf(d.left) && leaf(d.right));
+    }
+
+    void value(int n, bool live)
+    {
+        if (leaf(n)) {
+            load_leaf(n, live);
+            return;
+        }
+        Node& d = node(n);
+        if (d.kind == ITEM_UNARY) {
+            value(d.left, live);
+            code.push_back(make(static_cast<FormulaOp>(d.op)));
+        } else {
+            binary(n, live);
+        }
+        if (worth_saving(n)) {
+            Node& s = node(n);
+            s.temp = temps++;
+            FormulaInstr in = make(OP_STORE);
+            in.offset = static_cast<std::uint32_t>(s.temp * sizeof(double));
+            code.push_back(in);
+        }
+        node(n).done = true;
+    }
+
+    void load_leaf(int n, bool live)
+    {
+        const Node& d = node(n);
+        bool negated = d.kind == ITEM_VAR && d.negated && !saved(n);
+        FormulaOp op;
+        if (live)
+            op = !is_var(n) ? OP_PUSH_K : negated ? OP_PUSH_NV : OP_PUSH_V;
+        else
+            op = !is_var(n) ? OP_LOAD_K : negated ? OP_LOAD_NV : OP_LOAD_V;
+        code.push_back(operand(op, n));
+        push_if(live);
+    }
+
+    void binary(int n, bool live)
+    {
+        const Node d = node(n);
+        if (plain_leaf(d.left) && plain_leaf(d.right) && (is_var(d.left) || is_var(d.right))) {
+            pair_of_leaves(d.left, d.right, d.op, live);
+            return;
+        }
+        if (d.op == 4 && fused_power(d, live))
+            return;
+        if (plain_leaf(d.right)) {
+            value(d.left, live);
+            int first = is_var(d.right) ? OP_ADD_V : OP_ADD_K;
+            code.push_back(operand(static_cast<FormulaOp>(first + d.op), d.right));
+            return;
+        }
+        value(d.left, live);
+        value(d.right, true);
+        code.push_back(make(static_cast<FormulaOp>(OP_ADD_S + d.op)));
+        --depth;
+    }
+
+    // pow(v1 + v2, k) or pow(v1 - v2, k) of two variables and a number, as
+    // in (x2-x1)^2, is one instruction.
+    bool fused_power(const Node& d, bool live)
+    {
+        int base = d.left;
+        if (node(d.right).kind != ITEM_CONST || leaf(base) || node(base).kind != ITEM_BINARY ||
+            node(base).op > 1)
+            return false;
+        const Node& b = node(base);
+        if (!plain_leaf(b.left) || !plain_leaf(b.right) || !is_var(b.left) || !is_var(b.right) ||
+            worth_saving(base))
+            return false;
+        pair_of_leaves(b.left, b.right, b.op, live);
+        FormulaInstr& in = code.back();
+        int vv = live ? OP_PUSH_ADD_VV : OP_LOAD_ADD_VV;
+        int fused = live ? OP_PUSH_ADD_VV_POW : OP_LOAD_ADD_VV_POW;
+        in.op = static_cast<std::uint8_t>(fused + (in.op - vv));
+        in.k = node(d.right).k;
+        return true;
+    }
+
+    // a op b for two leaves, at least one of them a variable.
+    void pair_of_leaves(int a, int b, int index, bool live)
+    {
+        int form;
+        FormulaInstr in;
+        if (is_var(a) && is_var(b)) {
+            form = live ? OP_PUSH_ADD_VV : OP_LOAD_ADD_VV;
+            in = operand(OP_END, a);
+            FormulaInstr second = operand(OP_END, b);
+            in.base2 = second.base;
+            in.offset2 = second.offset;
+        } else if (is_var(a)) {
+            form = live ? OP_PUSH_ADD_VK : OP_LOAD_ADD_VK;
+            in = operand(OP_END, a);
+            in.k = node(b).k;
+        } else {
+            form = live ? OP_PUSH_ADD_KV : OP_LOAD_ADD_KV;
+            in = operand(OP_END, b);
+            in.k = node(a).k;
+        }
+        in.op = static_cast<std::uint8_t>(form + index);
+        code.push_back(in);
+        push_if(live);
+    }
+
+    std::vector<Node>& nodes;
+    std::vector<FormulaInstr>& code;
+    int depth = 0; // values on the stack
 };
 
 inline double var(const FormulaFrame& frame, std::uint8_t base, std::uint32_t offset)
@@ -570,9 +738,12 @@ inline double var(const FormulaFrame& frame, std::uint8_t base, std::uint32_t of
 #define KX_NONE ((void)0)
 
 // The instructions that FormulaCode::evaluate computes on their own when a
-// program holds nothing else.
-bool is_single(int op)
+// formula holds nothing else (and reads no saved value).
+bool is_single(const FormulaInstr& in)
 {
+    if (in.base == BASE_TEMPS || in.base2 == BASE_TEMPS)
+        return false;
+    int op = in.op;
     if (op == OP_LOAD_K || op == OP_LOAD_V || op == OP_LOAD_NV)
         return true;
     for (int form : {OP_LOAD_ADD_VV, OP_LOAD_ADD_VK, OP_LOAD_ADD_KV})
@@ -583,31 +754,50 @@ bool is_single(int op)
 
 } // namespace
 
-FormulaCode::FormulaCode() : stack_depth(0), stack(1, 0.0), single(false)
+FormulaCode::FormulaCode() : formula_count(1), stack_depth(0), temp_count(0), work(1, 0.0)
 {
     code.push_back(make(OP_END));
+    start[0] = 0;
+    single[0] = false;
 }
 
 void FormulaCode::compile(const char* text, const FormulaContext& context)
 {
-    Compiler compiler(text, context);
-    compiler.get_exp();
-    drop_dead_arithmetic(compiler.items);
-    word = compiler.word;
-    code.clear();
-    stack_depth = 0;
-    Lowering(compiler.items).run(code, stack_depth);
-    stack.assign(static_cast<std::size_t>(stack_depth) + 1, 0.0);
-    single = code.size() == 2 && is_single(code[0].op);
+    compile(&text, 1, context);
 }
 
-// A program of one plain instruction (a number, a variable, a sum,
+void FormulaCode::compile(const char* const* texts, int count, const FormulaContext& context)
+{
+    ValueGraph graph;
+    std::vector<FormulaRoots> roots;
+    formula_count = count < 1 ? 1 : count > MAX_FORMULAS ? MAX_FORMULAS : count;
+    for (int i = 0; i < formula_count; ++i) {
+        Compiler compiler(i < count ? texts[i] : nullptr, context);
+        compiler.get_exp();
+        drop_dead_arithmetic(compiler.items);
+        words[i] = compiler.word;
+        roots.push_back(graph.add_formula(compiler.items, i));
+    }
+    code.clear();
+    Generator generator(graph.nodes, code);
+    for (int i = 0; i < formula_count; ++i) {
+        start[i] = code.size();
+        generator.formula(roots[static_cast<std::size_t>(i)]);
+        single[i] = code.size() - start[i] == 2 && is_single(code[start[i]]);
+    }
+    stack_depth = generator.most;
+    temp_count = generator.temps;
+    work.assign(work_size(), 0.0);
+}
+
+// A formula of one plain instruction (a number, a variable, a sum,
 // difference or product of two leaves: "0", "-9.81*mass") is computed
 // without setting up the machine; anything else goes on to the machine.
-int FormulaCode::evaluate(const FormulaFrame& frame, double* result, double* machine_stack) const
+int FormulaCode::evaluate(int which, const FormulaFrame& frame, double* result,
+                          double* work_space) const
 {
-    if (single) {
-        const FormulaInstr& in = code[0];
+    const FormulaInstr& in = code[start[which]];
+    if (single[which]) {
         if (in.op == OP_LOAD_K) {
             *result = in.k;
             return FORMULA_OK;
@@ -649,10 +839,12 @@ int FormulaCode::evaluate(const FormulaFrame& frame, double* result, double* mac
             return FORMULA_OK;
         }
     }
-    return run(frame, result, machine_stack);
+    return run(&in, frame, result, work_space);
 }
 
-int FormulaCode::run(const FormulaFrame& frame, double* result, double* machine_stack) const
+// The work space holds the saved values first, then the stack.
+int FormulaCode::run(const FormulaInstr* ip, const FormulaFrame& given, double* result,
+                     double* work_space) const
 {
 #define KX_LABEL_OP(name, label) &&label,
 #define KX_LABEL_FORM(pre, suf, label)                                                             \
@@ -661,15 +853,20 @@ int FormulaCode::run(const FormulaFrame& frame, double* result, double* machine_
 #undef KX_LABEL_OP
 #undef KX_LABEL_FORM
     static_assert(sizeof labels / sizeof *labels == OP_COUNT, "one label per instruction");
-    const FormulaInstr* ip = code.data();
+    FormulaFrame frame = given;
+    frame.base[BASE_TEMPS] = reinterpret_cast<const char*>(work_space);
+    char* const temps = reinterpret_cast<char*>(work_space);
     double acc = 0;
-    double* sp = machine_stack;
+    double* sp = work_space + temp_count;
     goto* labels[ip->op];
 end:
     *result = acc;
     return FORMULA_OK;
 raise:
     return ip->error;
+store:
+    *reinterpret_cast<double*>(temps + ip->offset) = acc;
+    KX_NEXT;
 load_k:
     acc = KX_K;
     KX_NEXT;

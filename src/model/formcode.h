@@ -1,7 +1,9 @@
-// FormulaCode: one formula text compiled once for one evaluation context into
-// a flat program for a small accumulator machine, so that evaluating it reads
-// no text and compares no names. Its results, its errors and the moment each
-// error is raised are exactly those of the model's reference reader.
+// FormulaCode: one formula text, or the three formulas of one force or field,
+// compiled once for one evaluation context into a flat program for a small
+// accumulator machine, so that evaluating it reads no text and compares no
+// names, and a subexpression met more than once is computed once. Its
+// results, its errors and the moment each error is raised are exactly those
+// of the model's reference reader.
 #pragma once
 
 #include <cstdint>
@@ -53,6 +55,7 @@ enum FormulaBase {
     BASE_PARTICLE2, // particle 2 of a pair
     BASE_QUANTITY1, // the matching quantity's value of particle 1
     BASE_QUANTITY2, // the matching quantity's value of particle 2
+    BASE_TEMPS,     // the program's saved subexpressions (set by evaluate)
     FORMULA_BASES
 };
 
@@ -95,33 +98,60 @@ public:
     // point where the reader would meet it.
     void compile(const char* text, const FormulaContext& context);
 
-    // Runs the program on `frame`. Returns FORMULA_OK with the value in
-    // *result, or the number of the error the reader would have reported.
+    // Compiles `count` formulas (at most MAX_FORMULAS) that are evaluated one
+    // after another, in order, for the same inputs: the x, y and z of a force
+    // or a field. A subexpression that the reader would compute again, with
+    // the same operations on the same operands in the same order, is
+    // computed at its first place and reused after it, so the bits are the
+    // reader's. The accelerations a field reads change between its
+    // components (each is added before the next is evaluated), so what reads
+    // them is shared only within one formula.
+    void compile(const char* const* texts, int count, const FormulaContext& context);
+
+    // Runs the (first) program on `frame`. Returns FORMULA_OK with the value
+    // in *result, or the number of the error the reader would have reported.
     int evaluate(const FormulaFrame& frame, double* result) const
     {
-        return evaluate(frame, result, stack.data());
+        return evaluate(0, frame, result, work.data());
     }
-    // The same on a stack of at least depth() + 1 values of the caller's:
-    // threads that evaluate side by side each bring their own.
-    int evaluate(const FormulaFrame& frame, double* result, double* machine_stack) const;
+    // Formula `which` on the caller's work space of at least work_size()
+    // values: threads that evaluate side by side each bring their own. The
+    // formulas of one evaluation must run in order, 0 first, on the same
+    // work space, each only after the one before it met no error; the work
+    // space carries what they share.
+    int evaluate(int which, const FormulaFrame& frame, double* result, double* work_space) const;
+    // The same on the program's own work space, for the model's thread.
+    int evaluate(int which, const FormulaFrame& frame, double* result) const
+    {
+        return evaluate(which, frame, result, work.data());
+    }
 
     // The word the reader held when it raised the error (the unknown name
-    // of an unknown-variable error; empty otherwise).
-    const char* error_word() const { return word.c_str(); }
+    // of an unknown-variable error; empty otherwise) in formula `which`.
+    const char* error_word(int which = 0) const { return words[which].c_str(); }
 
-    // The program length and stack depth, for tests and the benchmark.
+    // The program length, stack depth and values shared between places, for
+    // tests and the benchmark; the work space evaluate needs.
     std::size_t size() const { return code.size(); }
     int depth() const { return stack_depth; }
+    int saved() const { return temp_count; }
+    std::size_t work_size() const { return static_cast<std::size_t>(temp_count + stack_depth + 1); }
+
+    static const int MAX_FORMULAS = 3;
 
 private:
-    int run(const FormulaFrame& frame, double* result, double* machine_stack) const;
+    int run(const FormulaInstr* ip, const FormulaFrame& frame, double* result,
+            double* work_space) const;
 
-    std::vector<FormulaInstr> code; // ends with an end or a raise
-    int stack_depth;                // the most pending left operands
-    // The machine's stack for evaluations on the model's own thread.
-    // Evaluation never nests (no formula evaluates another), so one stack
-    // per program serves there.
-    mutable std::vector<double> stack;
-    bool single; // one instruction that evaluate computes directly
-    std::string word;
+    std::vector<FormulaInstr> code;  // formula after formula, each ending with an end or a raise
+    std::size_t start[MAX_FORMULAS]; // where each formula's program starts
+    bool single[MAX_FORMULAS];       // one instruction that evaluate computes directly
+    int formula_count;
+    int stack_depth; // the most pending left operands
+    int temp_count;  // the values saved for later places
+    // The work space for evaluations on the model's own thread: the saved
+    // values, then the machine's stack. Evaluation never nests (no formula
+    // evaluates another), so one per program serves there.
+    mutable std::vector<double> work;
+    std::string words[MAX_FORMULAS];
 };

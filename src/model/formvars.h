@@ -41,6 +41,10 @@ struct FormulaVariable {
     std::size_t offset;      // VAR_PARTICLE: its byte offset, for compiled forms
     bool single;             // named in a field or graph formula
     PairNaming pair;         // named in a force formula
+    // Gathered while a scan runs: a field's component is added to it before
+    // the field's next component is evaluated, so two components read it
+    // with different values.
+    bool accumulated;
 };
 
 // The storage a compiled formula reads (formcode.h) for one evaluation: the

@@ -218,15 +218,14 @@ void PairScan::evaluate(const MatchTable& match_table, Force* forces, const doub
     const std::vector<MatchTable::PairMatch>& pairs = match_table.pairs;
     table = &match_table;
     irregular.store(false, std::memory_order_relaxed);
-    int depth = 0;
+    std::size_t work = 1;
     for (Force* f = forces; f; f = f->next_force)
-        for (int axis = 0; axis < 3; ++axis)
-            depth = std::max(depth, f->code(axis, 1).depth());
+        work = std::max(work, f->code(1).work_size());
     WorkerPool& workers = pool();
     int threads = workers.threads();
     stacks.resize(static_cast<std::size_t>(threads));
     for (std::vector<double>& s : stacks)
-        s.resize(static_cast<std::size_t>(depth) + 1);
+        s.resize(work);
     results.resize(pairs.size());
     matches = &pairs;
     timetemp = time;
@@ -265,9 +264,10 @@ void PairScan::evaluate_match(std::size_t k, double* stack)
         return;
     }
     FormulaFrame frame = formula_frame(timetemp, dt, m.p1, m.p2, m.q1, m.q2);
+    const FormulaCode& code = m.force->code(1);
     for (int i = 0; i < 3; ++i) {
         double v;
-        int error = m.force->code(i, 1).evaluate(frame, &v, stack);
+        int error = code.evaluate(i, frame, &v, stack);
         if (error != FORMULA_OK) {
             r.error = error;
             r.error_axis = i;

@@ -108,5 +108,5 @@ private:
     const double* timetemp = nullptr;
     const double* dt = nullptr;
     std::size_t chunk_size = 1;
-    std::vector<std::vector<double>> stacks; // one formula stack per thread
+    std::vector<std::vector<double>> stacks; // one formula work space per thread
 };

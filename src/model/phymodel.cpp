@@ -331,7 +331,7 @@ int PhysicsModel::evaluate_graph_y(Particle* p, Graph* g, double* result)
     p1 = p;
     q1 = nullptr;
     f = nullptr;
-    return run_code(g->code_y(), make_frame(p, nullptr, nullptr, nullptr), result);
+    return run_code(g->code_y(), 0, make_frame(p, nullptr, nullptr, nullptr), result);
 }
 
 int PhysicsModel::evaluate_graph_x(Particle* p, Graph* g, double* result)
@@ -343,7 +343,7 @@ int PhysicsModel::evaluate_graph_x(Particle* p, Graph* g, double* result)
     p1 = p;
     q1 = nullptr;
     f = nullptr;
-    return run_code(g->code_x(), make_frame(p, nullptr, nullptr, nullptr), result);
+    return run_code(g->code_x(), 0, make_frame(p, nullptr, nullptr, nullptr), result);
 }
 
 // The storage the compiled forms read for this context.
@@ -354,20 +354,21 @@ FormulaFrame PhysicsModel::make_frame(Particle* a, Particle* b, Quantity* qa, Qu
 
 // Runs a compiled form. Its error is reported exactly as the reader would
 // report it, with the word the reader would hold.
-int PhysicsModel::run_code(const FormulaCode& code, const FormulaFrame& frame, double* result)
+int PhysicsModel::run_code(const FormulaCode& code, int which, const FormulaFrame& frame,
+                           double* result)
 {
     eval_error = 0;
-    int error = code.evaluate(frame, result);
+    int error = code.evaluate(which, frame, result);
     if (error == FORMULA_OK)
         return 1;
-    report_code_error(code, error);
+    report_code_error(code, which, error);
     return 0;
 }
 
 // A compiled form's error, with the word the reader would hold.
-void PhysicsModel::report_code_error(const FormulaCode& code, int error)
+void PhysicsModel::report_code_error(const FormulaCode& code, int which, int error)
 {
-    std::snprintf(token, sizeof token, "%s", code.error_word());
+    std::snprintf(token, sizeof token, "%s", code.error_word(which));
     serror(error);
 }
 
@@ -716,7 +717,7 @@ int PhysicsModel::scan_pairs_parallel()
                 q1 = m.q1;
                 q2 = m.q2;
                 f = m.force;
-                report_code_error(m.force->code(i, 1), r.error);
+                report_code_error(m.force->code(1), i, r.error);
                 return 0;
             }
             *A2[i] = formula_add(r.gain2[i], *A2[i]);
@@ -764,7 +765,7 @@ int PhysicsModel::calculate_force2()
     bool compiled = !reference_reader && q1 && q2;
     for (int i = 0; i < 3; ++i) {
         double r;
-        if (!(compiled ? run_code(f->code(i, 1), frame, &r) : pair_component(i, &r)))
+        if (!(compiled ? run_code(f->code(1), i, frame, &r) : pair_component(i, &r)))
             return 0;
         *A2[i] = formula_add(r / p2->m, *A2[i]);
         *A1[i] = *A1[i] - r / p1->m;
@@ -781,7 +782,7 @@ int PhysicsModel::field_component(int axis, const FormulaFrame& frame, double* r
         const char* forms[3] = {f->get_x_form(), f->get_y_form(), f->get_z_form()};
         return evaluate(forms[axis], result);
     }
-    return run_code(f->code(axis, 0), frame, result);
+    return run_code(f->code(0), axis, frame, result);
 }
 
 // One component of the force `f` read by the reference reader.

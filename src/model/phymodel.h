@@ -296,10 +296,10 @@ private:
     int scan_pairs();
     int scan_matches();
     int scan_pairs_parallel();
-    void report_code_error(const FormulaCode& code, int error);
+    void report_code_error(const FormulaCode& code, int which, int error);
     int field_component(int axis, const FormulaFrame& frame, double* result);
     int pair_component(int axis, double* result);
-    int run_code(const FormulaCode& code, const FormulaFrame& frame, double* result);
+    int run_code(const FormulaCode& code, int which, const FormulaFrame& frame, double* result);
     FormulaFrame make_frame(Particle* a, Particle* b, Quantity* qa, Quantity* qb);
     int runge_kutta_stages();
     int adaptive_prepare();
