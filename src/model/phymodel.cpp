@@ -669,20 +669,21 @@ int PhysicsModel::scan_matches()
         if (!calculate_force1())
             return 0;
     }
-    if (PairScan::wanted(matches.pairs.size())) {
+    if (matches.regular() && PairScan::wanted(matches.pair_count())) {
         if (!scan_pairs_parallel())
             return 0;
     } else {
-        PairScan::SerialClock clock(matches.pairs.size());
-        for (const MatchTable::PairMatch& m : matches.pairs) {
+        PairScan::SerialClock clock(matches.pair_count());
+        bool ok = matches.for_each_pair([this](const MatchTable::PairMatch& m) {
             p1 = m.p1;
             p2 = m.p2;
             q1 = m.q1;
             q2 = m.q2;
             f = m.force;
-            if (!calculate_force2())
-                return 0;
-        }
+            return calculate_force2() != 0;
+        });
+        if (!ok)
+            return 0;
         clock.done();
     }
     p1 = p2 = nullptr;
@@ -691,19 +692,32 @@ int PhysicsModel::scan_matches()
     return 1;
 }
 
-// The pair matches evaluated on the engine's threads, then added up here in
-// match order exactly as calculate_force2 adds them: the same sums, the same
-// "zero mass " for each skipped pair, and at the first error the components
-// before it applied, the context on the failing match and the same report.
+// The pair matches evaluated on the engine's threads a window at a time,
+// then added up in match order exactly as calculate_force2 adds them: the
+// same sums, the same "zero mass " for each skipped pair, and at the first
+// error the components before it applied, the context on the failing match
+// and the same report.
 int PhysicsModel::scan_pairs_parallel()
 {
-    pair_scan.evaluate(matches, headForce, &timetemp, &dt);
+    std::size_t total = matches.pair_count();
     force_flag = 1;
-    if (pair_scan.add_up())
-        return 1;
-    for (std::size_t k = 0; k < matches.pairs.size(); ++k) {
-        const MatchTable::PairMatch& m = matches.pairs[k];
-        const PairResult& r = pair_scan.results[k];
+    std::size_t window = PairScan::window();
+    for (std::size_t from = 0; from < total; from += window) {
+        std::size_t to = std::min(total, from + window);
+        pair_scan.evaluate(matches, from, to, headForce, &timetemp, &dt);
+        if (!pair_scan.add_up() && !add_up_window(from, to))
+            return 0;
+    }
+    return 1;
+}
+
+// The model's own adding up of one window's results, in match order.
+int PhysicsModel::add_up_window(std::size_t from, std::size_t to)
+{
+    MatchTable::Cursor at = matches.cursor(from);
+    for (std::size_t k = from; k < to; ++k, matches.advance(at)) {
+        const MatchTable::PairMatch m = matches.match(at);
+        const PairResult& r = pair_scan.results[k - from];
         if (r.zero_mass) {
             std::fputs("zero mass ", stdout);
             continue;

@@ -296,6 +296,7 @@ private:
     int scan_pairs();
     int scan_matches();
     int scan_pairs_parallel();
+    int add_up_window(std::size_t from, std::size_t to);
     void report_code_error(const FormulaCode& code, int which, int error);
     int field_component(int axis, const FormulaFrame& frame, double* result);
     int pair_component(int axis, double* result);
