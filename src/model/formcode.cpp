@@ -50,6 +50,10 @@ namespace {
 // take a sum or difference of two variables to a constant power, as in
 // (x2-x1)^2: push acc (or not), then acc = pow(v1 op v2, k). STORE saves acc
 // for later places; they read it back as a variable of the base BASE_TEMPS.
+// NEXT ends a formula that another follows in the same program. The forms
+// _SVV and _AVV take as right operand v1 - v2 or v1 + v2 of two variables,
+// _PSVV and _PAVV pow(v1 - v2, k) or pow(v1 + v2, k), and the NVV forms
+// start from -v1 op v2: each is what the reader computes in that order.
 //
 // One list gives both the enum and the machine's dispatch table (run), so
 // their orders cannot drift apart: OP(NAME, label) is one instruction,
@@ -58,6 +62,7 @@ namespace {
 // label_add ... label_pow.
 #define KX_INSTRUCTIONS(OP, FORM)                                                                  \
     OP(END, end)                                                                                   \
+    OP(NEXT, next)                                                                                 \
     OP(RAISE, raise)                                                                               \
     OP(STORE, store)                                                                               \
     OP(LOAD_K, load_k)                                                                             \
@@ -84,6 +89,12 @@ namespace {
     FORM(LOAD_, VV, load_vv)                                                                       \
     FORM(LOAD_, VK, load_vk)                                                                       \
     FORM(LOAD_, KV, load_kv)                                                                       \
+    FORM(, SVV, svv)                                                                               \
+    FORM(, AVV, avv)                                                                               \
+    FORM(, PSVV, psvv)                                                                             \
+    FORM(, PAVV, pavv)                                                                             \
+    FORM(PUSH_, NVV, push_nvv)                                                                     \
+    FORM(LOAD_, NVV, load_nvv)                                                                     \
     OP(PUSH_ADD_VV_POW, push_add_vv_pow)                                                           \
     OP(PUSH_SUB_VV_POW, push_sub_vv_pow)                                                           \
     OP(LOAD_ADD_VV_POW, load_add_vv_pow)                                                           \
@@ -529,13 +540,13 @@ class Generator {
 public:
     Generator(std::vector<Node>& graph, std::vector<FormulaInstr>& out) : nodes(graph), code(out) {}
 
-    void formula(const FormulaRoots& f)
+    void formula(const FormulaRoots& f, bool last)
     {
         depth = 0;
         for (int r : f.roots)
             value(r, false);
         if (f.error == FORMULA_OK) {
-            code.push_back(make(OP_END));
+            code.push_back(make(last ? OP_END : OP_NEXT));
             return;
         }
         FormulaInstr in = make(OP_RAISE);
@@ -631,6 +642,16 @@ private:
             pair_of_leaves(d.left, d.right, d.op, live);
             return;
         }
+        if (negated_leaf(d.left) && plain_leaf(d.right) && is_var(d.right)) {
+            FormulaInstr in = operand(OP_END, d.left);
+            FormulaInstr second = operand(OP_END, d.right);
+            in.base2 = second.base;
+            in.offset2 = second.offset;
+            in.op = static_cast<std::uint8_t>((live ? OP_PUSH_ADD_NVV : OP_LOAD_ADD_NVV) + d.op);
+            code.push_back(in);
+            push_if(live);
+            return;
+        }
         if (d.op == 4 && fused_power(d, live))
             return;
         if (plain_leaf(d.right)) {
@@ -639,10 +660,62 @@ private:
             code.push_back(operand(static_cast<FormulaOp>(first + d.op), d.right));
             return;
         }
+        int vv = vv_pair(d.right);
+        if (vv >= 0) {
+            const Node& r = node(d.right);
+            value(d.left, live);
+            code.push_back(two_variables((vv ? OP_ADD_SVV : OP_ADD_AVV) + d.op, r.left, r.right));
+            return;
+        }
+        int power = vv_power(d.right);
+        if (power >= 0) {
+            const Node& p = node(d.right);
+            const Node& b = node(p.left);
+            value(d.left, live);
+            FormulaInstr in =
+                two_variables((power ? OP_ADD_PSVV : OP_ADD_PAVV) + d.op, b.left, b.right);
+            in.k = node(p.right).k;
+            code.push_back(in);
+            return;
+        }
         value(d.left, live);
         value(d.right, true);
         code.push_back(make(static_cast<FormulaOp>(OP_ADD_S + d.op)));
         --depth;
+    }
+
+    bool negated_leaf(int n) { return node(n).kind == ITEM_VAR && node(n).negated && !saved(n); }
+
+    // v1 + v2 (0) or v1 - v2 (1) of two variables, computed in place where
+    // it is an operand; -1 for anything else.
+    int vv_pair(int n)
+    {
+        const Node& d = node(n);
+        if (leaf(n) || d.kind != ITEM_BINARY || d.op > 1 || worth_saving(n))
+            return -1;
+        if (!plain_leaf(d.left) || !plain_leaf(d.right) || !is_var(d.left) || !is_var(d.right))
+            return -1;
+        return d.op;
+    }
+
+    // pow(v1 + v2, k) (0) or pow(v1 - v2, k) (1), likewise; -1 otherwise.
+    int vv_power(int n)
+    {
+        const Node& d = node(n);
+        if (leaf(n) || d.kind != ITEM_BINARY || d.op != 4 || worth_saving(n) ||
+            node(d.right).kind != ITEM_CONST)
+            return -1;
+        return vv_pair(d.left);
+    }
+
+    FormulaInstr two_variables(int op, int a, int b)
+    {
+        FormulaInstr in = operand(OP_END, a);
+        FormulaInstr second = operand(OP_END, b);
+        in.base2 = second.base;
+        in.offset2 = second.offset;
+        in.op = static_cast<std::uint8_t>(op);
+        return in;
     }
 
     // pow(v1 + v2, k) or pow(v1 - v2, k) of two variables and a number, as
@@ -724,7 +797,7 @@ inline double var(const FormulaFrame& frame, std::uint8_t base, std::uint32_t of
         PUSH;                                                                                      \
         double h = (R);                                                                            \
         if (h == 0)                                                                                \
-            return ERROR_DIVIDE_BY_ZERO;                                                           \
+            goto divide_by_zero;                                                                   \
         acc = (L) / h;                                                                             \
     }                                                                                              \
     KX_NEXT;                                                                                       \
@@ -782,7 +855,7 @@ void FormulaCode::compile(const char* const* texts, int count, const FormulaCont
     Generator generator(graph.nodes, code);
     for (int i = 0; i < formula_count; ++i) {
         start[i] = code.size();
-        generator.formula(roots[static_cast<std::size_t>(i)]);
+        generator.formula(roots[static_cast<std::size_t>(i)], i == formula_count - 1);
         single[i] = code.size() - start[i] == 2 && is_single(code[start[i]]);
     }
     stack_depth = generator.most;
@@ -839,12 +912,20 @@ int FormulaCode::evaluate(int which, const FormulaFrame& frame, double* result,
             return FORMULA_OK;
         }
     }
-    return run(&in, frame, result, work_space);
+    return run(&in, frame, result, work_space, nullptr, nullptr);
 }
 
-// The work space holds the saved values first, then the stack.
+int FormulaCode::evaluate_all(const FormulaFrame& frame, double* results, double* work_space,
+                              int* done) const
+{
+    return run(code.data(), frame, nullptr, work_space, results, done);
+}
+
+// The work space holds the saved values first, then the stack. With `all`
+// null one formula is run into *result; otherwise every formula, into
+// all[0], all[1] ..., and *done counts those finished.
 int FormulaCode::run(const FormulaInstr* ip, const FormulaFrame& given, double* result,
-                     double* work_space) const
+                     double* work_space, double* all, int* done) const
 {
 #define KX_LABEL_OP(name, label) &&label,
 #define KX_LABEL_FORM(pre, suf, label)                                                             \
@@ -858,12 +939,31 @@ int FormulaCode::run(const FormulaInstr* ip, const FormulaFrame& given, double* 
     char* const temps = reinterpret_cast<char*>(work_space);
     double acc = 0;
     double* sp = work_space + temp_count;
+    int finished = 0;
     goto* labels[ip->op];
+next:
+    if (!all) {
+        *result = acc;
+        return FORMULA_OK;
+    }
+    all[finished++] = acc;
+    KX_NEXT;
 end:
-    *result = acc;
+    if (!all) {
+        *result = acc;
+        return FORMULA_OK;
+    }
+    all[finished++] = acc;
+    *done = finished;
     return FORMULA_OK;
 raise:
+    if (all)
+        *done = finished;
     return ip->error;
+divide_by_zero:
+    if (all)
+        *done = finished;
+    return ERROR_DIVIDE_BY_ZERO;
 store:
     *reinterpret_cast<double*>(temps + ip->offset) = acc;
     KX_NEXT;
@@ -915,6 +1015,12 @@ log:
 abs:
     acc = std::fabs(acc);
     KX_NEXT;
+    KX_FORM(svv, KX_NONE, acc, KX_V1 - KX_V2)
+    KX_FORM(avv, KX_NONE, acc, formula_add(KX_V1, KX_V2))
+    KX_FORM(psvv, KX_NONE, acc, std::pow(KX_V1 - KX_V2, KX_K))
+    KX_FORM(pavv, KX_NONE, acc, std::pow(formula_add(KX_V1, KX_V2), KX_K))
+    KX_FORM(push_nvv, KX_PUSH, -KX_V1, KX_V2)
+    KX_FORM(load_nvv, KX_NONE, -KX_V1, KX_V2)
     KX_FORM(k, KX_NONE, acc, KX_K)
     KX_FORM(v, KX_NONE, acc, KX_V1)
     KX_FORM(s, KX_NONE, *--sp, acc)

@@ -120,6 +120,16 @@ public:
     // work space, each only after the one before it met no error; the work
     // space carries what they share.
     int evaluate(int which, const FormulaFrame& frame, double* result, double* work_space) const;
+    // Every formula in order on the caller's work space, into results[0],
+    // results[1] ...: for formulas whose inputs do not change in between
+    // (a force's). Returns FORMULA_OK, or the error of formula *done, the
+    // formulas before it having given their results.
+    int evaluate_all(const FormulaFrame& frame, double* results, double* work_space,
+                     int* done) const;
+    int evaluate_all(const FormulaFrame& frame, double* results, int* done) const
+    {
+        return evaluate_all(frame, results, work.data(), done);
+    }
     // The same on the program's own work space, for the model's thread.
     int evaluate(int which, const FormulaFrame& frame, double* result) const
     {
@@ -136,12 +146,13 @@ public:
     int depth() const { return stack_depth; }
     int saved() const { return temp_count; }
     std::size_t work_size() const { return static_cast<std::size_t>(temp_count + stack_depth + 1); }
+    int formulas() const { return formula_count; }
 
     static const int MAX_FORMULAS = 3;
 
 private:
-    int run(const FormulaInstr* ip, const FormulaFrame& frame, double* result,
-            double* work_space) const;
+    int run(const FormulaInstr* ip, const FormulaFrame& frame, double* result, double* work_space,
+            double* all, int* done) const;
 
     std::vector<FormulaInstr> code;  // formula after formula, each ending with an end or a raise
     std::size_t start[MAX_FORMULAS]; // where each formula's program starts

@@ -277,18 +277,17 @@ void PairScan::evaluate_match(const MatchTable::PairMatch& m, PairResult& r, dou
         return;
     }
     FormulaFrame frame = formula_frame(timetemp, dt, m.p1, m.p2, m.q1, m.q2);
-    const FormulaCode& code = m.force->code(1);
-    for (int i = 0; i < 3; ++i) {
-        double v;
-        int error = code.evaluate(i, frame, &v, work);
-        if (error != FORMULA_OK) {
-            r.error = error;
-            r.error_axis = i;
-            irregular.store(true, std::memory_order_relaxed);
-            return;
-        }
-        r.gain2[i] = v / m.p2->m;
-        r.loss1[i] = v / m.p1->m;
+    double v[3];
+    int done = 0;
+    int error = m.force->code(1).evaluate_all(frame, v, work, &done);
+    for (int i = 0; i < done; ++i) {
+        r.gain2[i] = v[i] / m.p2->m;
+        r.loss1[i] = v[i] / m.p1->m;
+    }
+    if (error != FORMULA_OK) {
+        r.error = error;
+        r.error_axis = done;
+        irregular.store(true, std::memory_order_relaxed);
     }
 }
 

@@ -773,18 +773,39 @@ int PhysicsModel::calculate_force2()
         reporter->note("zero mass ");
         return 1;
     }
-    FormulaFrame frame = make_frame(p1, p2, q1, q2);
     double* const A1[3] = {&p1->fx, &p1->fy, &p1->fz};
     double* const A2[3] = {&p2->fx, &p2->fy, &p2->fz};
-    bool compiled = !reference_reader && q1 && q2;
+    if (!reference_reader && q1 && q2)
+        return compiled_force2(A1, A2);
     for (int i = 0; i < 3; ++i) {
         double r;
-        if (!(compiled ? run_code(f->code(1), i, frame, &r) : pair_component(i, &r)))
+        if (!pair_component(i, &r))
             return 0;
         *A2[i] = formula_add(r / p2->m, *A2[i]);
         *A1[i] = *A1[i] - r / p1->m;
     }
     return 1;
+}
+
+// The three components in one run of the force's program: a pair formula
+// reads nothing that adding a component changes, so computing all three
+// before adding any gives the same bits. At an error the components before
+// it are added, as the reader adds them, and then it is reported.
+int PhysicsModel::compiled_force2(double* const A1[3], double* const A2[3])
+{
+    const FormulaCode& code = f->code(1);
+    double r[3];
+    int done = 0;
+    int error = code.evaluate_all(make_frame(p1, p2, q1, q2), r, &done);
+    for (int i = 0; i < done; ++i) {
+        *A2[i] = formula_add(r[i] / p2->m, *A2[i]);
+        *A1[i] = *A1[i] - r[i] / p1->m;
+    }
+    if (error == FORMULA_OK)
+        return 1;
+    eval_error = 0;
+    report_code_error(code, done, error);
+    return 0;
 }
 
 // One component of the field `f`. The compiled form is bound to the field's

@@ -300,6 +300,7 @@ private:
     void report_code_error(const FormulaCode& code, int which, int error);
     int field_component(int axis, const FormulaFrame& frame, double* result);
     int pair_component(int axis, double* result);
+    int compiled_force2(double* const A1[3], double* const A2[3]);
     int run_code(const FormulaCode& code, int which, const FormulaFrame& frame, double* result);
     FormulaFrame make_frame(Particle* a, Particle* b, Quantity* qa, Quantity* qb);
     int runge_kutta_stages();
