@@ -830,7 +830,9 @@ int load_child(const char* path)
         return 1;
     double load = seconds_since(start);
     auto stepping = std::chrono::steady_clock::now();
+    // As RUN does: from the initial conditions the file gives.
     model.integration_method = METHOD_RUNGE_KUTTA;
+    model.reset();
     model.runge_kutta();
     model.runge_kutta();
     double step = seconds_since(stepping);

@@ -669,8 +669,8 @@ int PhysicsModel::scan_matches()
         if (!calculate_force1())
             return 0;
     }
-    if (matches.regular() && PairScan::wanted(matches.pair_count())) {
-        if (!scan_pairs_parallel())
+    if (matches.regular()) {
+        if (!scan_pair_windows())
             return 0;
     } else {
         PairScan::SerialClock clock(matches.pair_count());
@@ -692,22 +692,46 @@ int PhysicsModel::scan_matches()
     return 1;
 }
 
-// The pair matches evaluated on the engine's threads a window at a time,
-// then added up in match order exactly as calculate_force2 adds them: the
-// same sums, the same "zero mass " for each skipped pair, and at the first
-// error the components before it applied, the context on the failing match
-// and the same report.
-int PhysicsModel::scan_pairs_parallel()
+// The pair matches of a regular table a window at a time: each window on
+// the engine's threads, or serially where the busy-machine check or the
+// window's size says so. Parallel, its results are added up in match order
+// exactly as calculate_force2 adds them: the same sums, the same
+// "zero mass " for each skipped pair, and at the first error the components
+// before it applied, the context on the failing match and the same report.
+int PhysicsModel::scan_pair_windows()
 {
     std::size_t total = matches.pair_count();
-    force_flag = 1;
     std::size_t window = PairScan::window();
     for (std::size_t from = 0; from < total; from += window) {
         std::size_t to = std::min(total, from + window);
+        if (!PairScan::wanted(to - from)) {
+            if (!scan_window_serially(from, to))
+                return 0;
+            continue;
+        }
+        force_flag = 1;
         pair_scan.evaluate(matches, from, to, headForce, &timetemp, &dt);
         if (!pair_scan.add_up() && !add_up_window(from, to))
             return 0;
     }
+    return 1;
+}
+
+int PhysicsModel::scan_window_serially(std::size_t from, std::size_t to)
+{
+    PairScan::SerialClock clock(to - from);
+    MatchTable::Cursor at = matches.cursor(from);
+    for (std::size_t k = from; k < to; ++k, matches.advance(at)) {
+        const MatchTable::PairMatch m = matches.match(at);
+        p1 = m.p1;
+        p2 = m.p2;
+        q1 = m.q1;
+        q2 = m.q2;
+        f = m.force;
+        if (!calculate_force2())
+            return 0;
+    }
+    clock.done();
     return 1;
 }
 

@@ -295,7 +295,8 @@ private:
     int scan_fields();
     int scan_pairs();
     int scan_matches();
-    int scan_pairs_parallel();
+    int scan_pair_windows();
+    int scan_window_serially(std::size_t from, std::size_t to);
     int add_up_window(std::size_t from, std::size_t to);
     void report_code_error(const FormulaCode& code, int which, int error);
     int field_component(int axis, const FormulaFrame& frame, double* result);
