@@ -934,8 +934,16 @@ int FormulaCode::run(const FormulaInstr* ip, const FormulaFrame& given, double* 
 #undef KX_LABEL_OP
 #undef KX_LABEL_FORM
     static_assert(sizeof labels / sizeof *labels == OP_COUNT, "one label per instruction");
-    FormulaFrame frame = given;
-    frame.base[BASE_TEMPS] = reinterpret_cast<const char*>(work_space);
+    // A frame just written field by field and copied whole would wait for
+    // its stores; one that names the work space is read in place.
+    const FormulaFrame* in_place = &given;
+    FormulaFrame copy;
+    if (given.base[BASE_TEMPS] != reinterpret_cast<const char*>(work_space)) {
+        copy = given;
+        copy.base[BASE_TEMPS] = reinterpret_cast<const char*>(work_space);
+        in_place = &copy;
+    }
+    const FormulaFrame& frame = *in_place;
     char* const temps = reinterpret_cast<char*>(work_space);
     double acc = 0;
     double* sp = work_space + temp_count;

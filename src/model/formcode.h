@@ -47,7 +47,9 @@ inline double formula_mul(double l, double r)
 }
 
 // The storage a compiled formula reads, given anew for every evaluation:
-// each variable is a fixed byte offset from one of these bases.
+// each variable is a fixed byte offset from one of these bases. A frame
+// whose BASE_TEMPS is the work space it is evaluated on is read as it is;
+// any other is copied first with that base filled in.
 enum FormulaBase {
     BASE_TIME,      // the model's timetemp
     BASE_STEP,      // the model's dt
@@ -130,6 +132,8 @@ public:
     {
         return evaluate_all(frame, results, work.data(), done);
     }
+    // The program's own work space, for evaluations on the model's thread.
+    double* own_work() const { return work.data(); }
     // The same on the program's own work space, for the model's thread.
     int evaluate(int which, const FormulaFrame& frame, double* result) const
     {

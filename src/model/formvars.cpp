@@ -80,7 +80,7 @@ int find_pair(const char* word, const FormulaContext& context, VariableRef* ref)
 } // namespace
 
 FormulaFrame formula_frame(const double* time, const double* step, const Particle* a,
-                           const Particle* b, const Quantity* qa, const Quantity* qb)
+                           const Particle* b, const Quantity* qa, const Quantity* qb, double* work)
 {
     FormulaFrame frame;
     frame.base[BASE_TIME] = reinterpret_cast<const char*>(time);
@@ -89,7 +89,7 @@ FormulaFrame formula_frame(const double* time, const double* step, const Particl
     frame.base[BASE_PARTICLE2] = reinterpret_cast<const char*>(b);
     frame.base[BASE_QUANTITY1] = reinterpret_cast<const char*>(qa ? &qa->value : nullptr);
     frame.base[BASE_QUANTITY2] = reinterpret_cast<const char*>(qb ? &qb->value : nullptr);
-    frame.base[BASE_TEMPS] = nullptr;
+    frame.base[BASE_TEMPS] = reinterpret_cast<const char*>(work);
     return frame;
 }
 

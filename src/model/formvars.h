@@ -48,11 +48,14 @@ struct FormulaVariable {
 };
 
 // The storage a compiled formula reads (formcode.h) for one evaluation: the
-// model's time and step, the particle or the pair, and the value of each
-// matching quantity (null when there is none).
+// model's time and step, the particle or the pair, the value of each
+// matching quantity (null when there is none), and the work space the
+// evaluation will be given, where the program keeps what it shares (null:
+// the program fills it in, at some cost).
 struct FormulaFrame;
 FormulaFrame formula_frame(const double* time, const double* step, const Particle* a,
-                           const Particle* b, const Quantity* qa, const Quantity* qb);
+                           const Particle* b, const Quantity* qa, const Quantity* qb,
+                           double* work = nullptr);
 
 // What a word names: the variable, and whose it is (1: the particle or
 // particle 1, 2: particle 2).

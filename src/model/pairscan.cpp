@@ -276,7 +276,7 @@ void PairScan::evaluate_match(const MatchTable::PairMatch& m, PairResult& r, dou
         irregular.store(true, std::memory_order_relaxed);
         return;
     }
-    FormulaFrame frame = formula_frame(timetemp, dt, m.p1, m.p2, m.q1, m.q2);
+    FormulaFrame frame = formula_frame(timetemp, dt, m.p1, m.p2, m.q1, m.q2, work);
     double v[3];
     int done = 0;
     int error = m.force->code(1).evaluate_all(frame, v, work, &done);

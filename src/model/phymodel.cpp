@@ -331,7 +331,8 @@ int PhysicsModel::evaluate_graph_y(Particle* p, Graph* g, double* result)
     p1 = p;
     q1 = nullptr;
     f = nullptr;
-    return run_code(g->code_y(), 0, make_frame(p, nullptr, nullptr, nullptr), result);
+    const FormulaCode& code = g->code_y();
+    return run_code(code, 0, make_frame(p, nullptr, nullptr, nullptr, code.own_work()), result);
 }
 
 int PhysicsModel::evaluate_graph_x(Particle* p, Graph* g, double* result)
@@ -343,13 +344,15 @@ int PhysicsModel::evaluate_graph_x(Particle* p, Graph* g, double* result)
     p1 = p;
     q1 = nullptr;
     f = nullptr;
-    return run_code(g->code_x(), 0, make_frame(p, nullptr, nullptr, nullptr), result);
+    const FormulaCode& code = g->code_x();
+    return run_code(code, 0, make_frame(p, nullptr, nullptr, nullptr, code.own_work()), result);
 }
 
 // The storage the compiled forms read for this context.
-FormulaFrame PhysicsModel::make_frame(Particle* a, Particle* b, Quantity* qa, Quantity* qb)
+FormulaFrame PhysicsModel::make_frame(Particle* a, Particle* b, Quantity* qa, Quantity* qb,
+                                      double* work)
 {
-    return formula_frame(&timetemp, &dt, a, b, qa, qb);
+    return formula_frame(&timetemp, &dt, a, b, qa, qb, work);
 }
 
 // Runs a compiled form. Its error is reported exactly as the reader would
@@ -774,7 +777,8 @@ int PhysicsModel::calculate_force1()
         reporter->note("zero mass ");
         return 1;
     }
-    FormulaFrame frame = make_frame(p1, nullptr, q1, nullptr);
+    FormulaFrame frame =
+        make_frame(p1, nullptr, q1, nullptr, reference_reader ? nullptr : f->code(0).own_work());
     double* const A[3] = {&p1->fx, &p1->fy, &p1->fz};
     for (int i = 0; i < 3; ++i) {
         double r;
@@ -820,7 +824,8 @@ int PhysicsModel::compiled_force2(double* const A1[3], double* const A2[3])
     const FormulaCode& code = f->code(1);
     double r[3];
     int done = 0;
-    int error = code.evaluate_all(make_frame(p1, p2, q1, q2), r, &done);
+    double* work = code.own_work();
+    int error = code.evaluate_all(make_frame(p1, p2, q1, q2, work), r, work, &done);
     for (int i = 0; i < done; ++i) {
         *A2[i] = formula_add(r[i] / p2->m, *A2[i]);
         *A1[i] = *A1[i] - r[i] / p1->m;

@@ -303,7 +303,8 @@ private:
     int pair_component(int axis, double* result);
     int compiled_force2(double* const A1[3], double* const A2[3]);
     int run_code(const FormulaCode& code, int which, const FormulaFrame& frame, double* result);
-    FormulaFrame make_frame(Particle* a, Particle* b, Quantity* qa, Quantity* qb);
+    FormulaFrame make_frame(Particle* a, Particle* b, Quantity* qa, Quantity* qb,
+                            double* work = nullptr);
     int runge_kutta_stages();
     int adaptive_prepare();
     int adaptive_search();
