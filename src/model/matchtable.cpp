@@ -110,6 +110,7 @@ void MatchTable::rebuild_pairs(Particle* particles, Force* force_list)
     force_first.clear();
     forces_by_name.clear();
     pattern.clear();
+    row_first.clear();
     uniform = true;
     match_count = 0;
     std::unordered_map<std::string, std::size_t> number;
@@ -178,7 +179,7 @@ void MatchTable::find_pattern()
     for (std::size_t e = 0; e < length; ++e) {
         std::size_t n = entries[e].name;
         for (std::size_t f = force_first[n]; f < force_first[n + 1]; ++f)
-            pattern.push_back({e, n, forces_by_name[f]});
+            pattern.push_back({e, f});
     }
 }
 
@@ -195,10 +196,42 @@ std::size_t MatchTable::row_of(std::size_t pair) const
     return lo;
 }
 
+std::size_t MatchTable::counted_pairs() const
+{
+    if (uniform || members.empty())
+        return match_count;
+    if (row_first.empty()) {
+        row_first.assign(1, 0);
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            std::size_t count = 0;
+            for (std::size_t j = i + 1; j < members.size(); ++j)
+                for (std::size_t e = entry_first[i]; e < entry_first[i + 1]; ++e) {
+                    std::size_t n = entries[e].name;
+                    if (first_of[j * names + n])
+                        count += force_first[n + 1] - force_first[n];
+                }
+            row_first.push_back(row_first.back() + count);
+        }
+    }
+    return row_first.back();
+}
+
 MatchTable::Cursor MatchTable::cursor(std::size_t k) const
 {
-    std::size_t c = pattern.size();
-    std::size_t pair = k / c;
-    std::size_t i = row_of(pair);
-    return {i, i + 1 + (pair - row_start(i)), k % c};
+    if (uniform) {
+        std::size_t c = pattern.size();
+        std::size_t pair = k / c;
+        std::size_t i = row_of(pair);
+        const PatternMatch& m = pattern[k % c];
+        return {i, i + 1 + (pair - row_start(i)), entry_first[i] + m.entry, m.force};
+    }
+    counted_pairs();
+    // The last row that starts at or before k, then along it.
+    std::size_t i = static_cast<std::size_t>(
+        std::upper_bound(row_first.begin(), row_first.end(), k) - row_first.begin() - 1);
+    Cursor at = {i, i + 1, entry_first[i], 0};
+    settle(at);
+    for (std::size_t n = row_first[i]; n < k; ++n)
+        advance(at);
+    return at;
 }

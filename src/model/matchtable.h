@@ -77,7 +77,8 @@ public:
     // Whether every pair of members has the same matches, in the same
     // pattern (every member holds the same names in the same order, as when
     // every particle carries one "mass"): then match k of the walk is found
-    // without walking, which the parallel scan needs to share the pairs out.
+    // by arithmetic, and each particle's share of a window of matches lies
+    // at known places, which the parallel scan uses to add them up.
     bool regular() const { return uniform; }
     // The matches of one pair and the members, when regular.
     std::size_t matches_per_pair() const { return pattern.size(); }
@@ -85,27 +86,32 @@ public:
     // The number of pair matches: exact when regular, else an upper bound
     // (every pair of members as often as the most matches a pair can have).
     std::size_t pair_count() const { return match_count; }
-    // When regular: a place in the walk (member i, member j, the match of
-    // the pair), the place of match k, the match there, and the next place.
+    // The exact number, which for a table that is not regular means
+    // counting every row's matches, once after each rebuild: a walk without
+    // evaluating, which the first scan that shares out the pairs pays for.
+    std::size_t counted_pairs() const;
+
+    // A place in the walk: the members i and j, particle 1's entry e, the
+    // force f (an index into the forces by name). cursor(k) is the place of
+    // match k (counted_pairs() first when not regular), match() the match
+    // there, advance() moves to the next match; none of them walks more
+    // than one row.
     struct Cursor {
-        std::size_t i, j, c;
+        std::size_t i, j, e, f;
     };
     Cursor cursor(std::size_t k) const;
     PairMatch match(const Cursor& at) const
     {
-        const PatternMatch& m = pattern[at.c];
-        return {members[at.i], members[at.j], entries[entry_first[at.i] + m.entry].q,
-                first_of[at.j * names + m.name], m.force};
+        const Entry& en = entries[at.e];
+        return {members[at.i], members[at.j], en.q, first_of[at.j * names + en.name],
+                forces_by_name[at.f]};
     }
     void advance(Cursor& at) const
     {
-        if (++at.c < pattern.size())
+        if (++at.f < force_first[entries[at.e].name + 1])
             return;
-        at.c = 0;
-        if (++at.j < members.size())
-            return;
-        ++at.i;
-        at.j = at.i + 1;
+        ++at.e;
+        settle(at);
     }
     // The first pair index (in walk order) of row i, the pairs of member i
     // with every later member.
@@ -146,17 +152,36 @@ private:
         return true;
     }
 
+    // From entry at.e of pair (at.i, at.j) on, the first place that holds a
+    // match (past the last pair, at.j is the member count).
+    void settle(Cursor& at) const
+    {
+        for (;;) {
+            for (; at.e < entry_first[at.i + 1]; ++at.e)
+                if (first_of[at.j * names + entries[at.e].name]) {
+                    at.f = force_first[entries[at.e].name];
+                    return;
+                }
+            if (++at.j == members.size()) {
+                ++at.i;
+                at.j = at.i + 1;
+                if (at.j >= members.size())
+                    return;
+            }
+            at.e = entry_first[at.i];
+        }
+    }
+
     // A member's quantity that a force acts through, and the name's number.
     struct Entry {
         Quantity* q;
         std::size_t name;
     };
     // One match of every pair of a regular table: the entry of particle 1
-    // (its place in the member's entries) and the force.
+    // (its place in the member's entries) and the force (its index).
     struct PatternMatch {
         std::size_t entry;
-        std::size_t name;
-        Force* force;
+        std::size_t force;
     };
 
     std::vector<Particle*> members;
@@ -169,6 +194,8 @@ private:
     bool uniform = true;
     std::vector<PatternMatch> pattern;
     std::size_t match_count = 0;
+    // Not regular: the first match of each row, once counted.
+    mutable std::vector<std::size_t> row_first;
 
     // Serial numbers of the lists' elements in order, each list (and each
     // particle's quantities) ended by a 0, which no element has.

@@ -192,6 +192,11 @@ std::size_t PairScan::window()
     return pair_window_setting ? pair_window_setting : DEFAULT_WINDOW;
 }
 
+bool PairScan::could_share(std::size_t pairs)
+{
+    return engine_threads() >= 2 && pairs >= static_cast<std::size_t>(parallel_min_pairs());
+}
+
 bool PairScan::wanted(std::size_t pairs)
 {
     if (engine_threads() < 2 || pairs < static_cast<std::size_t>(parallel_min_pairs()))
@@ -228,9 +233,11 @@ void PairScan::evaluate(const MatchTable& match_table, std::size_t from, std::si
     table = &match_table;
     first = from;
     last = to;
-    std::size_t per_pair = match_table.matches_per_pair();
-    first_row = match_table.row_of(from / per_pair);
-    last_row = match_table.row_of((to - 1) / per_pair);
+    if (match_table.regular()) {
+        std::size_t per_pair = match_table.matches_per_pair();
+        first_row = match_table.row_of(from / per_pair);
+        last_row = match_table.row_of((to - 1) / per_pair);
+    }
     irregular.store(false, std::memory_order_relaxed);
     std::size_t work = 1;
     for (Force* f = forces; f; f = f->next_force)
@@ -262,8 +269,11 @@ void PairScan::run_chunk(void* self, int chunk, int thread)
     std::size_t to = std::min(from + scan->chunk_size, scan->results.size());
     double* work = scan->stacks[static_cast<std::size_t>(thread)].data();
     MatchTable::Cursor at = scan->table->cursor(scan->first + from);
-    for (std::size_t k = from; k < to; ++k, scan->table->advance(at))
+    for (std::size_t k = from; k < to; ++k) {
+        if (k > from)
+            scan->table->advance(at);
         scan->evaluate_match(scan->table->match(at), scan->results[k], work);
+    }
 }
 
 // What calculate_force2 computes for one match, kept instead of added.
@@ -294,7 +304,7 @@ void PairScan::evaluate_match(const MatchTable::PairMatch& m, PairResult& r, dou
 int PairScan::add_up()
 {
     std::size_t least = min_pairs_setting ? min_pairs_setting : ADD_UP_MIN_PAIRS;
-    if (results.size() < least || irregular.load(std::memory_order_relaxed))
+    if (!table->regular() || results.size() < least || irregular.load(std::memory_order_relaxed))
         return 0;
     WorkerPool& workers = pool();
     // Every member from the window's first row on may gain from it.

@@ -53,9 +53,11 @@ void set_parallel_gate(bool on);
 
 class PairScan {
 public:
-    // Whether a scan of `pairs` matches goes parallel: more than one engine
-    // thread, at least parallel_min_pairs() matches, and the check above.
+    // Whether a window of `pairs` matches goes parallel: more than one
+    // engine thread, at least parallel_min_pairs() matches, and the check
+    // above (which counts the call). could_share asks the first two only.
     static bool wanted(std::size_t pairs);
+    static bool could_share(std::size_t pairs);
 
     // Times a serial scan of `pairs` matches for the check, from its
     // construction to done(), which a scan that met no error calls.
@@ -78,8 +80,8 @@ public:
     static void set_window(std::size_t matches);
     static std::size_t window();
 
-    // Evaluates the pair matches [from, to) of the regular `table` into
-    // results, in order (results[k - from] for match k). The compiled forms
+    // Evaluates the pair matches [from, to) of `table` into results, in
+    // order (results[k - from] for match k). The compiled forms
     // of the forces of the list `forces` are brought up to date first, on
     // the calling thread. `time` and `step` are the model's timetemp and dt.
     void evaluate(const MatchTable& table, std::size_t from, std::size_t to, Force* forces,
@@ -88,9 +90,10 @@ public:
     // Adds the window's results to the particles' accelerations, each
     // particle on one thread, in match order, with the serial engine's
     // operations: each particle sees the same sums in the same order, so the
-    // bits are the same. Only for results without an error or a zero mass;
-    // returns 0, having added nothing, when there is one (or when the window
-    // is too small for it to pay), and the model then adds them up itself.
+    // bits are the same. Only for a regular table's results without an error
+    // or a zero mass; returns 0, having added nothing, when there is one (or
+    // when the window is too small for it to pay), and the model then adds
+    // them up itself.
     int add_up();
 
     std::vector<PairResult> results;

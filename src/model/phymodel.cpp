@@ -672,7 +672,7 @@ int PhysicsModel::scan_matches()
         if (!calculate_force1())
             return 0;
     }
-    if (matches.regular()) {
+    if (matches.regular() || PairScan::could_share(matches.pair_count())) {
         if (!scan_pair_windows())
             return 0;
     } else {
@@ -695,7 +695,7 @@ int PhysicsModel::scan_matches()
     return 1;
 }
 
-// The pair matches of a regular table a window at a time: each window on
+// The pair matches a window at a time: each window on
 // the engine's threads, or serially where the busy-machine check or the
 // window's size says so. Parallel, its results are added up in match order
 // exactly as calculate_force2 adds them: the same sums, the same
@@ -703,7 +703,7 @@ int PhysicsModel::scan_matches()
 // before it applied, the context on the failing match and the same report.
 int PhysicsModel::scan_pair_windows()
 {
-    std::size_t total = matches.pair_count();
+    std::size_t total = matches.counted_pairs();
     std::size_t window = PairScan::window();
     for (std::size_t from = 0; from < total; from += window) {
         std::size_t to = std::min(total, from + window);
@@ -724,7 +724,9 @@ int PhysicsModel::scan_window_serially(std::size_t from, std::size_t to)
 {
     PairScan::SerialClock clock(to - from);
     MatchTable::Cursor at = matches.cursor(from);
-    for (std::size_t k = from; k < to; ++k, matches.advance(at)) {
+    for (std::size_t k = from; k < to; ++k) {
+        if (k > from)
+            matches.advance(at);
         const MatchTable::PairMatch m = matches.match(at);
         p1 = m.p1;
         p2 = m.p2;
@@ -742,7 +744,9 @@ int PhysicsModel::scan_window_serially(std::size_t from, std::size_t to)
 int PhysicsModel::add_up_window(std::size_t from, std::size_t to)
 {
     MatchTable::Cursor at = matches.cursor(from);
-    for (std::size_t k = from; k < to; ++k, matches.advance(at)) {
+    for (std::size_t k = from; k < to; ++k) {
+        if (k > from)
+            matches.advance(at);
         const MatchTable::PairMatch m = matches.match(at);
         const PairResult& r = pair_scan.results[k - from];
         if (r.zero_mass) {

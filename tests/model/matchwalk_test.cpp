@@ -182,10 +182,11 @@ TEST(MatchWalk, MeetsTheReferenceMatchesInOrder)
         EXPECT_TRUE(same_matches(table.fields, reference_fields(m)));
         EXPECT_EQ(table.regular(), s.regular);
         EXPECT_GE(table.pair_count(), expected.size());
-        if (!table.regular() || expected.empty())
-            continue;
-        // Regular: match k is found without walking, from anywhere.
-        EXPECT_EQ(table.pair_count(), expected.size());
+        if (table.regular()) {
+            EXPECT_EQ(table.pair_count(), expected.size());
+        }
+        EXPECT_EQ(table.counted_pairs(), expected.size());
+        // Match k is found from anywhere, and the next one from it.
         for (std::size_t k = 0; k < expected.size(); ++k) {
             MatchTable::Cursor at = table.cursor(k);
             EXPECT_TRUE(table.match(at) == expected[k]) << "match " << k;
@@ -279,6 +280,29 @@ void divides_by_zero(PhysicsModel& m)
     add_pair_force(m, "mass", "(x2-x1)*0.01", "1/(u(0.2-t)+u(x1+1))", "0");
 }
 
+// Not regular: every other body also holds "q", one of them twice, and a
+// force acts through "q" besides gravitation; a third force through "q"
+// reads an unknown name from t = 0.15 on, for the pairs whose particle 1
+// lies right of x = 1, so that the error comes in the middle of the matches.
+void mixed_charges(PhysicsModel& m)
+{
+    gravitation(m);
+    int i = 0;
+    for (Particle* p = m.headParticle; p; p = p->nextParticle, ++i) {
+        if (i % 2)
+            p->add_quantity(new Quantity("q", 0.5 * i));
+        if (i == 3)
+            p->add_quantity(new Quantity("q", -1.0));
+    }
+    add_pair_force(m, "q", "q1*q2*(x2-x1)*0.01", "q2*0.001", "-(z2-z1)*q1*0.01");
+}
+
+void mixed_charges_failing(PhysicsModel& m)
+{
+    mixed_charges(m);
+    add_pair_force(m, "q", "0", "u(t-0.15)*u(x1-1)*zz+0", "0");
+}
+
 // A body of mass 0 among the others: its pairs are skipped, with a note.
 void massless(PhysicsModel& m)
 {
@@ -350,6 +374,8 @@ TEST_F(WindowedScan, SameAsSerialWhereverTheWindowsEnd)
         {"springs and gravity", springs_and_gravity, nullptr},
         {"divides by zero", divides_by_zero, "run time error divide by zero"},
         {"massless", massless, nullptr},
+        {"mixed charges", mixed_charges, nullptr},
+        {"mixed charges, failing", mixed_charges_failing, "unknown variable zz"},
     };
     for (std::size_t window : {1, 5, 13, 64, 1000})
         for (const Model& m : models)
