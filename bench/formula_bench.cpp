@@ -109,6 +109,7 @@ struct FormulaSetup {
         fr.base[BASE_PARTICLE2] = reinterpret_cast<const char*>(q);
         fr.base[BASE_QUANTITY1] = reinterpret_cast<const char*>(qa ? &qa->value : nullptr);
         fr.base[BASE_QUANTITY2] = reinterpret_cast<const char*>(qb ? &qb->value : nullptr);
+        fr.base[BASE_TEMPS] = nullptr;
         return fr;
     }
 
