@@ -723,21 +723,50 @@ int PhysicsModel::scan_pair_windows()
 int PhysicsModel::scan_window_serially(std::size_t from, std::size_t to)
 {
     PairScan::SerialClock clock(to - from);
+    force_flag = 1;
     MatchTable::Cursor at = matches.cursor(from);
     for (std::size_t k = from; k < to; ++k) {
         if (k > from)
             matches.advance(at);
-        const MatchTable::PairMatch m = matches.match(at);
-        p1 = m.p1;
-        p2 = m.p2;
-        q1 = m.q1;
-        q2 = m.q2;
-        f = m.force;
-        if (!calculate_force2())
+        if (!compiled_pair(matches.match(at)))
             return 0;
     }
     clock.done();
     return 1;
+}
+
+// calculate_force2 on the compiled engine for one match, the context set
+// only where an error needs it for its report.
+int PhysicsModel::compiled_pair(const MatchTable::PairMatch& m)
+{
+    Particle* a = m.p1;
+    Particle* b = m.p2;
+    if (a->m == 0 || b->m == 0) {
+        reporter->note("zero mass ");
+        return 1;
+    }
+    const FormulaCode& code = m.force->code(1);
+    double* work = code.own_work();
+    double r[3];
+    int done = 0;
+    int error =
+        code.evaluate_all(formula_frame(&timetemp, &dt, a, b, m.q1, m.q2, work), r, work, &done);
+    double* const A1[3] = {&a->fx, &a->fy, &a->fz};
+    double* const A2[3] = {&b->fx, &b->fy, &b->fz};
+    for (int i = 0; i < done; ++i) {
+        *A2[i] = formula_add(r[i] / b->m, *A2[i]);
+        *A1[i] = *A1[i] - r[i] / a->m;
+    }
+    if (error == FORMULA_OK)
+        return 1;
+    p1 = a;
+    p2 = b;
+    q1 = m.q1;
+    q2 = m.q2;
+    f = m.force;
+    eval_error = 0;
+    report_code_error(code, done, error);
+    return 0;
 }
 
 // The model's own adding up of one window's results, in match order.

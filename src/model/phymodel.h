@@ -297,6 +297,7 @@ private:
     int scan_matches();
     int scan_pair_windows();
     int scan_window_serially(std::size_t from, std::size_t to);
+    int compiled_pair(const MatchTable::PairMatch& m);
     int add_up_window(std::size_t from, std::size_t to);
     void report_code_error(const FormulaCode& code, int which, int error);
     int field_component(int axis, const FormulaFrame& frame, double* result);
