@@ -2,6 +2,8 @@
 // button. While it is open no other window can be brought to the front;
 // OK closes it. The opener creates it with new and forgets it.
 #pragma once
+#include <string>
+
 #include "model/phymodel.h"
 #include "toolkit/grphwin.h"
 
@@ -43,4 +45,11 @@ void showMessage(GrphWin* caller, const char* mes, const char* title);
 class MessageReporter : public ModelReporter {
 public:
     void report(const char* title, const char* message) override;
+    // Titled with the formula: "Error: FIELD drag, y" (the owner's kind in
+    // the interface's language), or without "Error: " when that would not
+    // fit the title bar.
+    void report_formula(const FormulaPlace& place, const char* message) override;
 };
+
+// The title of a formula error's message window.
+std::string formula_error_title(const FormulaPlace& place);

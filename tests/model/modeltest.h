@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,10 +17,32 @@ public:
         titles.push_back(title);
         messages.push_back(message);
     }
+    // Recorded as a place, then reported as every error (titled "Error").
+    void report_formula(const FormulaPlace& place, const char* message) override
+    {
+        places.push_back({place.kind, place.owner, place.component});
+        ModelReporter::report_formula(place, message);
+    }
+    struct Place {
+        FormulaOwnerKind kind;
+        std::string owner;
+        FormulaComponent component;
+        bool operator==(const Place& o) const
+        {
+            return kind == o.kind && owner == o.owner && component == o.component;
+        }
+    };
     int bells = 0;
     std::vector<std::string> titles;
     std::vector<std::string> messages;
+    std::vector<Place> places;
 };
+
+inline void PrintTo(const RecordingReporter::Place& p, std::ostream* os)
+{
+    static const char* const KINDS[] = {"field", "force", "graph"};
+    *os << KINDS[p.kind] << " " << p.owner << " " << component_name(p.component);
+}
 
 struct Vec3 {
     double x, y, z;
