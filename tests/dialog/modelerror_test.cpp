@@ -54,9 +54,12 @@ TEST(ModelErrorReport, TitleNamesTheFormula)
          "Error: GRAPH energy, f(x)",
          "Error: GRAFHMA energy, f(x)"},
         {{OWNER_GRAPH, "energy", COMPONENT_NONE}, "Error: GRAPH energy", "Error: GRAFHMA energy"},
-        {{OWNER_GRAPH, "kinetic_energy1", COMPONENT_GRAPH_Y},
-         "Error: GRAPH kinetic_energy1, f(y)",
-         "GRAFHMA kinetic_energy1, f(y)"},
+        {{OWNER_GRAPH, "kinetic_energy_1", COMPONENT_GRAPH_Y},
+         "Error: GRAPH kinetic_energy_1, f(y)",
+         "GRAFHMA kinetic_energy_1, f(y)"},
+        {{OWNER_FORCE, "a_long_name_from_a_file", COMPONENT_X},
+         "FORCE a_long_name_from_a_file, x",
+         "DYNAMH a_long_name_from_a_file, x"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(formula_error_title(c.place), lang ? c.greek : c.english) << c.english;

@@ -173,12 +173,16 @@ INSTANTIATE_TEST_SUITE_P(Files, Examples, ::testing::ValuesIn(example_files()),
                              return name;
                          });
 
-// Thrown at (5, 10) under g = 9.81: modified Euler and Runge-Kutta give the
-// closed form to rounding, Euler misses y by g t dt / 2. The graph plots y
-// against t, so its columns must equal the time and the particle's y.
+// Thrown from (-80, -40) with the velocity (20, 40) under g = 9.81:
+// modified Euler and Runge-Kutta give the closed form to rounding (which a
+// hundred steps of 0.2 added to -80 take to a few 1e-13), Euler misses y by
+// g t dt / 2. The graph plots y against t, so its columns must equal the
+// time and the particle's y.
 TEST(Batch, ProjectileGivesTheClosedForm)
 {
     const double g = 9.81;
+    const double x0 = -80, y0 = -40, vx0 = 20, vy0 = 40;
+    const double rounding = 1e-12;
     for (const char* method : METHODS) {
         if (std::string(method) == "adaptive")
             continue;
@@ -196,13 +200,13 @@ TEST(Batch, ProjectileGivesTheClosedForm)
             EXPECT_EQ(row[1], 0.01);
             EXPECT_EQ(row[2], t);
             EXPECT_EQ(row[3], row[5]);
-            EXPECT_NEAR(row[4], 5 * t, 1e-13) << method;
-            EXPECT_NEAR(row[8], 10 - g * t, 1e-13) << method;
-            double exact = 10 * t - 0.5 * g * t * t;
+            EXPECT_NEAR(row[4], x0 + vx0 * t, rounding) << method;
+            EXPECT_NEAR(row[8], vy0 - g * t, rounding) << method;
+            double exact = y0 + vy0 * t - 0.5 * g * t * t;
             if (std::string(method) == "euler")
-                EXPECT_NEAR(row[5], exact + g * t * 0.01 / 2, 1e-12) << t;
+                EXPECT_NEAR(row[5], exact + g * t * 0.01 / 2, rounding) << t;
             else
-                EXPECT_NEAR(row[5], exact, 1e-13) << method << " t " << t;
+                EXPECT_NEAR(row[5], exact, rounding) << method << " t " << t;
         }
         EXPECT_NEAR(rows.back()[0], 1.0, 1e-12);
     }
