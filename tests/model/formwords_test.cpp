@@ -106,6 +106,8 @@ const Case NEW_WORDS[] = {
     {"2*pi", 2.0 * PI, nullptr},
     {"pi^2", std::pow(PI, 2.0), nullptr},
     {"sin(pi/2)", std::sin(PI / 2.0), nullptr},
+    {"sqrt(4+5)^3", std::pow(3.0, 3.0), nullptr},
+    {"-mass/sqrt(x^2+k)^3", -2.0 / std::pow(std::sqrt(std::pow(X, 2.0) + K), 3.0), nullptr},
     {"sqrt -x", 0, "syntax error"},
     {"sqrt", 0, "syntax error"},
     {"sin sqrt x", std::sin(std::sqrt(X)), nullptr},
