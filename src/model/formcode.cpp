@@ -95,6 +95,10 @@ static_assert(OP_COUNT <= 256, "an instruction's op is one byte");
 static_assert(OP_POW_S - OP_ADD_S == 4, "a form's five operators follow binary_index");
 static_assert(OP_ABS - OP_COS == 7, "one instruction per function level, cos ... abs");
 
+// run's answer for a graph particle's quantity found missing, plus the
+// index of its name; above every error number.
+const int MISSING_QUANTITY = 1000;
+
 double unit_step(double v)
 {
     return v > 0 ? 1.0 : 0.0;
@@ -713,13 +717,25 @@ int FormulaCode::evaluate(const FormulaFrame& frame, double* result, double* mac
             return FORMULA_OK;
         }
     }
-    return run(frame, result, machine_stack, missing_word);
+    int error = run(frame, result, machine_stack);
+    if (error >= MISSING_QUANTITY)
+        return missing_quantity(error, missing_word);
+    return error;
+}
+
+// Out of the machine's loop, so that its registers stay with the
+// arithmetic.
+int FormulaCode::missing_quantity(int code, const char** missing_word) const
+{
+    if (missing_word)
+        *missing_word = names[static_cast<std::size_t>(code - MISSING_QUANTITY)].c_str();
+    return ERROR_UNKNOWN_VARIABLE;
 }
 
 // The graph particle's first quantity of the instruction's name, else pi
 // where it stands in; false when there is neither.
-bool FormulaCode::own_quantity(const FormulaFrame& frame, const FormulaInstr& in,
-                               double* value) const
+__attribute__((noinline)) bool
+FormulaCode::own_quantity(const FormulaFrame& frame, const FormulaInstr& in, double* value) const
 {
     const Particle* p = reinterpret_cast<const Particle*>(frame.base[BASE_PARTICLE1]);
     for (const Quantity* q = p ? p->qp : nullptr; q; q = q->nextQuantity)
@@ -731,8 +747,7 @@ bool FormulaCode::own_quantity(const FormulaFrame& frame, const FormulaInstr& in
     return in.error != 0;
 }
 
-int FormulaCode::run(const FormulaFrame& frame, double* result, double* machine_stack,
-                     const char** missing_word) const
+int FormulaCode::run(const FormulaFrame& frame, double* result, double* machine_stack) const
 {
 #define KX_LABEL_OP(name, label) &&label,
 #define KX_LABEL_FORM(pre, suf, label)                                                             \
@@ -804,10 +819,13 @@ sqrt:
 push_q:
     KX_PUSH;
 load_q:
-    if (!own_quantity(frame, *ip, &acc)) {
-        if (missing_word)
-            *missing_word = names[ip->offset].c_str();
-        return ERROR_UNKNOWN_VARIABLE;
+    // Through a value of its own: taking acc's address would keep the
+    // accumulator in memory throughout the machine.
+    {
+        double value;
+        if (!own_quantity(frame, *ip, &value))
+            return MISSING_QUANTITY + static_cast<int>(ip->offset);
+        acc = value;
     }
     KX_NEXT;
     KX_FORM(k, KX_NONE, acc, KX_K)

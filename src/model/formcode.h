@@ -99,8 +99,11 @@ public:
     // *result, or the number of the error the reader would have reported.
     int evaluate(const FormulaFrame& frame, double* result) const
     {
-        missing = nullptr;
-        return evaluate(frame, result, stack.data(), &missing);
+        const char* found = nullptr;
+        int error = evaluate(frame, result, stack.data(), &found);
+        if (error != FORMULA_OK)
+            missing = found;
+        return error;
     }
     // The same on a stack of at least depth() + 1 values of the caller's:
     // threads that evaluate side by side each bring their own. A graph's
@@ -118,9 +121,11 @@ public:
     int depth() const { return stack_depth; }
 
 private:
-    int run(const FormulaFrame& frame, double* result, double* machine_stack,
-            const char** missing_word) const;
+    // Returns FORMULA_OK, an error, or MISSING_QUANTITY plus the index of
+    // the graph particle's quantity found missing.
+    int run(const FormulaFrame& frame, double* result, double* machine_stack) const;
     bool own_quantity(const FormulaFrame& frame, const FormulaInstr& in, double* value) const;
+    int missing_quantity(int code, const char** missing_word) const;
 
     std::vector<FormulaInstr> code; // ends with an end or a raise
     int stack_depth;                // the most pending left operands

@@ -31,7 +31,7 @@ function(kx_program_session name)
                      BEFORE ${S_BEFORE} AFTER ${S_AFTER} EXPECT ${S_EXPECT} SHOTS ${S_SHOTS})
 endfunction()
 
-set(copy "cp @DATA@/orbit.kmx @DATA@/strobe.kmx @DATA@/error.kmx @DATA@/where.kmx .")
+set(copy "cp @DATA@/orbit.kmx @DATA@/strobe.kmx @DATA@/error.kmx .")
 
 kx_program_session(run GREEK ARGS orbit.kmx BEFORE ${copy}
                    SHOTS kx_run_1.png kx_run_2.png kx_run_3.png kx_run_3_still.png=kx_run_3.png
@@ -42,7 +42,8 @@ kx_program_session(view GREEK ARGS orbit.kmx BEFORE ${copy}
 kx_program_session(strobe GREEK ARGS strobe.kmx BEFORE ${copy} SHOTS kx_strobe_1.png)
 kx_program_session(error GREEK ARGS error.kmx BEFORE ${copy}
                    SHOTS kx_error_1.png kx_error_2.png kx_error_3.png)
-kx_program_session(where GREEK ARGS where.kmx BEFORE ${copy} SHOTS kx_where_1.png kx_where_2.png)
+kx_program_session(where GREEK ARGS where.kmx BEFORE "cp @DATA@/where.kmx ."
+                   SHOTS kx_where_1.png kx_where_2.png)
 kx_program_session(files GREEK BEFORE ${copy} "mkdir models"
                    AFTER "@PROGRAM@ --headless --script @DATA@/reload.script || test $? = 1"
                          "mv kx_files_6.png kx_files_7.png @WORK@/"
