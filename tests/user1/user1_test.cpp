@@ -180,7 +180,8 @@ TEST_F(MainWindow, BuildsTheTwoWindowsAtTheirPlaces)
     EXPECT_EQ(user->getModel()->simulation_stage, STAGE_STOPPED);
 }
 
-TEST_F(MainWindow, ZoomHalvesAndDoublesWithinItsLimits)
+// The "+" magnifier (zoom in) enlarges the picture, the "-" one shrinks it.
+TEST_F(MainWindow, ZoomInDoublesAndZoomOutHalvesWithinTheLimits)
 {
     open();
     struct Case {
@@ -188,14 +189,14 @@ TEST_F(MainWindow, ZoomHalvesAndDoublesWithinItsLimits)
         int presses;
         float scale;
     } cases[] = {
-        {"in", 3, 0.125f},
-        {"out", 3, 1.0f},
-        {"out", 8, 256.0f},
-        {"out", 1, 512.0f},
-        {"out", 1, 512.0f},
-        {"in", 9, 1.0f},
-        {"in", 200, MIN_DISPLAY_SCALE},
-        {"out", 1, 2 * MIN_DISPLAY_SCALE},
+        {"out", 3, 0.125f},
+        {"in", 3, 1.0f},
+        {"in", 8, 256.0f},
+        {"in", 1, 512.0f},
+        {"in", 1, 512.0f},
+        {"out", 9, 1.0f},
+        {"out", 200, MIN_DISPLAY_SCALE},
+        {"in", 1, 2 * MIN_DISPLAY_SCALE},
     };
     for (const Case& c : cases) {
         for (int k = 0; k < c.presses; ++k)
