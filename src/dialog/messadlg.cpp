@@ -62,6 +62,23 @@ void breakParagraph(const std::string& text, size_t fit, std::vector<std::string
     lines->push_back(line);
 }
 
+// As few lines as the width allows, as even as they can be: the narrowest
+// width that needs no more lines than the full one ("strobe interval" over
+// "must be above 0", not a lone "0" under the rest).
+void breakBalanced(const std::string& text, size_t fit, std::vector<std::string>* lines)
+{
+    std::vector<std::string> best;
+    breakParagraph(text, fit, &best);
+    for (size_t narrower = fit - 1; narrower > 0; --narrower) {
+        std::vector<std::string> tried;
+        breakParagraph(text, narrower, &tried);
+        if (tried.size() > best.size())
+            break;
+        best.swap(tried);
+    }
+    lines->insert(lines->end(), best.begin(), best.end());
+}
+
 } // namespace
 
 std::vector<std::string> MessageText::linesOf(const char* text, int wid)
@@ -76,7 +93,7 @@ std::vector<std::string> MessageText::linesOf(const char* text, int wid)
         if (paragraph.size() <= fit)
             lines.push_back(paragraph);
         else
-            breakParagraph(paragraph, fit, &lines);
+            breakBalanced(paragraph, fit, &lines);
         if (end == std::string::npos)
             break;
         at = end + 1;
