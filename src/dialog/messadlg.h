@@ -1,4 +1,4 @@
-// MessageDialog: the one-line notice, a small window with a text and an OK
+// MessageDialog: the short notice, a small window with a text and an OK
 // button. While it is open no other window can be brought to the front;
 // OK closes it. The opener creates it with new and forgets it.
 #pragma once
