@@ -88,11 +88,11 @@ User1::User1(int prd)
 }
 
 // The model lives as long as the main window: the program's exit and the
-// tests end both together.
+// tests end both together. The window manager is not told: at the
+// program's end it has gone before the clients (whoever destroys a main
+// window earlier, a test, takes the guard back itself).
 User1::~User1()
 {
-    if (theWinMgr.getExitGuard() == this)
-        theWinMgr.setExitGuard(nullptr);
     delete theModel;
     delete[] Fname;
 }

@@ -48,8 +48,9 @@ public:
     int getSwap() const { return modalWindows == 0; }
 
     // The guard asked before Escape ends the program (null: none); only
-    // named, its owner outlives the manager's use of it. The guard is not
-    // asked once an input script has run out: then no answer could come.
+    // named. It must live while Escape can come: the program's main window
+    // lives to the end, and at the end the manager goes first. The guard is
+    // not asked once an input script has run out: then no answer could come.
     void setExitGuard(ExitGuard* guard) { exitGuard = guard; }
     ExitGuard* getExitGuard() const { return exitGuard; }
     // The status Escape ends the program with: 1 unless the program says

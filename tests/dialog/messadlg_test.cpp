@@ -228,6 +228,7 @@ TEST_F(MessageDialogTest, EveryMessageStandsInsideItsFrame)
         MessageDialog* d = openMessage(text);
         MessageText* box = static_cast<MessageText*>(d->getMessageBox());
         std::vector<int> ring = frameRing(box);
+        const int bottom = box->getArea().bottom;
         std::string narrow;
         for (size_t k = 0; k < box->getLines().size(); ++k)
             narrow += k ? "\nx" : "x";
@@ -235,7 +236,7 @@ TEST_F(MessageDialogTest, EveryMessageStandsInsideItsFrame)
         MessageDialog* reference = openMessage(narrow.c_str());
         EXPECT_EQ(ring, frameRing(reference->getMessageBox())) << text;
         Rect ok = reference->getOkButton()->getArea();
-        EXPECT_LT(box->getArea().bottom, ok.top) << text;
+        EXPECT_LT(bottom, ok.top) << text;
         theWinMgr.deleteWindow(reference);
     }
 }

@@ -63,6 +63,7 @@ protected:
             theApplication.removeClient(user);
             delete user;
         }
+        theWinMgr.setExitGuard(nullptr);
         while (View* w = theWinMgr.getTopWindow())
             theWinMgr.deleteWindow(w);
         while (!theEventGenerator.isGUIQueueEmpty())
