@@ -931,7 +931,11 @@ TEST_F(MainWindow, SaveFirstEndsOnlyOnceTheModelIsSaved)
     ASSERT_NE(s, nullptr);
     user->handleEvent(DialogEvent(s, "saved.kmx"));
     EXPECT_EQ(runGUIQueueTakingEscape(), 1);
-    EXPECT_NE(slurp("saved.kmx").find("5.000000e+00"), std::string::npos);
+    PhysicsModel back;
+    ModelFileHead head = {};
+    ASSERT_EQ(load_model_file("saved.kmx", back, &head), MODEL_FILE_READ);
+    ASSERT_NE(back.find_particle("ball"), nullptr);
+    EXPECT_EQ(back.find_particle("ball")->m, 5.0);
     EXPECT_STREQ(user->getFname(), "saved.kmx");
     EXPECT_EQ(user->mayExit(), 1);
 }
