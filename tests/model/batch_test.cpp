@@ -212,6 +212,39 @@ TEST(Batch, ProjectileGivesTheClosedForm)
     }
 }
 
+// The spring lesson as its paragraph tells it: the energy graph reads the
+// particle's quantity k (the same bits as the sum written out from the
+// particle's columns), Runge-Kutta, the file's method, keeps the energy of
+// 14400 over a period, and Euler makes it grow, twice as fast with twice
+// the step.
+TEST(Batch, SpringEnergyReadsKAndGrowsOnlyWithEuler)
+{
+    const double k = 8, m = 2, start = 0.5 * k * 60 * 60;
+    // A period, pi, in `steps` steps.
+    auto last_energy = [](const char* steps, const std::vector<std::string>& extra) {
+        std::vector<std::string> command = {
+            example("spring.kmx"), "--steps", steps, "--every", steps, "--particles"};
+        command.insert(command.end(), extra.begin(), extra.end());
+        BatchResult r = batch(command);
+        EXPECT_EQ(r.status, BATCH_OK) << r.err;
+        std::string header;
+        std::vector<std::vector<double>> rows = rows_of(r.out, &header);
+        EXPECT_EQ(header, "t,dt,x:mass:x,x:mass:y,energy:mass:x,energy:mass:y,mass:x,mass:y,"
+                          "mass:z,mass:vx,mass:vy,mass:vz");
+        return rows;
+    };
+    std::vector<std::vector<double>> rk4 = last_energy("315", {});
+    ASSERT_EQ(rk4.size(), 2u);
+    for (const std::vector<double>& row : rk4)
+        EXPECT_EQ(row[5], 0.5 * m * std::pow(row[9], 2.0) + 0.5 * k * std::pow(row[6], 2.0));
+    EXPECT_NEAR(rk4[1][5], start, start * 1e-6);
+    double grown = last_energy("315", {"--method", "euler"}).back()[5] - start;
+    double grown_half =
+        last_energy("630", {"--method", "euler", "--dt", "0.005"}).back()[5] - start;
+    EXPECT_GT(grown, start * 0.1);
+    EXPECT_NEAR(grown_half / grown, 0.5, 0.1);
+}
+
 // The same command twice gives the same bytes, and every number reads back
 // to the double that was computed.
 TEST(Batch, SameModelTwiceGivesIdenticalBytes)
