@@ -8,6 +8,7 @@
 #include "misc.h"
 #include "platform/dirs.h"
 #include "platform/fileid.h"
+#include "platform/files.h"
 #include "platform/textcopy.h"
 #include "titles.h"
 #include "winmgr.h"
@@ -469,7 +470,9 @@ int monitor::startStoring(const char* fileName)
             notice(NOTICE_IN_USE);
             return 0;
         }
-    saveDataFile = std::fopen(fileName, "w");
+    // Only a regular file: the open of a FIFO with no reader would wait for
+    // ever, and a device would take the points somewhere no file keeps them.
+    saveDataFile = file_create_regular(fileName);
     if (!saveDataFile) {
         notice(NOTICE_CANNOT_OPEN);
         return 0;

@@ -3,7 +3,11 @@
 // points it keeps for repaints.
 #include "toolkit/monitor.h"
 
+#include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -254,14 +258,58 @@ TEST_F(MonitorTest, TwoMonitorsNeverStoreIntoOneFile)
     b->stopStoring();
 }
 
+// A FIFO (read by someone or not) and a device are no data file: refused
+// at once with the notice, never waited on, and the FIFO is left as it was.
+TEST_F(MonitorTest, OnlyARegularFileTakesTheData)
+{
+    monitor* m = openMonitor();
+    std::string fifo = file("points.fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(m->startStoring(fifo.c_str()), 0) << "a FIFO with a reader";
+    ::close(reader);
+    EXPECT_EQ(m->startStoring(fifo.c_str()), 0) << "a FIFO with no reader";
+    EXPECT_EQ(m->startStoring("/dev/null"), 0);
+    EXPECT_EQ(m->isStoring(), 0);
+    EXPECT_EQ(recorder.notices, std::vector<MonitorNotice>(3, NOTICE_CANNOT_OPEN));
+    struct stat st;
+    ASSERT_EQ(stat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// A regular file that takes no more than 10 bytes: a write beyond that
+// fails (EFBIG once the signal is ignored).
+class FileSizeLimit {
+public:
+    FileSizeLimit()
+    {
+        getrlimit(RLIMIT_FSIZE, &old);
+        oldHandler = signal(SIGXFSZ, SIG_IGN);
+        struct rlimit tiny = old;
+        tiny.rlim_cur = 10;
+        setrlimit(RLIMIT_FSIZE, &tiny);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &old);
+        signal(SIGXFSZ, oldHandler);
+    }
+
+private:
+    struct rlimit old;
+    void (*oldHandler)(int);
+};
+
 TEST_F(MonitorTest, AFailedWriteIsReportedAndStopsStoring)
 {
     monitor* m = openMonitor();
-    ASSERT_EQ(m->startStoring("/dev/full"), 1);
+    FileSizeLimit limit;
+    ASSERT_EQ(m->startStoring(file("full.dat").c_str()), 1);
     m->setMonitorPoint(1, 1, MARK);
     EXPECT_EQ(m->stopStoring(), 0) << "the buffered line is lost at the flush";
     EXPECT_EQ(recorder.notices, std::vector<MonitorNotice>{NOTICE_WRITE_FAILED});
-    ASSERT_EQ(m->startStoring("/dev/full"), 1);
+    ASSERT_EQ(m->startStoring(file("full.dat").c_str()), 1);
     for (int i = 0; i < 10000 && m->isStoring(); ++i)
         m->setMonitorPoint(1, 1, MARK);
     EXPECT_EQ(m->isStoring(), 0);
