@@ -638,7 +638,7 @@ int User1::save(const char* n)
 int User1::load(const char* n)
 {
     ModelFileHead head = {placeOf(win), placeOf(pallete)};
-    int status = load_model_file(n, *theModel, &head);
+    int status = load_model_file(n, *theModel, &head, file_open_regular);
     if (status != MODEL_FILE_READ) {
         message(title_text(status));
         return 0;
