@@ -9,18 +9,12 @@
 
 #include "toolkit/client.h"
 
-class AboutDialog;
 class Board;
 class Button;
 class Display;
-class EngineDialog;
 class FDialog;
-class FieldDialog;
-class ForceDialog;
-class GraphDialog;
 class GrphWin;
 class Particle;
-class ParticleDialog;
 class PhysicsModel;
 class ToggleButton;
 class labelBox;
@@ -97,12 +91,6 @@ private:
     Button* aboutButton;
     Button* saveButton;
     Button* exitButton;
-    ParticleDialog* thepardialog;
-    FieldDialog* thefielddialog;
-    ForceDialog* theforcedialog;
-    GraphDialog* thegraphdialog;
-    EngineDialog* theenginedialog;
-    AboutDialog* theaboutdialog;
     FDialog* theLoadDialog;
     FDialog* theSaveDialog;
     GrphWin* win;
