@@ -374,3 +374,47 @@ TEST_F(MonitorTest, KeptPointsFollowTheSize)
 }
 
 } // namespace
+
+namespace {
+
+// The places of a monitor's labels (the six of them, in their order among
+// its children), relative to the monitor.
+std::vector<Point> labelPlaces(monitor* m)
+{
+    std::vector<Point> places;
+    m->initialiseList();
+    while (View* v = m->getNext())
+        if (dynamic_cast<labelBox*>(v))
+            places.push_back(v->origin());
+    return places;
+}
+
+} // namespace
+
+// A monitor that follows its window places its labels by its size alone:
+// a resize back to the size it was made with moves none of them (the
+// division size and its unit caption used to move 10 pixels right at the
+// first resize), and at every size the x division size is centred under
+// the middle of the plot.
+TEST_F(MonitorTest, TheLabelsHaveOnePlaceForEachSize)
+{
+    GrphWin* w = open(Point(20, 30), 330, 280, 0);
+    monitor* m = new monitor(w, w, Point(0, 0), 0, 0, "plot", 0);
+    m->setDialogs(&recorder);
+    w->addView(m);
+    const int made = m->width(), madeHeight = m->height();
+    const std::vector<Point> first = labelPlaces(m);
+    ASSERT_EQ(first.size(), 6u);
+    struct Size {
+        int width, height; // of the window
+    } sizes[] = {{330, 280}, {500, 400}, {201, 150}, {made + 8, madeHeight + 8}};
+    for (const Size& s : sizes) {
+        w->resize(s.width, s.height);
+        labelBox* interval = m->getXIntervalLabel();
+        EXPECT_EQ(interval->origin().x + interval->width() / 2, m->width() / 2)
+            << s.width << " x " << s.height;
+    }
+    ASSERT_EQ(m->width(), made);
+    ASSERT_EQ(m->height(), madeHeight);
+    EXPECT_EQ(labelPlaces(m), first);
+}
