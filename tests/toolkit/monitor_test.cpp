@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 
+#include "../scratch_dir.h"
 #include "toolkit/labelbox.h"
 #include "win_fixture.h"
 
@@ -48,15 +49,8 @@ protected:
     void SetUp() override
     {
         WindowTest::SetUp();
-        char d[] = "/tmp/kx-monitor-XXXXXX";
-        ASSERT_NE(mkdtemp(d), nullptr);
-        dir = d;
-    }
-    void TearDown() override
-    {
-        WindowTest::TearDown();
-        std::string cmd = "rm -rf " + dir;
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        ASSERT_FALSE(scratch.path().empty());
+        dir = scratch.path();
     }
     // A 300 x 250 monitor at (10, 10) in a window at (20, 30).
     monitor* openMonitor(GrphWin** window = nullptr, Point at = Point(20, 30))
@@ -85,7 +79,8 @@ protected:
     }
     std::string file(const char* name) const { return dir + "/" + name; }
     Recorder recorder;
-    std::string dir;
+    ScratchDir scratch;
+    std::string dir; // the scratch directory
 };
 
 TEST_F(MonitorTest, ScalesPointsIntoThePlotArea)
