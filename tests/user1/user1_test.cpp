@@ -15,6 +15,7 @@
 #include <string>
 
 #include "../dialog/dialog_util.h"
+#include "../scratch_dir.h"
 #include "dialog/filedlg.h"
 #include "dialog/messadlg.h"
 #include "dialog/mntrwin.h"
@@ -51,9 +52,8 @@ protected:
     void SetUp() override
     {
         home = dir_current();
-        char pattern[] = "/tmp/kx_user1_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
+        ASSERT_FALSE(scratch.path().empty());
+        root = scratch.path();
         ASSERT_TRUE(dir_change(root));
         clearScreen(5);
     }
@@ -71,7 +71,6 @@ protected:
         while (!theEventGenerator.isClientQueueEmpty())
             delete theEventGenerator.getNextClientEvent();
         dir_change(home);
-        std::system(("rm -rf '" + root + "'").c_str());
     }
 
     User1* open()
@@ -129,7 +128,8 @@ protected:
     }
     MessageDialog* topMessage() { return dynamic_cast<MessageDialog*>(theWinMgr.getTopWindow()); }
 
-    std::string home, root;
+    ScratchDir scratch;
+    std::string home, root; // root: the scratch directory, current during the test
     User1* user = nullptr;
 };
 
@@ -539,13 +539,13 @@ TEST_F(MainWindow, ARelativeNameKeepsTheDirectoryWalkedTo)
     press(13);
     EXPECT_EQ(slurp("kinema.srt"), "models/orbit.kmx\n");
 
-    std::string elsewhere = root + "_elsewhere";
-    mkdir(elsewhere.c_str(), 0755);
+    ScratchDir far;
+    ASSERT_FALSE(far.path().empty());
+    const std::string& elsewhere = far.path();
     ASSERT_TRUE(dir_change(elsewhere));
     user->saveChosen("far.kmx");
     ASSERT_TRUE(dir_change(root));
     EXPECT_EQ(std::string(user->getFname()), elsewhere + "/far.kmx");
-    std::system(("rm -rf '" + elsewhere + "'").c_str());
 }
 
 // A save that fails says why in a message window, in the language built;
