@@ -24,6 +24,7 @@
 #include "model/modelfile.h"
 #include "model/phymodel.h"
 #include "platform/dirs.h"
+#include "platform/files.h"
 #include "titles.h"
 #include "toolkit/applic.h"
 #include "toolkit/button.h"
@@ -933,7 +934,7 @@ TEST_F(MainWindow, SaveFirstEndsOnlyOnceTheModelIsSaved)
     EXPECT_EQ(runGUIQueueTakingEscape(), 1);
     PhysicsModel back;
     ModelFileHead head = {};
-    ASSERT_EQ(load_model_file("saved.kmx", back, &head), MODEL_FILE_READ);
+    ASSERT_EQ(load_model_file("saved.kmx", back, &head, file_open_regular), MODEL_FILE_READ);
     ASSERT_NE(back.find_particle("ball"), nullptr);
     EXPECT_EQ(back.find_particle("ball")->m, 5.0);
     EXPECT_STREQ(user->getFname(), "saved.kmx");
