@@ -9,6 +9,8 @@
 
 #include "model/phymodel.h"
 
+// Records everything instead of writing it: a model that writes anything to
+// standard output itself goes past its reporter.
 class RecordingReporter : public ModelReporter {
 public:
     void bell() override { ++bells; }
@@ -17,6 +19,7 @@ public:
         titles.push_back(title);
         messages.push_back(message);
     }
+    void note(const char* text) override { notes += text; }
     // Recorded as a place, then reported as every error (titled "Error").
     void report_formula(const FormulaPlace& place, const char* message) override
     {
@@ -35,6 +38,7 @@ public:
     int bells = 0;
     std::vector<std::string> titles;
     std::vector<std::string> messages;
+    std::string notes; // every note, one after the other, as they would be written
     std::vector<Place> places;
 };
 
