@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "dialog/filedlg.h"
@@ -34,7 +35,8 @@ public:
     ~BigDirectory()
     {
         dir_change(home);
-        std::system(("rm -rf '" + path + "'").c_str());
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
     }
 
 private:

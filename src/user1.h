@@ -160,7 +160,7 @@ private:
     void fileChosen(View* source, const char* name);
     void exitPressed();
     void message(const char* text);
-    int keptName(const char* name, std::string* full, std::string* kept);
+    int keptName(const char* name, std::string* kept);
     void drawParticles();
     void eraseDrawing(const float* pt, const float* vpt, const float* fpt);
     void eraseVanished();

@@ -34,8 +34,15 @@ void platform_pass(void);
 // neither has it.
 FILE* platform_open_resource(const char* name, const char* mode);
 
-// Writes the framebuffer as an indexed PNG; returns 1 on success.
+// Writes the framebuffer as an indexed PNG; returns 1 on success. A
+// relative path is taken from the screenshot directory when one is set.
 int platform_screenshot(const char* path);
+
+// Holds the directory `dir` open as the place of relative screenshot names,
+// so that a script names its screenshots and never the directory: a path
+// from the environment is data, not script text. 1 when it could be opened;
+// null lets relative names go to the current directory again.
+int platform_set_screenshot_dir(const char* dir);
 
 // Reads an indexed PNG (bit depth 1, 2, 4 or 8) into colour numbers, row by
 // row, at most capacity of them; the palette, when wanted, as up to 16

@@ -86,6 +86,11 @@ if(KINEMAX_LANG EQUAL 0)
   add_test(NAME e2e_program_first_sight
            COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/first-sight.sh $<TARGET_FILE:kinemax>
                    $<TARGET_FILE:pngcompare> ${CMAKE_CURRENT_SOURCE_DIR}/golden)
+  # The same with TMPDIR ending in lines of script commands: the same
+  # demonstration and pictures.
+  add_test(NAME e2e_program_first_sight_odd_tmpdir
+           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/first-sight.sh $<TARGET_FILE:kinemax>
+                   $<TARGET_FILE:pngcompare> ${CMAKE_CURRENT_SOURCE_DIR}/golden odd)
 endif()
 kx_program_session(engine GREEK ARGS orbit.kmx BEFORE ${copy}
                    SHOTS kx_engine_1.png kx_engine_2.png kx_engine_3.png)
