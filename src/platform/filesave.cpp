@@ -272,8 +272,8 @@ int Save::createNamed(std::string* temp)
     mode_t mode = place.exists ? 0600 : 0666;
     for (int attempt = 0; attempt < 100; ++attempt) {
         *temp = nextTempName(place.name);
-        int fd = openat(dir(), temp->c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                        mode);
+        int fd =
+            openat(dir(), temp->c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd < 0 && errno != EEXIST)
             return -1;
         if (fd >= 0 && flock(fd, LOCK_EX) == 0 && sameFile(dir(), *temp, fd))

@@ -21,10 +21,16 @@
 #include <vector>
 
 #include "../scratch_dir.h"
+#include "dialog/messadlg.h"
 #include "model/modelfile.h"
 #include "model/particle.h"
 #include "model/phymodel.h"
+#include "platform/dirs.h"
 #include "platform/filesave.h"
+#include "toolkit/applic.h"
+#include "toolkit/event.h"
+#include "toolkit/winmgr.h"
+#include "user1.h"
 
 namespace {
 
@@ -153,9 +159,9 @@ TEST_P(ProgramSave, ADanglingLinkCreatesItsTarget)
     ASSERT_EQ(mkdir(dir.file("sub").c_str(), 0755), 0);
     struct Case {
         const char* link;
-        std::string target;   // what the link holds
-        const char* created;  // the file the save must create
-        const char* via;      // a second link on the way, or null
+        std::string target;  // what the link holds
+        const char* created; // the file the save must create
+        const char* via;     // a second link on the way, or null
     };
     const Case cases[] = {
         {"relative.kmx", "sub/r.kmx", "sub/r.kmx", nullptr},
@@ -246,9 +252,9 @@ TEST_P(ProgramSave, TheNextSaveRemovesWhatAKilledSaveLeft)
 {
     const std::vector<std::string> stale = {".m.kmx.kinemax-123-4", ".m.kmx.kinemax-99999999-1",
                                             ".m.kmx.kinemax-615523601-7"};
-    const std::vector<std::string> kept = {".m.kmx.kinemax-77-1",  ".m.kmx.kinemax-x",
-                                           ".m.kmx.kinemax-1-2~",  ".other.kmx.kinemax-1-2",
-                                           "m.kmx.kinemax-1-2",    ".m.kmx.kinemax--1"};
+    const std::vector<std::string> kept = {".m.kmx.kinemax-77-1", ".m.kmx.kinemax-x",
+                                           ".m.kmx.kinemax-1-2~", ".other.kmx.kinemax-1-2",
+                                           "m.kmx.kinemax-1-2",   ".m.kmx.kinemax--1"};
     for (const std::string& name : stale)
         spit(dir.file(name), "partial");
     for (const std::string& name : kept)
@@ -322,6 +328,79 @@ TEST_P(ProgramSave, RefusalsLeaveTheOldFile)
         EXPECT_STREQ(Model().save(c.path), c.message) << c.path;
     EXPECT_EQ(slurp(path), "old");
     EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"fifo", "model.kmx"}));
+}
+
+// A folder deeper than the system's path limit: 30 levels of folders of
+// 200-character names below `top`, made and entered one at a time (no path
+// of it can be used whole), and removed the same way.
+class DeepFolder {
+public:
+    explicit DeepFolder(const std::string& top) : back(open(".", O_RDONLY | O_DIRECTORY))
+    {
+        if (chdir(top.c_str()) != 0)
+            return;
+        for (; levels < 30; ++levels)
+            if (mkdir(name.c_str(), 0755) != 0 || chdir(name.c_str()) != 0)
+                return;
+    }
+    ~DeepFolder()
+    {
+        for (; levels > 0; --levels) {
+            for (const std::string& file : entries("."))
+                unlink(file.c_str());
+            if (chdir("..") != 0)
+                break;
+            rmdir(name.c_str());
+        }
+        if (fchdir(back) != 0)
+            std::abort();
+        close(back);
+    }
+    int complete() const { return levels == 30; }
+
+private:
+    const std::string name = std::string(200, 'd');
+    int back;
+    int levels = 0;
+};
+
+void closeEverything(User1* user)
+{
+    theApplication.removeClient(user);
+    delete user;
+    while (View* w = theWinMgr.getTopWindow())
+        theWinMgr.deleteWindow(w);
+    while (!theEventGenerator.isGUIQueueEmpty())
+        delete theEventGenerator.getNextGUIEvent();
+    while (!theEventGenerator.isClientQueueEmpty())
+        delete theEventGenerator.getNextClientEvent();
+}
+
+// `kinemax orbit.kmx` and SAVE as back.kmx where the current folder lies
+// deeper than the path limit: the names are used as they came, relative to
+// the folder held open, and kept as they came.
+TEST(DeepFolder, RelativeNamesLoadAndSave)
+{
+    ScratchDir dir;
+    set_model_file_saver(file_save);
+    DeepFolder deep(dir.path());
+    ASSERT_TRUE(deep.complete());
+    ASSERT_GT(dir_current().size(), 4096u);
+    Model orbit("planet");
+    spit("orbit.kmx", orbit.text());
+
+    User1* user = new User1(2);
+    user->loadChosen("orbit.kmx");
+    EXPECT_EQ(dynamic_cast<MessageDialog*>(theWinMgr.getTopWindow()), nullptr);
+    EXPECT_STREQ(user->getFname(), "orbit.kmx");
+    EXPECT_NE(user->getModel()->find_particle("planet"), nullptr);
+
+    user->saveChosen("back.kmx");
+    EXPECT_EQ(dynamic_cast<MessageDialog*>(theWinMgr.getTopWindow()), nullptr);
+    EXPECT_STREQ(user->getFname(), "back.kmx");
+    EXPECT_EQ(slurp("back.kmx").substr(0, 14), "KINEMAXVER2.0\n");
+    closeEverything(user);
+    set_model_file_saver(nullptr);
 }
 
 } // namespace
