@@ -3,6 +3,7 @@
 // resource files are found.
 #pragma once
 #include <cstdio>
+#include <string>
 
 // Parses and removes the platform's own options from argv (--headless,
 // --script FILE, --record FILE, --passes-per-second N, --scale N; see
@@ -33,6 +34,17 @@ void platform_pass(void);
 // directory, else in the program's data directory. Returns null when
 // neither has it.
 FILE* platform_open_resource(const char* name, const char* mode);
+
+// The places a plain resource name is looked for, in the order above: the
+// current directory, the data directory, the one installed beside the
+// program (left out while a test has set the data directory).
+const int RESOURCE_PLACES = 3;
+
+// Opens the resource `name` for reading in place number `place` (0 ...
+// RESOURCE_PLACES - 1) only, so that a reader that refuses what it finds
+// can go on to the next place; null when that place does not have it. The
+// path it was opened by goes to *where when that is not null.
+FILE* platform_open_resource_in(const char* name, int place, std::string* where);
 
 // Writes the framebuffer as an indexed PNG; returns 1 on success. A
 // relative path is taken from the screenshot directory when one is set.
