@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Kills during SAVE: a program saving two models in turn over one file is
 # killed (SIGKILL) at a random moment, again and again, and after each kill
-# the file must be one of the two models byte for byte. Counted per way of
+# the file must be one of the two models byte for byte (written in place,
+# it may be followed by line ends, see intact below). Counted per way of
 # saving: the kills that left a temporary file beside the model, and the
 # files left after the next save (which must remove them: 0). Not a test:
 # it takes a minute or two.
@@ -44,6 +45,16 @@ make_model 4000 b >"$work/b-source.kmx"
 "$probe" "$work/a.kmx" "$work/a-source.kmx" --count 1
 "$probe" "$work/b.kmx" "$work/b-source.kmx" --count 1
 
+# FILE is the model REF byte for byte, or (written in place over a longer
+# one, killed before the truncation) REF followed by line ends only, which
+# a reader skips.
+intact() {
+  local size
+  size=$(stat -c %s "$2")
+  [ "$(stat -c %s "$1")" -ge "$size" ] && cmp -s -n "$size" "$1" "$2" &&
+    [ -z "$(tail -c +$((size + 1)) "$1" | tr -d '\n')" ]
+}
+
 leftovers() {
   local n=0 f
   for f in "$1"/.model.kmx.kinemax-*; do
@@ -66,7 +77,7 @@ run_way() {
     sleep "0.$(printf '%03d' $((RANDOM % 250)))"
     kill -KILL "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
-    if ! cmp -s "$dir/model.kmx" "$work/a.kmx" && ! cmp -s "$dir/model.kmx" "$work/b.kmx"; then
+    if ! intact "$dir/model.kmx" "$work/a.kmx" && ! intact "$dir/model.kmx" "$work/b.kmx"; then
       damaged=$((damaged + 1))
       cp "$work/a.kmx" "$dir/model.kmx"
     fi

@@ -399,7 +399,13 @@ int Save::writeInPlace()
         return errno;
     if (int err = reserve(file.get(), st.st_size))
         return err;
-    if (int err = writeAll(file.get(), data, 0))
+    // A shorter text is written padded with line ends to the old length in
+    // the same write, so that a kill before the truncation leaves the new
+    // model and blank lines, which a reader skips, not the old file's tail.
+    std::string padded;
+    if (static_cast<off_t>(data.size()) < st.st_size)
+        padded = data + std::string(static_cast<size_t>(st.st_size) - data.size(), '\n');
+    if (int err = writeAll(file.get(), padded.empty() ? data : padded, 0))
         return err;
     if (ftruncate(file.get(), static_cast<off_t>(data.size())) != 0 || fsync(file.get()) != 0)
         return errno;
