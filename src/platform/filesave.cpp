@@ -80,10 +80,36 @@ void split(const std::string& path, std::string* dir, std::string* name)
         *name = ".";
 }
 
+const int FOLDER_FLAGS = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+
+// A path longer than the system's limit, opened one folder at a time.
+int openFolderByParts(int at, const std::string& dir)
+{
+    int fd = openat(dir[0] == '/' ? AT_FDCWD : at, dir[0] == '/' ? "/" : ".", FOLDER_FLAGS);
+    for (size_t start = 0; fd >= 0 && start < dir.size();) {
+        size_t end = dir.find('/', start);
+        if (end == std::string::npos)
+            end = dir.size();
+        std::string part = dir.substr(start, end - start);
+        start = end + 1;
+        if (part.empty())
+            continue;
+        int next = openat(fd, part.c_str(), FOLDER_FLAGS);
+        int err = errno;
+        close(fd);
+        fd = next;
+        errno = err;
+    }
+    return fd;
+}
+
 // A folder opened from `at` (an absolute path ignores it).
 int openFolder(int at, const std::string& dir)
 {
-    return openat(at, dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int fd = openat(at, dir.c_str(), FOLDER_FLAGS);
+    if (fd < 0 && errno == ENAMETOOLONG)
+        fd = openFolderByParts(at, dir);
+    return fd;
 }
 
 int readLink(int dir, const std::string& name, std::string* target)

@@ -399,6 +399,12 @@ TEST(DeepFolder, RelativeNamesLoadAndSave)
     EXPECT_EQ(dynamic_cast<MessageDialog*>(theWinMgr.getTopWindow()), nullptr);
     EXPECT_STREQ(user->getFname(), "back.kmx");
     EXPECT_EQ(slurp("back.kmx").substr(0, 14), "KINEMAXVER2.0\n");
+    // A name kept as a full path (a file outside the starting folder) is
+    // longer than the limit too: it is opened one folder at a time.
+    std::string whole = dir_current() + "/whole.kmx";
+    EXPECT_EQ(user->save(whole.c_str()), 1);
+    EXPECT_EQ(dynamic_cast<MessageDialog*>(theWinMgr.getTopWindow()), nullptr);
+    EXPECT_EQ(slurp("whole.kmx"), slurp("back.kmx"));
     closeEverything(user);
     set_model_file_saver(nullptr);
 }
