@@ -229,12 +229,6 @@ int writeAndSync(int fd, const std::string& data)
     return fsync(fd) == 0 ? 0 : errno;
 }
 
-// Names that mean "no unnamed files here", as opposed to "no files here".
-int unnamedUnsupported(int err)
-{
-    return err == EOPNOTSUPP || err == EISDIR || err == EINVAL || err == ENOENT;
-}
-
 // Refusals of the folder that writing the file in place may get past.
 int folderRefusal(int err)
 {
@@ -269,7 +263,7 @@ private:
     const std::string& data;
 };
 
-// An unnamed file (none when `unnamed` is 0 or the file system has none),
+// An unnamed file (none when `unnamed` is 0 or the system gives none),
 // else a named one in *temp; locked either way before any other save can
 // see it.
 int Save::create(int unnamed, std::string* temp)
@@ -280,14 +274,12 @@ int Save::create(int unnamed, std::string* temp)
         int fd = openat(dir(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
         if (fd >= 0 && flock(fd, LOCK_EX) == 0)
             return fd;
-        if (fd >= 0 || !unnamedUnsupported(errno)) {
-            int err = errno;
-            if (fd >= 0)
-                close(fd);
-            errno = err;
-            return -1;
-        }
+        if (fd >= 0)
+            close(fd);
     }
+    // The system's reasons for refusing an unnamed file vary (a file system
+    // without them, a removed folder): a named file is tried, and its
+    // refusal is the one told.
     return createNamed(temp);
 }
 

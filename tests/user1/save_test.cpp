@@ -330,6 +330,22 @@ TEST_P(ProgramSave, RefusalsLeaveTheOldFile)
     EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"fifo", "model.kmx"}));
 }
 
+// A plain name while the current folder has been removed: nothing is
+// written anywhere else.
+TEST_P(ProgramSave, AFolderRemovedMeanwhileSavesNothing)
+{
+    std::string gone = dir.file("gone");
+    ASSERT_EQ(mkdir(gone.c_str(), 0755), 0);
+    int back = open(".", O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(chdir(gone.c_str()), 0);
+    ASSERT_EQ(rmdir(gone.c_str()), 0);
+    const char* message = Model().save("model.kmx");
+    ASSERT_EQ(fchdir(back), 0);
+    close(back);
+    EXPECT_STREQ(message, "No such folder: not saved");
+    EXPECT_EQ(entries(dir.path()), std::vector<std::string>{});
+}
+
 // A folder deeper than the system's path limit: 30 levels of folders of
 // 200-character names below `top`, made and entered one at a time (no path
 // of it can be used whole), and removed the same way.
