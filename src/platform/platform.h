@@ -53,7 +53,8 @@ int platform_screenshot(const char* path);
 // Holds the directory `dir` open as the place of relative screenshot names,
 // so that a script names its screenshots and never the directory: a path
 // from the environment is data, not script text. 1 when it could be opened;
-// null lets relative names go to the current directory again.
+// null, or a directory that cannot be opened (0), lets relative names go to
+// the current directory again.
 int platform_set_screenshot_dir(const char* dir);
 
 // Reads an indexed PNG (bit depth 1, 2, 4 or 8) into colour numbers, row by
