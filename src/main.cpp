@@ -17,6 +17,7 @@
 #include "platform/hostfile.h"
 #include "platform/platform.h"
 #include "toolkit/applic.h"
+#include "toolkit/winmgr.h"
 #include "user1.h"
 
 namespace {
@@ -58,13 +59,16 @@ int wantsHelp(int argc, char** argv)
 int modelArgument(int argc, char** argv, const char** model)
 {
     *model = nullptr;
-    for (int k = 1; k < argc; ++k) {
+    // Looked for first: "kinemax --steps 5 --batch M" is a batch run with
+    // its words in the wrong order, not an unknown option --steps.
+    for (int k = 1; k < argc; ++k)
         if (std::strcmp(argv[k], "--batch") == 0) {
             std::fputs("kinemax: --batch must be the first word: "
                        "kinemax --batch MODEL --steps N [OPTION]...\n",
                        stderr);
             return 0;
         }
+    for (int k = 1; k < argc; ++k) {
         if (argv[k][0] == '-' && argv[k][1] != '\0') {
             std::fprintf(stderr, "kinemax: unknown option %s (kinemax --help lists them)\n",
                          argv[k]);
@@ -112,7 +116,11 @@ const char* const DEMO_SCRIPT = "wait 20\n"
                                 "screenshot 3-graph-dialog.png\n"
                                 "key Escape\n";
 
-const char* demoFallback(const char* why)
+// The reason the display could not be opened is the video library's,
+// which means nothing to most users: they are told plainly that there is
+// none. The demonstration is what the program offers, not a failure, so it
+// ends with status 0.
+const char* demoFallback(const char*)
 {
     const char* tmp = std::getenv("TMPDIR");
     std::string dir = std::string(tmp && *tmp ? tmp : "/tmp") + "/kinemax-demo-XXXXXX";
@@ -123,9 +131,9 @@ const char* demoFallback(const char* why)
         return nullptr;
     }
     std::fprintf(stderr,
-                 "kinemax: no display (%s); playing a short demonstration headless instead.\n"
+                 "kinemax: no display was found, so a short demonstration plays without one.\n"
                  "kinemax: its screenshots go to %s/\n",
-                 why, dir.c_str());
+                 dir.c_str());
     demoPlaying = 1;
     return DEMO_SCRIPT;
 }
@@ -193,5 +201,7 @@ int main(int argc, char** argv)
         user->loadChosen(model);
     else if (demoPlaying)
         user->loadChosen(demoModel());
+    if (demoPlaying)
+        theWinMgr.setExitStatus(0);
     theApplication.run();
 }

@@ -292,3 +292,28 @@ TEST_F(Script, OrdinaryPassesDoNotAdvanceItEarly)
 }
 
 } // namespace
+
+namespace {
+
+// The escape key the script types itself may be answered with a question;
+// the one typed because the script has run out marks the input as ended,
+// so that the program ends instead of waiting for an answer. Live input
+// never ends.
+TEST_F(Script, TheInputEndsWithTheClosingEscapeOnly)
+{
+    EXPECT_EQ(platform_input_ended(), 0);
+    ASSERT_TRUE(platform_load_script("key Escape\nwait 2\n", "t"));
+    std::vector<std::string> seen;
+    std::vector<int> ended;
+    for (int p = 0; p < 7; ++p) {
+        seen.push_back(readOnce());
+        ended.push_back(platform_input_ended());
+        platform_pass();
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"-", "key 27", "-", "-", "key 27", "-", "-"}));
+    EXPECT_EQ(ended, (std::vector<int>{0, 0, 0, 0, 1, 1, 1}));
+    platform_reset();
+    EXPECT_EQ(platform_input_ended(), 0);
+}
+
+} // namespace
