@@ -399,39 +399,40 @@ void User1::message(const char* mes)
 }
 
 // A relative name is relative to the directory the file dialog walked to,
-// which is left again when the dialog closes: the file is opened by its full
-// path, and the name kept is relative to the starting directory when it
-// lies below it, else the full path, so that it names the same file for
-// the next SAVE and in "kinema.srt".
-int User1::keptName(const char* name, std::string* full, std::string* kept)
+// which is current until the dialog closes: the file is opened by the name
+// as it came, since a full path built from the directory's name cannot be
+// opened where the directory lies deeper than the system's path limit. The
+// name kept is relative to the starting directory when the file lies below
+// it, else the full path, so that it names the same file for the next SAVE
+// and in "kinema.srt".
+int User1::keptName(const char* name, std::string* kept)
 {
     if (dir_unusable_name(name)) {
         message(title_text(68));
         return 0;
     }
-    *full = name;
-    if (name[0] != '/') {
-        std::string here = dir_current();
-        *full = (here == "/" ? "" : here) + "/" + name;
-    }
+    std::string full = name;
+    std::string here = name[0] == '/' ? "" : dir_current();
+    if (!here.empty())
+        full = (here == "/" ? "" : here) + "/" + name;
     std::string base = startDir == "/" ? "" : startDir;
-    *kept = *full;
-    if (!base.empty() && full->compare(0, base.size() + 1, base + "/") == 0)
-        *kept = full->substr(base.size() + 1);
+    *kept = full;
+    if (!base.empty() && full.compare(0, base.size() + 1, base + "/") == 0)
+        *kept = full.substr(base.size() + 1);
     return 1;
 }
 
 void User1::loadChosen(const char* name)
 {
-    std::string full, kept;
-    if (keptName(name, &full, &kept) && load(full.c_str()))
+    std::string kept;
+    if (keptName(name, &kept) && load(name))
         setFname(kept.c_str());
 }
 
 int User1::saveChosen(const char* name)
 {
-    std::string full, kept;
-    if (!keptName(name, &full, &kept) || !save(full.c_str()))
+    std::string kept;
+    if (!keptName(name, &kept) || !save(name))
         return 0;
     setFname(kept.c_str());
     return 1;
