@@ -15,6 +15,7 @@
 #include "model/headless.h"
 #include "model/modelfile.h"
 #include "model/phymodel.h"
+#include "platform/files.h"
 #include "platform/filesave.h"
 
 namespace {
@@ -43,7 +44,7 @@ int main(int argc, char** argv)
             models.emplace_back(new LoadedModel);
             LoadedModel& m = *models.back();
             m.model.set_display_maker(&m.maker);
-            if (load_model_file(argv[k], m.model, &m.head) != MODEL_FILE_READ) {
+            if (load_model_file(argv[k], m.model, &m.head, file_open_regular) != MODEL_FILE_READ) {
                 std::fprintf(stderr, "save_probe: cannot load %s\n", argv[k]);
                 return 2;
             }
