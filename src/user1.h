@@ -164,4 +164,6 @@ private:
     void drawParticles();
     void eraseDrawing(const float* pt, const float* vpt, const float* fpt);
     void eraseVanished();
+    void dropTrails();
+    int stillDrawn(const Drawn& d) const;
 };

@@ -666,6 +666,35 @@ TEST_F(MainWindow, AnArrowSwitchedOffIsErasedAtTheNextDrawing)
     }
 }
 
+// A trail switched off goes at once, from the picture and the screen, and
+// the particle stays where it was drawn; the stage is drawn again.
+TEST_F(MainWindow, ATrailSwitchedOffGoesAtOnce)
+{
+    open();
+    PhysicsModel* m = user->getModel();
+    Particle* p = addBall(m, "a", 40, 0);
+    p->resetvy = 200;
+    p->o_color = 11;
+    raiseWorld();
+    pressAt(user->getWorldWindow(), Point(10, 255));
+    press(0);
+    turn(30);
+    ASSERT_GT(keptPixels(11), 3);
+    press(1);
+    const int stage = keptPixels(2);
+    pressAt(user->getWorldWindow(), Point(10, 255));
+    ASSERT_EQ(user->getTraceFlag(), 0);
+    Rect r = user->getWorld()->getArea();
+    user->getWorld()->areaS(&r);
+    EXPECT_EQ(keptPixels(11), 1);
+    EXPECT_EQ(countColour(r, 11), 1);
+    EXPECT_EQ(keptPixels(2), stage);
+    press(0);
+    turn(2);
+    EXPECT_EQ(keptPixels(11), 1);
+    EXPECT_EQ(countColour(r, 11), 1);
+}
+
 // A particle deleted while the model runs leaves no point behind, also when
 // a new particle takes its place in memory at once.
 TEST_F(MainWindow, ADeletedParticleIsErasedAtTheNextDrawing)
