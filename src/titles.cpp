@@ -84,5 +84,6 @@ const char* const titles[2 * TITLE_ROWS] = {
     "", "",                                                  // 66
     "", "",                                                  // 67
     "Give a file name", "DVSE ONOMA ARXEIOY",                // 68
+    "t =", "t =",                                            // 69
 };
 // clang-format on

@@ -8,8 +8,12 @@ extern const int NL_;
 extern const int lang;
 // TITLE_ROWS rows of two texts; callers copy the text they are handed and
 // never change or free it.
-const int TITLE_ROWS = 69;
+const int TITLE_ROWS = 70;
 extern const char* const titles[2 * TITLE_ROWS];
+
+// Named rows added after the table's original ones.
+// What precedes the model's time in the world window's title ("WORLD  t = 2.50").
+const int TITLE_MODEL_TIME = 69;
 
 // Row `row` of the table in the language in use.
 inline const char* title_text(int row)

@@ -443,6 +443,31 @@ int User1::idleProcess()
 {
     if (Client::idleProcess() == 1)
         return 1;
+    int idle = advance();
+    showTime();
+    return idle;
+}
+
+// The model's time in the world window's title, so that a run is seen to go
+// on (or to stand) whatever window is on top; at time 0 the title is the
+// plain one.
+void User1::showTime()
+{
+    std::string title = title_text(3);
+    if (theModel->time_counter != 0) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "  %s %.2f", title_text(TITLE_MODEL_TIME),
+                      theModel->time_counter);
+        title += buffer;
+    }
+    if (title != win->getTitle())
+        win->setTitle(title.c_str());
+}
+
+// One active turn: a step of the model (in single-step mode only when one
+// was asked for) and its drawing; 1 when nothing was done.
+int User1::advance()
+{
     if (singleStepFlag == 1) {
         if (stepconnection != 1)
             return 1;

@@ -165,5 +165,7 @@ private:
     void eraseDrawing(const float* pt, const float* vpt, const float* fpt);
     void eraseVanished();
     void dropTrails();
+    int advance();
+    void showTime();
     int stillDrawn(const Drawn& d) const;
 };
