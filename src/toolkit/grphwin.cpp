@@ -240,7 +240,7 @@ void GrphWin::move(Point newLoc)
     View::move(newLoc);
     Rect N = area;
     repaintUncovered(O, N);
-    paint(N);
+    paintVisible(N);
 }
 
 // Repaints the parts of O that N no longer covers, chosen by which corner of
@@ -283,5 +283,5 @@ void GrphWin::resize(int newWidth, int newHeight)
     for (const Rect& r : uncovered)
         if (!r.isEmpty())
             theWinMgr.repaint(r);
-    paint(N);
+    paintVisible(N);
 }

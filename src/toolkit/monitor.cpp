@@ -440,7 +440,7 @@ void monitor::toggleGrid()
     areaS(&r);
     for (int i = 0; i < Border; ++i)
         r.collapse();
-    paint(r);
+    paintVisible(r);
 }
 
 void monitor::storePressed()
