@@ -226,9 +226,16 @@ void View::paintAllArea()
 namespace {
 
 // Each rectangle of parts less cut, as up to four rectangles: the bands
-// above and below cut, then those left and right of it.
+// above and below cut, then those left and right of it. Most cuts miss
+// (a view draws many times between changes of what covers it), so a miss
+// costs no copy.
 void cutOut(std::vector<Rect>* parts, Rect cut)
 {
+    bool hits = false;
+    for (const Rect& p : *parts)
+        hits = hits || !(p & cut).isEmpty();
+    if (!hits)
+        return;
     std::vector<Rect> left;
     for (const Rect& p : *parts) {
         Rect c = p & cut;
@@ -276,15 +283,15 @@ std::vector<Rect> View::visibleParts(Rect r)
 // The children before child in the list paint after it, over it.
 void View::cutCoveringSiblings(View* child, std::vector<Rect>* parts)
 {
+    Rect mine = area;
+    areaS(&mine);
+    Point corner(mine.left, mine.top);
     viewlist.initIterator();
     while (View* sibling = asView(viewlist.getNext())) {
         if (sibling == child)
             return;
-        if (!sibling->coversBelow())
-            continue;
-        Rect covered = sibling->area;
-        sibling->areaS(&covered);
-        cutOut(parts, covered);
+        if (sibling->coversBelow())
+            cutOut(parts, sibling->area + corner);
     }
 }
 
