@@ -360,13 +360,19 @@ void View::paint(Rect invalid)
         child->paint(invalid);
 }
 
-// The view's rectangle moved so that the corner of its part inside invalid
-// is (0, 0).
+// The view's rectangle moved so that the corner of the viewport, its part
+// inside its ancestors and invalid, is (0, 0): a child reaching out above or
+// left of its parent keeps its place instead of sliding into view.
 Rect View::viewportArea(Rect invalid)
 {
     Rect onScreen = area;
     areaS(&onScreen);
     Rect visible = onScreen & invalid;
+    for (View* v = this; v->parentView; v = v->parentView) {
+        Rect ancestor = v->parentView->area;
+        v->parentView->areaS(&ancestor);
+        visible &= ancestor;
+    }
     Point offset(visible.left - onScreen.left, visible.top - onScreen.top);
     return Rect(-offset.x, -offset.y, -offset.x + area.width(), -offset.y + area.height());
 }
