@@ -13,6 +13,7 @@
 #include "atddrvr/maxim.h"
 #include "model/batch.h"
 #include "model/modelfile.h"
+#include "platform/files.h"
 #include "platform/hostfile.h"
 #include "platform/platform.h"
 #include "toolkit/applic.h"
@@ -165,7 +166,8 @@ int batch(int argc, char** argv)
         return BATCH_BAD_INPUT;
     }
     maxim_connect(nullptr, source);
-    int status = run_batch(options, stdout, stderr, fetch_maxim, host_is_terminal(stderr));
+    int status = run_batch(options, stdout, stderr, fetch_maxim, file_open_regular,
+                           host_is_terminal(stderr));
     maxim_connect(nullptr, nullptr);
     delete source;
     return status;

@@ -71,9 +71,7 @@ struct User1Hooks {
 };
 
 User1::User1(int prd)
-    : Client(prd), hold_display_scale(1.0f), theModel(nullptr), thepardialog(nullptr),
-      thefielddialog(nullptr), theforcedialog(nullptr), thegraphdialog(nullptr),
-      theenginedialog(nullptr), theaboutdialog(nullptr), theLoadDialog(nullptr),
+    : Client(prd), hold_display_scale(1.0f), theModel(nullptr), theLoadDialog(nullptr),
       theSaveDialog(nullptr), Fname(nullptr), drawings(0), startDir(dir_current()), hasFile(0),
       theQuitDialog(nullptr), quitFromExit(0), saveThenQuit(nullptr), leaving(0)
 {
@@ -337,27 +335,30 @@ D* openOver(GrphWin* pallete, D* d)
 
 } // namespace
 
+// Nothing in the main window asks which of these dialogs is open, so no
+// pointer to one is kept: the window manager owns each from its creation
+// and deletes it when it closes, and a kept pointer would then dangle.
 int User1::dialogButton(View* source)
 {
     PhysicsModel* m = theModel;
     if (source == objectButton)
-        thepardialog = openOver(pallete, new ParticleDialog(this, m, Point(30, 100), 550, 300,
-                                                            title_text(6), 0, 0, 0, 1, 1));
+        openOver(pallete, new ParticleDialog(this, m, Point(30, 100), 550, 300, title_text(6), 0, 0,
+                                             0, 1, 1));
     else if (source == fieldButton)
-        thefielddialog = openOver(pallete, new FieldDialog(this, m, Point(100, 100), 450, 300,
-                                                           title_text(7), 0, 0, 0, 1, 1));
+        openOver(pallete,
+                 new FieldDialog(this, m, Point(100, 100), 450, 300, title_text(7), 0, 0, 0, 1, 1));
     else if (source == forceButton)
-        theforcedialog = openOver(pallete, new ForceDialog(this, m, Point(100, 100), 460, 300,
-                                                           title_text(8), 0, 0, 0, 1, 1));
+        openOver(pallete,
+                 new ForceDialog(this, m, Point(100, 100), 460, 300, title_text(8), 0, 0, 0, 1, 1));
     else if (source == graphButton)
-        thegraphdialog = openOver(pallete, new GraphDialog(this, m, Point(30, 100), 550, 330,
-                                                           title_text(9), 0, 0, 0, 1, 1));
+        openOver(pallete,
+                 new GraphDialog(this, m, Point(30, 100), 550, 330, title_text(9), 0, 0, 0, 1, 1));
     else if (source == engButton)
-        theenginedialog = openOver(pallete, new EngineDialog(this, m, Point(150, 100), 400, 300,
-                                                             title_text(55), 0, 0, 0, 1, 1));
+        openOver(pallete, new EngineDialog(this, m, Point(150, 100), 400, 300, title_text(55), 0, 0,
+                                           0, 1, 1));
     else if (source == aboutButton)
-        theaboutdialog = openOver(pallete, new AboutDialog(this, Point(150, 100), 400, 200,
-                                                           title_text(63), 0, 0, 0, 1, 1));
+        openOver(pallete,
+                 new AboutDialog(this, Point(150, 100), 400, 200, title_text(63), 0, 0, 0, 1, 1));
     else
         return 0;
     return 1;
@@ -772,7 +773,7 @@ int User1::save(const char* n)
 int User1::load(const char* n)
 {
     ModelFileHead head = {placeOf(win), placeOf(pallete)};
-    int status = load_model_file(n, *theModel, &head);
+    int status = load_model_file(n, *theModel, &head, file_open_regular);
     if (status != MODEL_FILE_READ) {
         message(title_text(status));
         return 0;

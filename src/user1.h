@@ -11,18 +11,12 @@
 #include "toolkit/client.h"
 #include "toolkit/winmgr.h"
 
-class AboutDialog;
 class Board;
 class Button;
 class Display;
-class EngineDialog;
 class FDialog;
-class FieldDialog;
-class ForceDialog;
-class GraphDialog;
 class GrphWin;
 class Particle;
-class ParticleDialog;
 class PhysicsModel;
 class ToggleButton;
 class labelBox;
@@ -110,12 +104,6 @@ private:
     Button* aboutButton;
     Button* saveButton;
     Button* exitButton;
-    ParticleDialog* thepardialog;
-    FieldDialog* thefielddialog;
-    ForceDialog* theforcedialog;
-    GraphDialog* thegraphdialog;
-    EngineDialog* theenginedialog;
-    AboutDialog* theaboutdialog;
     FDialog* theLoadDialog;
     FDialog* theSaveDialog;
     GrphWin* win;

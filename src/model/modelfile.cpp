@@ -299,12 +299,12 @@ int read_model_file(std::FILE* file, PhysicsModel& model, ModelFileHead* head)
     return MODEL_FILE_READ;
 }
 
-int load_model_file(const char* path, PhysicsModel& model, ModelFileHead* head)
+int load_model_file(const char* path, PhysicsModel& model, ModelFileHead* head,
+                    RegularFileOpener open)
 {
-    std::error_code ec;
-    if (!path || !fs::is_regular_file(fs::status(path, ec)))
-        return MODEL_FILE_NOT_FOUND;
-    std::FILE* file = std::fopen(path, "r");
+    // One open, whose descriptor the opener checks: a check of the name
+    // before an open by name would miss a FIFO put there in between.
+    std::FILE* file = path ? open(path, "r") : nullptr;
     if (!file)
         return MODEL_FILE_NOT_FOUND;
     int status = read_model_file(file, model, head);

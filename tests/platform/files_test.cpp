@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../scratch_dir.h"
 #include "platform/files.h"
 #include "platform/mousedrv.h"
 #include "platform_fixture.h"
@@ -30,19 +31,18 @@ protected:
         char here[4096];
         ASSERT_NE(getcwd(here, sizeof here), nullptr);
         home = here;
-        char pattern[] = "/tmp/kx_platform_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
+        ASSERT_FALSE(scratch.path().empty());
+        dir = scratch.path();
         ASSERT_EQ(chdir(dir.c_str()), 0);
     }
     void TearDown() override
     {
         platform_set_data_dir(nullptr);
         EXPECT_EQ(chdir(home.c_str()), 0);
-        std::system(("rm -rf '" + dir + "'").c_str());
         PlatformTest::TearDown();
     }
-    std::string home, dir;
+    ScratchDir scratch;
+    std::string home, dir; // dir: the scratch directory, current during the test
 };
 
 using Screenshot = InTempDir;
