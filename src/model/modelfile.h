@@ -75,6 +75,7 @@ int read_model_file(std::FILE* file, PhysicsModel& model, ModelFileHead* head);
 void write_model_file(std::FILE* file, PhysicsModel& model, const ModelFileHead& head);
 
 // Saves the model as the file `path` so that nothing is lost whatever fails:
+// through the installed saver (set_model_file_saver) when there is one, else
 // everything is written to a new file in the same directory, flushed and
 // synced, and only then renamed over `path`. Returns null when the model is
 // saved; otherwise the message to show (at most 31 characters), and the old
@@ -96,6 +97,18 @@ const char* save_message_in(const char* message, int language);
 // fsync); 0 on success. Without one, a save only flushes.
 typedef int (*FileSync)(std::FILE* file);
 void set_model_file_sync(FileSync sync);
+
+// What writes a saved model to the disk: the platform's file_save, which
+// keeps links, owners and hard links, can write in place where the folder
+// may not be written, and leaves no temporary file behind. It replaces
+// `path` by what `contents` writes and returns 0, or the reason: an errno
+// value, or one of the two refusals below. The saver decides the file
+// system's side alone; the sync above is then not used.
+typedef int (*ModelFileContents)(std::FILE* out, void* context);
+typedef int (*ModelFileSaver)(const char* path, ModelFileContents contents, void* context);
+const int MODEL_SAVE_READ_ONLY = -1;   // "File is read-only: not saved"
+const int MODEL_SAVE_NOT_REGULAR = -2; // "Not a plain file: not saved"
+void set_model_file_saver(ModelFileSaver saver);
 
 // The screen the windows live on and the smallest window. A window's
 // rectangle includes its edges, so one at x of width w covers the columns
