@@ -7,6 +7,7 @@
 #include "model/particle.h"
 #include "model/phymodel.h"
 #include "model/quantity.h"
+#include "titles.h"
 #include "toolkit/labelbox.h"
 #include "toolkit/winmgr.h"
 
@@ -33,4 +34,33 @@ TEST(ModelErrorReport, OpensAModalMessageNamingTheWord)
     theWinMgr.deleteWindow(d);
     EXPECT_EQ(theWinMgr.getSwap(), 1);
     model.set_reporter(nullptr);
+}
+
+// The message window's title says which formula failed, in the words of the
+// interface's language, within the 36 glyphs of its title bar: without
+// "Error: " when the whole would not fit.
+TEST(ModelErrorReport, TitleNamesTheFormula)
+{
+    struct Case {
+        FormulaPlace place;
+        const char* english;
+        const char* greek;
+    } cases[] = {
+        {{OWNER_FIELD, "drag", COMPONENT_Y}, "Error: FIELD drag, y", "Error: PEDIO drag, y"},
+        {{OWNER_FORCE, "gravity", COMPONENT_Z},
+         "Error: FORCE gravity, z",
+         "Error: DYNAMH gravity, z"},
+        {{OWNER_GRAPH, "energy", COMPONENT_GRAPH_X},
+         "Error: GRAPH energy, f(x)",
+         "Error: GRAFHMA energy, f(x)"},
+        {{OWNER_GRAPH, "energy", COMPONENT_NONE}, "Error: GRAPH energy", "Error: GRAFHMA energy"},
+        {{OWNER_GRAPH, "kinetic_energy_1", COMPONENT_GRAPH_Y},
+         "Error: GRAPH kinetic_energy_1, f(y)",
+         "GRAFHMA kinetic_energy_1, f(y)"},
+        {{OWNER_FORCE, "a_long_name_from_a_file", COMPONENT_X},
+         "FORCE a_long_name_from_a_file, x",
+         "DYNAMH a_long_name_from_a_file, x"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(formula_error_title(c.place), lang ? c.greek : c.english) << c.english;
 }

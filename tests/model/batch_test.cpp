@@ -175,12 +175,16 @@ INSTANTIATE_TEST_SUITE_P(Files, Examples, ::testing::ValuesIn(example_files()),
                              return name;
                          });
 
-// Thrown at (5, 10) under g = 9.81: modified Euler and Runge-Kutta give the
-// closed form to rounding, Euler misses y by g t dt / 2. The graph plots y
-// against t, so its columns must equal the time and the particle's y.
+// Thrown from (-80, -40) with the velocity (20, 40) under g = 9.81:
+// modified Euler and Runge-Kutta give the closed form to rounding (which a
+// hundred steps of 0.2 added to -80 take to a few 1e-13), Euler misses y by
+// g t dt / 2. The graph plots y against t, so its columns must equal the
+// time and the particle's y.
 TEST(Batch, ProjectileGivesTheClosedForm)
 {
     const double g = 9.81;
+    const double x0 = -80, y0 = -40, vx0 = 20, vy0 = 40;
+    const double rounding = 1e-12;
     for (const char* method : METHODS) {
         if (std::string(method) == "adaptive")
             continue;
@@ -198,16 +202,49 @@ TEST(Batch, ProjectileGivesTheClosedForm)
             EXPECT_EQ(row[1], 0.01);
             EXPECT_EQ(row[2], t);
             EXPECT_EQ(row[3], row[5]);
-            EXPECT_NEAR(row[4], 5 * t, 1e-13) << method;
-            EXPECT_NEAR(row[8], 10 - g * t, 1e-13) << method;
-            double exact = 10 * t - 0.5 * g * t * t;
+            EXPECT_NEAR(row[4], x0 + vx0 * t, rounding) << method;
+            EXPECT_NEAR(row[8], vy0 - g * t, rounding) << method;
+            double exact = y0 + vy0 * t - 0.5 * g * t * t;
             if (std::string(method) == "euler")
-                EXPECT_NEAR(row[5], exact + g * t * 0.01 / 2, 1e-12) << t;
+                EXPECT_NEAR(row[5], exact + g * t * 0.01 / 2, rounding) << t;
             else
-                EXPECT_NEAR(row[5], exact, 1e-13) << method << " t " << t;
+                EXPECT_NEAR(row[5], exact, rounding) << method << " t " << t;
         }
         EXPECT_NEAR(rows.back()[0], 1.0, 1e-12);
     }
+}
+
+// The spring lesson as its paragraph tells it: the energy graph reads the
+// particle's quantity k (the same bits as the sum written out from the
+// particle's columns), Runge-Kutta, the file's method, keeps the energy of
+// 14400 over a period, and Euler makes it grow, twice as fast with twice
+// the step.
+TEST(Batch, SpringEnergyReadsKAndGrowsOnlyWithEuler)
+{
+    const double k = 8, m = 2, start = 0.5 * k * 60 * 60;
+    // A period, pi, in `steps` steps.
+    auto last_energy = [](const char* steps, const std::vector<std::string>& extra) {
+        std::vector<std::string> command = {
+            example("spring.kmx"), "--steps", steps, "--every", steps, "--particles"};
+        command.insert(command.end(), extra.begin(), extra.end());
+        BatchResult r = batch(command);
+        EXPECT_EQ(r.status, BATCH_OK) << r.err;
+        std::string header;
+        std::vector<std::vector<double>> rows = rows_of(r.out, &header);
+        EXPECT_EQ(header, "t,dt,x:mass:x,x:mass:y,energy:mass:x,energy:mass:y,mass:x,mass:y,"
+                          "mass:z,mass:vx,mass:vy,mass:vz");
+        return rows;
+    };
+    std::vector<std::vector<double>> rk4 = last_energy("315", {});
+    ASSERT_EQ(rk4.size(), 2u);
+    for (const std::vector<double>& row : rk4)
+        EXPECT_EQ(row[5], 0.5 * m * std::pow(row[9], 2.0) + 0.5 * k * std::pow(row[6], 2.0));
+    EXPECT_NEAR(rk4[1][5], start, start * 1e-6);
+    double grown = last_energy("315", {"--method", "euler"}).back()[5] - start;
+    double grown_half =
+        last_energy("630", {"--method", "euler", "--dt", "0.005"}).back()[5] - start;
+    EXPECT_GT(grown, start * 0.1);
+    EXPECT_NEAR(grown_half / grown, 0.5, 0.1);
 }
 
 // The same command twice gives the same bytes, and every number reads back
