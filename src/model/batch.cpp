@@ -171,6 +171,43 @@ private:
     bool shown = false;
 };
 
+// A reader of the table (a pipe, `tail -f`, a file left by a killed run)
+// gets the rows as they are computed: after a row, the table is flushed
+// when a second has passed since it was last flushed, and between steps
+// while rows wait. Only whole rows are ever waiting.
+class Flusher {
+public:
+    explicit Flusher(std::FILE* to) : out(to), last(Clock::now() - PERIOD) {}
+    void wrote()
+    {
+        waiting = true;
+        due();
+    }
+    void due()
+    {
+        if (!waiting)
+            return;
+        Clock::time_point now = Clock::now();
+        if (now - last < PERIOD)
+            return;
+        std::fflush(out);
+        last = now;
+        waiting = false;
+    }
+
+private:
+    typedef std::chrono::steady_clock Clock;
+    static constexpr std::chrono::seconds PERIOD{1};
+    std::FILE* out;
+    Clock::time_point last;
+    bool waiting = false;
+};
+
+bool stop_asked(const BatchOptions& options)
+{
+    return options.stop && *options.stop != 0;
+}
+
 // One step (or the preparation) and the graph update that follows it.
 bool advance(PhysicsModel& model, RowSink& sink)
 {
@@ -297,15 +334,25 @@ int run_batch(const BatchOptions& options, std::FILE* out, std::FILE* err, Signa
     if (!advance(model, sink))
         return finish(out, err, BATCH_FORMULA_ERROR);
     write_row(out, model, sink, options.particles);
+    Flusher flusher(out);
+    flusher.wrote();
     Progress shown(err, progress, options.steps);
     for (long step = 1; step <= options.steps; ++step) {
+        if (stop_asked(options)) {
+            shown.end();
+            return finish(out, err, BATCH_STOPPED);
+        }
         reporter.step = step;
         if (!advance(model, sink)) {
             shown.end();
             return finish(out, err, BATCH_FORMULA_ERROR);
         }
-        if (step % options.every == 0)
+        if (step % options.every == 0) {
             write_row(out, model, sink, options.particles);
+            flusher.wrote();
+        } else {
+            flusher.due();
+        }
         shown.at(step, model.time_counter);
     }
     shown.end();

@@ -28,7 +28,8 @@ private:
 
 } // namespace
 
-Screen::Screen() : maxX(0), maxY(0), charWidthInPixels(0), charHeightInPixels(0), Head(nullptr)
+Screen::Screen(GlyphNeed need)
+    : maxX(0), maxY(0), charWidthInPixels(0), charHeightInPixels(0), Head(nullptr), glyphsMissing(0)
 {
     registerbgidriver(EGAVGA_driver);
     int driver = DETECT;
@@ -41,7 +42,7 @@ Screen::Screen() : maxX(0), maxY(0), charWidthInPixels(0), charHeightInPixels(0)
     charHeightInPixels = textheight("W");
     setfillstyle(SOLID_FILL, 0);
     Gsetviewport(Rect(0, 0, maxX, maxY));
-    loadGlyphs();
+    loadGlyphs(need);
 }
 
 Screen::~Screen()
@@ -55,16 +56,6 @@ static void readNumber(std::FILE* f, int* number)
 {
     int got = std::fscanf(f, "%d", number);
     (void)got;
-}
-
-static std::FILE* openGlyphFile()
-{
-    std::FILE* f = platform_open_resource("pix.rsc", "r");
-    if (!f) {
-        std::fputs("Unable to read file pix.rsc", stdout);
-        std::exit(1);
-    }
-    return f;
 }
 
 // One glyph: 8 columns of 8 numbers, each column top to bottom, each number
@@ -104,11 +95,25 @@ void deleteGlyphSet(charPix* head)
     }
 }
 
-void Screen::loadGlyphs()
+void Screen::loadGlyphs(GlyphNeed need)
 {
-    std::FILE* f = openGlyphFile();
+    std::FILE* f = platform_open_resource("pix.rsc", "r");
+    if (!f) {
+        glyphsMissing = 1;
+        if (need == GLYPHS_AT_ONCE)
+            requireGlyphs();
+        return;
+    }
     Head = readGlyphSet(f);
     std::fclose(f);
+}
+
+void Screen::requireGlyphs()
+{
+    if (!glyphsMissing)
+        return;
+    std::fputs("Unable to read file pix.rsc", stdout);
+    std::exit(1);
 }
 
 int Screen::Gsetviewport(Rect A)
@@ -199,6 +204,7 @@ void Screen::Goutcharxy(Point loc, const char* str, int color)
 // glyph's column 0 becomes the cell's bottom row.
 void Screen::Goutcharxynew(Point loc, const char* str, int color, int orient)
 {
+    requireGlyphs();
     unsigned char code = static_cast<unsigned char>(str[0]);
     for (charPix* glyph = Head; glyph; glyph = glyph->next) {
         if (glyph->grama != code)

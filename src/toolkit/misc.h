@@ -19,10 +19,16 @@ struct charPix {
 charPix* readGlyphSet(std::FILE* f);
 void deleteGlyphSet(charPix* head);
 
+// When a screen whose glyph set cannot be read ends the program: at once,
+// or when it must draw a glyph (or the program says it will draw). The
+// program's own screen waits, so that a run that draws nothing (a batch
+// run, --help) needs no glyph set.
+enum GlyphNeed { GLYPHS_AT_ONCE, GLYPHS_WHEN_DRAWN };
+
 // Coordinates are those of the current viewport unless said otherwise.
 class Screen {
 public:
-    Screen();
+    explicit Screen(GlyphNeed need = GLYPHS_AT_ONCE);
     // Frees the glyph set. The global screen is never destroyed: the display
     // keeps its last picture at exit.
     ~Screen();
@@ -55,8 +61,13 @@ public:
     int charHeightInPixels;
     charPix* Head; // the glyph set, codes 0 to 255 in order; owned
 
+    // Ends the program with "Unable to read file pix.rsc" and status 1 when
+    // the glyph set could not be read; otherwise does nothing.
+    void requireGlyphs();
+
 private:
-    void loadGlyphs();
+    int glyphsMissing;
+    void loadGlyphs(GlyphNeed need);
 };
 
 // Every operation returns at once, with result 0, while no driver answered.

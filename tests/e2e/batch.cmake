@@ -2,4 +2,12 @@
 if(TARGET kinemax)
   add_test(NAME e2e_batch_tables
            COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/batch/run-batch.sh $<TARGET_FILE:kinemax>)
+  # A run stopped by a signal keeps every whole row it computed.
+  add_test(NAME e2e_batch_stopped
+           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/batch/stop-batch.sh $<TARGET_FILE:kinemax>)
+  # The sanitizers reserve far more address space than the limit allows.
+  if(NOT KINEMAX_SANITIZE)
+    add_test(NAME e2e_batch_out_of_memory
+             COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/batch/oom-batch.sh $<TARGET_FILE:kinemax>)
+  endif()
 endif()
