@@ -1,5 +1,5 @@
 // The model file: the example file byte for byte, the round trip with its
-// list reversal and rounding, empty models and wrong signatures, the texts
+// kept list order and rounding, empty models and wrong signatures, the texts
 // that are not single words, cut and damaged files, numbers the C library
 // reads specially, windows placed off the screen, and saves that fail
 // without touching the old file.
