@@ -18,6 +18,7 @@
 #include "platform/platform.h"
 #include "toolkit/applic.h"
 #include "toolkit/misc.h"
+#include "toolkit/winmgr.h"
 #include "user1.h"
 
 namespace {
@@ -55,13 +56,16 @@ int wantsHelp(int argc, char** argv)
 int modelArgument(int argc, char** argv, const char** model)
 {
     *model = nullptr;
-    for (int k = 1; k < argc; ++k) {
+    // Looked for first: "kinemax --steps 5 --batch M" is a batch run with
+    // its words in the wrong order, not an unknown option --steps.
+    for (int k = 1; k < argc; ++k)
         if (std::strcmp(argv[k], "--batch") == 0) {
             std::fputs("kinemax: --batch must be the first word: "
                        "kinemax --batch MODEL --steps N [OPTION]...\n",
                        stderr);
             return 0;
         }
+    for (int k = 1; k < argc; ++k) {
         if (argv[k][0] == '-' && argv[k][1] != '\0') {
             std::fprintf(stderr, "kinemax: unknown option %s (kinemax --help lists them)\n",
                          argv[k]);
@@ -93,16 +97,20 @@ const char* const DEMO_EXAMPLE = "orbit.kmx";
 std::string demoScript;
 int demoPlaying = 0;
 
-const char* demoFallback(const char* why)
+// The reason the display could not be opened is the video library's,
+// which means nothing to most users: they are told plainly that there is
+// none. The demonstration is what the program offers, not a failure, so it
+// ends with status 0.
+const char* demoFallback(const char*)
 {
     const char* tmp = std::getenv("TMPDIR");
     std::string dir = std::string(tmp && *tmp ? tmp : "/tmp") + "/kinemax-demo-XXXXXX";
     if (!mkdtemp(&dir[0]))
         return nullptr;
     std::fprintf(stderr,
-                 "kinemax: no display (%s); playing a short demonstration headless instead.\n"
+                 "kinemax: no display was found, so a short demonstration plays without one.\n"
                  "kinemax: its screenshots go to %s/\n",
-                 why, dir.c_str());
+                 dir.c_str());
     demoScript = "wait 20\n"
                  "screenshot " +
                  dir +
@@ -209,5 +217,7 @@ int main(int argc, char** argv)
         user->loadChosen(model);
     else if (demoPlaying)
         user->loadChosen(demoModel());
+    if (demoPlaying)
+        theWinMgr.setExitStatus(0);
     theApplication.run();
 }

@@ -74,7 +74,8 @@ User1::User1(int prd)
     : Client(prd), hold_display_scale(1.0f), theModel(nullptr), thepardialog(nullptr),
       thefielddialog(nullptr), theforcedialog(nullptr), thegraphdialog(nullptr),
       theenginedialog(nullptr), theaboutdialog(nullptr), theLoadDialog(nullptr),
-      theSaveDialog(nullptr), Fname(nullptr), drawings(0), startDir(dir_current())
+      theSaveDialog(nullptr), Fname(nullptr), drawings(0), startDir(dir_current()), hasFile(0),
+      theQuitDialog(nullptr), quitFromExit(0), saveThenQuit(nullptr), leaving(0)
 {
     readStartFile();
     traceFlag = forceFlag = velocityFlag = singleStepFlag = stepconnection = 0;
@@ -82,10 +83,14 @@ User1::User1(int prd)
     drawnLists = model_lists_generation();
     buildWorldWindow();
     buildPalette();
+    keepRendering(0);
+    theWinMgr.setExitGuard(this);
 }
 
 // The model lives as long as the main window: the program's exit and the
-// tests end both together.
+// tests end both together. The window manager is not told: at the
+// program's end it has gone before the clients (whoever destroys a main
+// window earlier, a test, takes the guard back itself).
 User1::~User1()
 {
     delete theModel;
@@ -272,10 +277,11 @@ void User1::buttonPressed(View* source)
     if (source == fieldviewButton) {
         theModel->field_view();
     } else if (source == zoomin) {
-        zoom(0.5f);
-    } else if (source == zoomout) {
+        // The "+" magnifier enlarges the picture, the "-" one shrinks it.
         if (hold_display_scale <= 500.0f)
             zoom(2.0f);
+    } else if (source == zoomout) {
+        zoom(0.5f);
     } else if (displaySwitch(source) || runControl(source) || dialogButton(source)) {
     } else if (source == loadButton) {
         openFileDialog(&theLoadDialog, &theSaveDialog, 14);
@@ -361,6 +367,7 @@ int User1::dialogButton(View* source)
 void User1::openFileDialog(FDialog** opened, FDialog** other, int titleRow)
 {
     *other = nullptr;
+    saveThenQuit = nullptr;
     *opened = openOver(pallete, new FDialog(nullptr, Point(100, 150), 400, 300,
                                             title_text(titleRow), Fname, 0, 0, 0, 1, 1));
 }
@@ -376,7 +383,10 @@ void User1::fileChosen(View* source, const char* name)
         loadChosen(name);
     } else if (source == theSaveDialog) {
         theSaveDialog = nullptr;
-        saveChosen(name);
+        int quit = source == saveThenQuit;
+        saveThenQuit = nullptr;
+        if (saveChosen(name) && quit)
+            leave(quitFromExit);
     }
 }
 
@@ -417,24 +427,81 @@ void User1::loadChosen(const char* name)
         setFname(kept.c_str());
 }
 
-void User1::saveChosen(const char* name)
+int User1::saveChosen(const char* name)
 {
     std::string full, kept;
-    if (keptName(name, &full, &kept) && save(full.c_str()))
-        setFname(kept.c_str());
+    if (!keptName(name, &full, &kept) || !save(full.c_str()))
+        return 0;
+    setFname(kept.c_str());
+    return 1;
 }
 
-// The start file is written only here: the program's escape key leaves it
-// as it was. A FIFO or a device in its place is left alone: opening one to
-// write would wait for a reader and hold the exit for ever.
+// EXIT with a changed model asks first, as Escape does.
 void User1::exitPressed()
+{
+    if (!leaving && modelChanged()) {
+        ask(1);
+        return;
+    }
+    leave(1);
+}
+
+// The start file is written only on the way out through EXIT: the program's
+// escape key leaves it as it was. A FIFO or a device in its place is left
+// alone: opening one to write would wait for a reader and hold the exit for
+// ever.
+void User1::writeStartFile()
 {
     std::FILE* f = file_create_regular(START_FILE);
     if (f) {
         std::fprintf(f, "%s\n", Fname);
         std::fclose(f);
     }
+}
+
+// The window manager ends the program when the escape key reaches it.
+void User1::leave(int fromExit)
+{
+    if (fromExit)
+        writeStartFile();
+    leaving = 1;
     theEventGenerator.storeGUIEvent(new KbdEvent(27, 0));
+}
+
+void User1::ask(int fromExit)
+{
+    quitFromExit = fromExit;
+    theQuitDialog = new QuitDialog(this);
+    theQuitDialog->paintAllArea();
+}
+
+int User1::mayExit()
+{
+    if (leaving)
+        return 1;
+    if (theQuitDialog) {
+        theQuitDialog->goBack();
+        return 0;
+    }
+    if (!modelChanged())
+        return 1;
+    ask(0);
+    return 0;
+}
+
+// SAVE first opens the save dialog as SAVE does; the program ends once that
+// dialog has saved the model, and not when it is left or the save fails.
+void User1::quitAnswered(QuitDialog* dialog, QuitDialog::Answer answer)
+{
+    if (dialog != theQuitDialog)
+        return;
+    theQuitDialog = nullptr;
+    if (answer == QuitDialog::QUIT_ANYWAY) {
+        leave(quitFromExit);
+    } else if (answer == QuitDialog::SAVE_FIRST) {
+        openFileDialog(&theSaveDialog, &theLoadDialog, 15);
+        saveThenQuit = theSaveDialog;
+    }
 }
 
 int User1::idleProcess()
@@ -629,6 +696,7 @@ int User1::save(const char* n)
         return 0;
     }
     setFname(n);
+    keepRendering(1);
     return 1;
 }
 
@@ -648,5 +716,33 @@ int User1::load(const char* n)
     drawn.clear();
     place(win, head.world);
     place(pallete, head.palette);
+    keepRendering(1);
     return 1;
+}
+
+// The model rendered by the one model writer, into memory. Without the
+// places the head holds zeros, so that only the contents are compared.
+int User1::rendering(int withPlaces, std::string* text)
+{
+    ModelFileHead head = {};
+    if (withPlaces)
+        head = {placeOf(win), placeOf(pallete)};
+    return file_render([&](std::FILE* f) { write_model_file(f, *theModel, head); }, text);
+}
+
+void User1::keepRendering(int withPlaces)
+{
+    hasFile = withPlaces;
+    if (!rendering(withPlaces, &keptRendering))
+        keptRendering.clear();
+}
+
+// A rendering that cannot be made counts as a change: asking once too
+// often costs a click, not a model.
+int User1::modelChanged()
+{
+    std::string now;
+    if (!rendering(hasFile, &now))
+        return 1;
+    return now != keptRendering;
 }

@@ -295,6 +295,11 @@ void recordPointer(int x, int y, int buttons)
 
 } // namespace host
 
+int platform_input_ended(void)
+{
+    return scriptActive && state().input->ended();
+}
+
 void platform_set_fallback(PlatformFallback f)
 {
     fallback = f;

@@ -29,6 +29,11 @@ void platform_set_argument_check(PlatformArgumentCheck check);
 // of passes per second.
 void platform_pass(void);
 
+// 1 once the input script has run out and its closing escape key has been
+// typed: no answer to a question can come any more, so the program must
+// end instead of asking. 0 with live input.
+int platform_input_ended(void);
+
 // Opens a resource (glyph set, picture, start-up file) in the current
 // directory, else in the program's data directory. Returns null when
 // neither has it.
