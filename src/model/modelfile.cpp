@@ -70,12 +70,13 @@ int hex_value(char c)
     return -1;
 }
 
-// Puts a word just read back in front of the stream: by going back to
-// where the word began when the stream can seek (a file, a string), else
-// by pushing its characters back.
-void unread_word(std::FILE* file, const std::fpos_t* start, bool seekable, const std::string& word)
+// Puts a word just read back in front of the stream: by seeking back over
+// it where the stream can seek (a file, a string), else by pushing its
+// characters back. Only a word that is no number comes back, so the
+// reading of a good file costs nothing more than reading its words.
+void unread_word(std::FILE* file, const std::string& word)
 {
-    if (seekable && std::fsetpos(file, start) == 0)
+    if (std::fseek(file, -static_cast<long>(word.size()), SEEK_CUR) == 0)
         return;
     for (std::size_t i = word.size(); i-- > 0;)
         std::ungetc(static_cast<unsigned char>(word[i]), file);
@@ -90,8 +91,6 @@ void unread_word(std::FILE* file, const std::fpos_t* start, bool seekable, const
 template <class T, class Parse>
 void read_number_word(std::FILE* file, T* value, Parse parse)
 {
-    std::fpos_t start;
-    bool seekable = std::fgetpos(file, &start) == 0;
     std::string word;
     if (!read_model_word(file, &word))
         return;
@@ -100,7 +99,7 @@ void read_number_word(std::FILE* file, T* value, Parse parse)
     if (end == word.c_str() + word.size())
         *value = v;
     else
-        unread_word(file, &start, seekable, word);
+        unread_word(file, word);
 }
 
 void skip_space(std::FILE* file)
