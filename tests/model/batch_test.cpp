@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <cstdio>
 #include <cstdlib>
@@ -314,6 +315,22 @@ TEST(Batch, DuplicateNamesAndPairOrderSurviveSaves)
         BatchResult again = batch({files[i], "--steps", "30", "--every", "3", "--particles"});
         EXPECT_EQ(again.out, first.out) << "save " << i;
     }
+}
+
+// A stop asked for (by a signal, in the program) ends the run after the
+// step it is in, with the rows computed written and flushed.
+TEST(Batch, AStopEndsTheRunWithItsRowsWritten)
+{
+    BatchOptions options;
+    options.model = example("projectile.kmx");
+    options.steps = 1000000;
+    volatile std::sig_atomic_t stop = SIGTERM;
+    options.stop = &stop;
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    EXPECT_EQ(run_batch(options, out, err, nullptr, false), BATCH_STOPPED);
+    EXPECT_EQ(read_all(out), "t,dt,height:ball:x,height:ball:y\n0,0.01,0,0\n");
+    EXPECT_EQ(read_all(err), "");
 }
 
 // A formula error ends the run with its message on standard error and a
