@@ -174,20 +174,39 @@ private:
 // A reader of the table (a pipe, `tail -f`, a file left by a killed run)
 // gets the rows as they are computed: after a row, the table is flushed
 // when a second has passed since it was last flushed, and between steps
-// while rows wait. Only whole rows are ever waiting.
+// while rows wait. Only whole rows are ever waiting. Between steps the
+// clock is read every `stride` steps, a stride that grows while steps are
+// quick and shrinks when they are slow, so that it is read every few
+// milliseconds whatever a step costs.
 class Flusher {
 public:
-    explicit Flusher(std::FILE* to) : out(to), last(Clock::now() - PERIOD) {}
+    explicit Flusher(std::FILE* to) : out(to), last(Clock::now() - PERIOD), checked(last) {}
     void wrote()
     {
         waiting = true;
-        due();
+        check(Clock::now());
     }
     void due()
     {
-        if (!waiting)
+        if (!waiting || --countdown > 0)
             return;
         Clock::time_point now = Clock::now();
+        if (now - checked < std::chrono::milliseconds(2))
+            stride = stride < MAX_STRIDE ? stride * 2 : MAX_STRIDE;
+        else if (now - checked > std::chrono::milliseconds(20))
+            stride = stride > 1 ? stride / 2 : 1;
+        check(now);
+    }
+
+private:
+    typedef std::chrono::steady_clock Clock;
+    static constexpr std::chrono::seconds PERIOD{1};
+    static const long MAX_STRIDE = 1 << 16;
+
+    void check(Clock::time_point now)
+    {
+        checked = now;
+        countdown = stride;
         if (now - last < PERIOD)
             return;
         std::fflush(out);
@@ -195,12 +214,10 @@ public:
         waiting = false;
     }
 
-private:
-    typedef std::chrono::steady_clock Clock;
-    static constexpr std::chrono::seconds PERIOD{1};
     std::FILE* out;
-    Clock::time_point last;
+    Clock::time_point last, checked;
     bool waiting = false;
+    long stride = 1, countdown = 1;
 };
 
 bool stop_asked(const BatchOptions& options)
