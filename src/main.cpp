@@ -14,6 +14,8 @@
 #include "atddrvr/maxim.h"
 #include "model/batch.h"
 #include "model/modelfile.h"
+#include "platform/files.h"
+#include "platform/filesave.h"
 #include "platform/hostfile.h"
 #include "platform/platform.h"
 #include "toolkit/applic.h"
@@ -22,6 +24,10 @@
 #include "user1.h"
 
 namespace {
+
+// The model's names for the saver's refusals are the platform's.
+static_assert(MODEL_SAVE_READ_ONLY == FILE_SAVE_READ_ONLY, "saver refusals agree");
+static_assert(MODEL_SAVE_NOT_REGULAR == FILE_SAVE_NOT_REGULAR, "saver refusals agree");
 
 const char* const USAGE =
     "usage: kinemax [OPTION]... [MODEL]\n"
@@ -94,8 +100,24 @@ int checkArguments(int argc, char** argv)
 // directory. The clicks are on the controls where the example's file puts
 // the two windows.
 const char* const DEMO_EXAMPLE = "orbit.kmx";
-std::string demoScript;
 int demoPlaying = 0;
+
+// The script names its screenshots only: the directory, which comes from
+// TMPDIR and may hold any character (a line end and a command after it
+// included), is handed to the platform as a path, never pasted into the
+// script's text.
+const char* const DEMO_SCRIPT = "wait 20\n"
+                                "screenshot 1-loaded.png\n"
+                                "click 144 289\n" // trails
+                                "click 174 214\n" // RUN
+                                "wait 600\n"
+                                "screenshot 2-running-with-trails.png\n"
+                                "click 64 181\n" // GRAPH
+                                "wait 10\n"
+                                "click 177 212\n" // the first graph of the list
+                                "wait 10\n"
+                                "screenshot 3-graph-dialog.png\n"
+                                "key Escape\n";
 
 // The reason the display could not be opened is the video library's,
 // which means nothing to most users: they are told plainly that there is
@@ -107,30 +129,16 @@ const char* demoFallback(const char*)
     std::string dir = std::string(tmp && *tmp ? tmp : "/tmp") + "/kinemax-demo-XXXXXX";
     if (!mkdtemp(&dir[0]))
         return nullptr;
+    if (!platform_set_screenshot_dir(dir.c_str())) {
+        std::remove(dir.c_str());
+        return nullptr;
+    }
     std::fprintf(stderr,
                  "kinemax: no display was found, so a short demonstration plays without one.\n"
                  "kinemax: its screenshots go to %s/\n",
                  dir.c_str());
-    demoScript = "wait 20\n"
-                 "screenshot " +
-                 dir +
-                 "/1-loaded.png\n"
-                 "click 144 289\n" // trails
-                 "click 174 214\n" // RUN
-                 "wait 600\n"
-                 "screenshot " +
-                 dir +
-                 "/2-running-with-trails.png\n"
-                 "click 64 181\n" // GRAPH
-                 "wait 10\n"
-                 "click 177 212\n" // the first graph of the list
-                 "wait 10\n"
-                 "screenshot " +
-                 dir +
-                 "/3-graph-dialog.png\n"
-                 "key Escape\n";
     demoPlaying = 1;
-    return demoScript.c_str();
+    return DEMO_SCRIPT;
 }
 
 // The example the demonstration shows when no model was named.
@@ -183,7 +191,8 @@ int batch(int argc, char** argv)
     maxim_connect(nullptr, source);
     options.stop = &batchStop;
     host_catch_stop_signals(&batchStop);
-    int status = run_batch(options, stdout, stderr, fetch_maxim, host_is_terminal(stderr));
+    int status = run_batch(options, stdout, stderr, fetch_maxim, file_open_regular,
+                           host_is_terminal(stderr));
     if (batchStop)
         host_end_by_signal(batchStop);
     maxim_connect(nullptr, nullptr);
@@ -205,7 +214,7 @@ int main(int argc, char** argv)
     // Everything from here on draws: without its glyph set the program ends
     // as it starts.
     theScreen.requireGlyphs();
-    set_model_file_sync(host_sync_file);
+    set_model_file_saver(file_save);
     platform_set_fallback(demoFallback);
     platform_set_argument_check(checkArguments);
     if (!platform_configure(&argc, argv))

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <string>
 
+#include "model/modelfile.h"
 #include "model/phymodel.h"
 
 struct BatchOptions {
@@ -44,7 +45,8 @@ enum {
 
 // Loads the model file, starts it as RUN does and runs it, writing the
 // table to `out` and every message, the bell and the model's diagnostics
-// to `err`. The converter is read through `signal` (may be null). With
+// to `err`. The converter is read through `signal` (may be null), the model
+// file opened through `open` (modelfile.h). With
 // `progress`, a run longer than a second shows its progress on `err` (for
 // a terminal). Rows reach `out` whole and at least once a second (it is
 // flushed when a second has passed since it was last flushed). Returns
@@ -53,4 +55,4 @@ enum {
 // rows computed are written); BATCH_BAD_INPUT when the file cannot be read,
 // its method is none of the four, or the table cannot be written.
 int run_batch(const BatchOptions& options, std::FILE* out, std::FILE* err, SignalReader signal,
-              bool progress);
+              RegularFileOpener open, bool progress);

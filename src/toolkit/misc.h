@@ -19,10 +19,10 @@ struct charPix {
 charPix* readGlyphSet(std::FILE* f);
 void deleteGlyphSet(charPix* head);
 
-// When a screen whose glyph set cannot be read ends the program: at once,
-// or when it must draw a glyph (or the program says it will draw). The
-// program's own screen waits, so that a run that draws nothing (a batch
-// run, --help) needs no glyph set.
+// When a screen reads its glyph set: at once (ending the program when
+// there is none), or when it must first draw a glyph or the program says
+// that it will draw. The program's own screen waits, so that a run that
+// draws nothing (a batch run, --help) neither reads nor needs a glyph set.
 enum GlyphNeed { GLYPHS_AT_ONCE, GLYPHS_WHEN_DRAWN };
 
 // Coordinates are those of the current viewport unless said otherwise.
@@ -61,13 +61,13 @@ public:
     int charHeightInPixels;
     charPix* Head; // the glyph set, codes 0 to 255 in order; owned
 
-    // Ends the program with "Unable to read file pix.rsc" and status 1 when
-    // the glyph set could not be read; otherwise does nothing.
+    // Reads the glyph set if it is not read yet; ends the program with
+    // "Unable to read file pix.rsc" and status 1 when there is none.
     void requireGlyphs();
 
 private:
-    int glyphsMissing;
-    void loadGlyphs(GlyphNeed need);
+    int glyphsRead;
+    int loadGlyphs();
 };
 
 // Every operation returns at once, with result 0, while no driver answered.

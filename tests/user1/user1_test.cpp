@@ -15,6 +15,7 @@
 #include <string>
 
 #include "../dialog/dialog_util.h"
+#include "../scratch_dir.h"
 #include "dialog/filedlg.h"
 #include "dialog/messadlg.h"
 #include "dialog/mntrwin.h"
@@ -23,6 +24,7 @@
 #include "model/modelfile.h"
 #include "model/phymodel.h"
 #include "platform/dirs.h"
+#include "platform/files.h"
 #include "titles.h"
 #include "toolkit/applic.h"
 #include "toolkit/button.h"
@@ -51,9 +53,8 @@ protected:
     void SetUp() override
     {
         home = dir_current();
-        char pattern[] = "/tmp/kx_user1_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
+        ASSERT_FALSE(scratch.path().empty());
+        root = scratch.path();
         ASSERT_TRUE(dir_change(root));
         clearScreen(5);
     }
@@ -71,7 +72,6 @@ protected:
         while (!theEventGenerator.isClientQueueEmpty())
             delete theEventGenerator.getNextClientEvent();
         dir_change(home);
-        std::system(("rm -rf '" + root + "'").c_str());
     }
 
     User1* open()
@@ -129,7 +129,8 @@ protected:
     }
     MessageDialog* topMessage() { return dynamic_cast<MessageDialog*>(theWinMgr.getTopWindow()); }
 
-    std::string home, root;
+    ScratchDir scratch;
+    std::string home, root; // root: the scratch directory, current during the test
     User1* user = nullptr;
 };
 
@@ -539,13 +540,13 @@ TEST_F(MainWindow, ARelativeNameKeepsTheDirectoryWalkedTo)
     press(13);
     EXPECT_EQ(slurp("kinema.srt"), "models/orbit.kmx\n");
 
-    std::string elsewhere = root + "_elsewhere";
-    mkdir(elsewhere.c_str(), 0755);
+    ScratchDir far;
+    ASSERT_FALSE(far.path().empty());
+    const std::string& elsewhere = far.path();
     ASSERT_TRUE(dir_change(elsewhere));
     user->saveChosen("far.kmx");
     ASSERT_TRUE(dir_change(root));
     EXPECT_EQ(std::string(user->getFname()), elsewhere + "/far.kmx");
-    std::system(("rm -rf '" + elsewhere + "'").c_str());
 }
 
 // A save that fails says why in a message window, in the language built;
@@ -933,7 +934,7 @@ TEST_F(MainWindow, SaveFirstEndsOnlyOnceTheModelIsSaved)
     EXPECT_EQ(runGUIQueueTakingEscape(), 1);
     PhysicsModel back;
     ModelFileHead head = {};
-    ASSERT_EQ(load_model_file("saved.kmx", back, &head), MODEL_FILE_READ);
+    ASSERT_EQ(load_model_file("saved.kmx", back, &head, file_open_regular), MODEL_FILE_READ);
     ASSERT_NE(back.find_particle("ball"), nullptr);
     EXPECT_EQ(back.find_particle("ball")->m, 5.0);
     EXPECT_STREQ(user->getFname(), "saved.kmx");
