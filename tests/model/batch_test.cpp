@@ -183,7 +183,7 @@ TEST_P(Examples, ASaveRoundTripGivesTheSameFileAndTable)
         PhysicsModel model;
         model.set_display_maker(&maker);
         ModelFileHead head = {{150, 50, 350, 390}, {10, 10, 120, 350}};
-        ASSERT_EQ(load_model_file(file.c_str(), model, &head), MODEL_FILE_READ);
+        ASSERT_EQ(load_model_file(file.c_str(), model, &head, file_open_regular), MODEL_FILE_READ);
         ASSERT_EQ(save_model_file(saved.c_str(), model, head), nullptr);
     }
     EXPECT_EQ(read_all(std::fopen(saved.c_str(), "r")), read_all(std::fopen(file.c_str(), "r")));
@@ -306,7 +306,8 @@ TEST(Batch, DuplicateNamesAndPairOrderSurviveSaves)
         PhysicsModel model;
         model.set_display_maker(&maker);
         ModelFileHead head = {};
-        ASSERT_EQ(load_model_file(files.back().c_str(), model, &head), MODEL_FILE_READ);
+        ASSERT_EQ(load_model_file(files.back().c_str(), model, &head, file_open_regular),
+                  MODEL_FILE_READ);
         files.push_back(scratch.file(std::to_string(i) + ".kmx"));
         ASSERT_EQ(save_model_file(files.back().c_str(), model, head), nullptr);
     }
@@ -331,7 +332,7 @@ TEST(Batch, AStopEndsTheRunWithItsRowsWritten)
     options.stop = &stop;
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
-    EXPECT_EQ(run_batch(options, out, err, nullptr, false), BATCH_STOPPED);
+    EXPECT_EQ(run_batch(options, out, err, nullptr, file_open_regular, false), BATCH_STOPPED);
     EXPECT_EQ(read_all(out), "t,dt,height:ball:x,height:ball:y\n0,0.01,0,0\n");
     EXPECT_EQ(read_all(err), "");
 }
