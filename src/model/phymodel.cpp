@@ -29,6 +29,7 @@ constexpr ErrorMessage ERROR_MESSAGES[] = {
     {ERROR_QUANTITY_NAME_TOO_LONG, "quantity name too long"},
     {ERROR_STEP_TOO_SMALL, "step too small for tolerance"},
     {ERROR_TOLERANCE, "tolerance must be above 0"},
+    {ERROR_STEP_DOES_NOT_ADVANCE, "step cannot advance the time"},
 };
 
 // The table is indexed by the error number: one row per error, in order.
@@ -918,9 +919,7 @@ int PhysicsModel::euler()
         a.V = a.k1V * dt + a.V;
     });
     settle_state();
-    time_counter = dt + time_counter;
-    timetemp = time_counter;
-    return 1;
+    return advance_time();
 }
 
 // The midpoint method: the derivatives at the start lead to the midpoint,
@@ -946,9 +945,7 @@ int PhysicsModel::modifiedeuler()
         a.V = a.k2V * dt + a.V;
     });
     settle_state();
-    time_counter = dt + time_counter;
-    timetemp = time_counter;
-    return 1;
+    return advance_time();
 }
 
 // Classical fourth-order Runge-Kutta from the evaluation state (which equals
@@ -1000,9 +997,7 @@ int PhysicsModel::runge_kutta()
     if (!runge_kutta_stages())
         return 0;
     settle_state();
-    time_counter = dt + time_counter;
-    timetemp = time_counter;
-    return 1;
+    return advance_time();
 }
 
 // ---------------------------------------------------------------------------
@@ -1047,8 +1042,7 @@ int PhysicsModel::adaptive_runge_kutta()
               [this](ParticleAxis& a) { a.Vscale = std::fabs(a.V) + std::fabs(a.A * dt); });
     if (!adaptive_search())
         return 0;
-    adaptive_accept();
-    return 1;
+    return adaptive_accept();
 }
 
 // The preparation: the evaluation state and the accelerations; the k fields
@@ -1142,10 +1136,10 @@ int PhysicsModel::adaptive_try()
     return 1;
 }
 
-void PhysicsModel::adaptive_accept()
+int PhysicsModel::adaptive_accept()
 {
-    time_counter = dt + time_counter;
-    timetemp = time_counter;
+    if (!advance_time())
+        return 0;
     each_axis(headParticle, [](ParticleAxis& a) {
         a.P = a.Ph + a.DP / 15;
         a.Ptemp = a.P;
@@ -1158,6 +1152,22 @@ void PhysicsModel::adaptive_accept()
         dt = dt * 4;
     if (dt > dt_max)
         dt = dt_max;
+    return 1;
+}
+
+// A step must move the time on. One below the time's precision would give
+// the same state for ever without a word: a subnormal step that the
+// adaptive method halves to 0, or a step smaller than half a rounding unit
+// of a long run's time.
+int PhysicsModel::advance_time()
+{
+    const double before = time_counter;
+    time_counter = dt + time_counter;
+    timetemp = time_counter;
+    if (time_counter > before)
+        return 1;
+    serror(ERROR_STEP_DOES_NOT_ADVANCE);
+    return 0;
 }
 
 // ---------------------------------------------------------------------------

@@ -105,6 +105,7 @@ enum {
     ERROR_QUANTITY_NAME_TOO_LONG = 6,
     ERROR_STEP_TOO_SMALL = 7,
     ERROR_TOLERANCE = 8,
+    ERROR_STEP_DOES_NOT_ADVANCE = 9,
     ERROR_COUNT // a new error goes above, and its message into ERROR_MESSAGES
 };
 
@@ -336,7 +337,8 @@ private:
     int adaptive_prepare();
     int adaptive_search();
     int adaptive_try();
-    void adaptive_accept();
+    int adaptive_accept();
+    int advance_time();
     int adaptive_step_too_small(int tries);
 
     const char* prog;       // next unread character of the formula

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <cstdio>
 #include <cstdlib>
@@ -169,6 +170,35 @@ TEST_P(Examples, RunsInABatchWithEveryMethod)
     }
 }
 
+// An example read and saved again is the same file, byte for byte, and
+// runs to the same table, columns and bits, with every method: a save
+// changes nothing of a model (it used to write every list reversed).
+TEST_P(Examples, ASaveRoundTripGivesTheSameFileAndTable)
+{
+    const std::string& file = GetParam();
+    ScratchDir scratch;
+    std::string saved = scratch.file("saved.kmx");
+    {
+        HeadlessDisplayMaker maker;
+        PhysicsModel model;
+        model.set_display_maker(&maker);
+        ModelFileHead head = {{150, 50, 350, 390}, {10, 10, 120, 350}};
+        ASSERT_EQ(load_model_file(file.c_str(), model, &head, file_open_regular), MODEL_FILE_READ);
+        ASSERT_EQ(save_model_file(saved.c_str(), model, head), nullptr);
+    }
+    EXPECT_EQ(read_all(std::fopen(saved.c_str(), "r")), read_all(std::fopen(file.c_str(), "r")));
+    for (const char* method : METHODS) {
+        std::vector<std::string> options = {"--steps",     "200",      "--every", "20",
+                                            "--particles", "--method", method};
+        options.insert(options.begin(), file);
+        BatchResult original = batch(options);
+        options[0] = saved;
+        BatchResult again = batch(options);
+        ASSERT_EQ(original.status, BATCH_OK) << file << " " << method << " " << original.err;
+        EXPECT_EQ(again.out, original.out) << file << " " << method;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, Examples, ::testing::ValuesIn(example_files()),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                              std::string name = std::filesystem::path(info.param).stem().string();
@@ -275,6 +305,73 @@ TEST(Batch, SameModelTwiceGivesIdenticalBytes)
     EXPECT_EQ(rows.back()[1], model.dt);
     const std::vector<double>& last = rows.back();
     EXPECT_EQ(last[last.size() - 6], model.headParticle->nextParticle->nextParticle->x);
+}
+
+// Which particle is 1 and which 2 in a pair force, and which of two equal
+// names is found first, depend on the order of the lists: a model whose
+// physics hangs on both gives the same table after any number of saves.
+TEST(Batch, DuplicateNamesAndPairOrderSurviveSaves)
+{
+    ScratchDir scratch;
+    std::vector<std::string> files;
+    {
+        HeadlessDisplayMaker maker;
+        PhysicsModel model;
+        Particle* first = add_body(model, "p", 1, {0, 0, 0}, {0, 1, 0});
+        first->add_quantity(new Quantity("mass", 5)); // found before the mass of 1
+        add_body(model, "q", 2, {1, 0.5, 0}, {0.3, 0, 0});
+        add_body(model, "p", 3, {-1, 2, 0}, {0, 0, 0.2});
+        model.add_force(new Force("pull", "mass", "x2-x1", "(y2-y1)*mass1", "0-vz2*mass2"));
+        model.add_force(new Force("pull", "mass", "0", "0", "z1-z2"));
+        model.add_field(new Force("f", "mass", "0-x*mass", "0-vy*0.5", "t*mass"));
+        model.add_field(new Force("f", "mass", "1", "0", "0"));
+        const float ranges[6] = {0, 1, 1, 0, 1, 1};
+        for (const char* form : {"x", "vy"}) {
+            Graph* g = new Graph("g");
+            g->set_object_name("p");
+            g->set_graph_form_y(form);
+            g->set_graph_form_x("t");
+            g->display = maker.openGraphDisplay(form, 10, 10, 350, 350, ranges);
+            model.add_graph(g);
+        }
+        files.push_back(scratch.file("0.kmx"));
+        ModelFileHead head = {{150, 50, 350, 390}, {10, 10, 120, 350}};
+        ASSERT_EQ(save_model_file(files[0].c_str(), model, head), nullptr);
+    }
+    for (int i = 1; i < 3; ++i) {
+        HeadlessDisplayMaker maker;
+        PhysicsModel model;
+        model.set_display_maker(&maker);
+        ModelFileHead head = {};
+        ASSERT_EQ(load_model_file(files.back().c_str(), model, &head, file_open_regular),
+                  MODEL_FILE_READ);
+        files.push_back(scratch.file(std::to_string(i) + ".kmx"));
+        ASSERT_EQ(save_model_file(files.back().c_str(), model, head), nullptr);
+    }
+    std::string text = read_all(std::fopen(files[0].c_str(), "r"));
+    BatchResult first = batch({files[0], "--steps", "30", "--every", "3", "--particles"});
+    ASSERT_EQ(first.status, BATCH_OK) << first.err;
+    for (std::size_t i = 1; i < files.size(); ++i) {
+        EXPECT_EQ(read_all(std::fopen(files[i].c_str(), "r")), text) << "save " << i;
+        BatchResult again = batch({files[i], "--steps", "30", "--every", "3", "--particles"});
+        EXPECT_EQ(again.out, first.out) << "save " << i;
+    }
+}
+
+// A stop asked for (by a signal, in the program) ends the run after the
+// step it is in, with the rows computed written and flushed.
+TEST(Batch, AStopEndsTheRunWithItsRowsWritten)
+{
+    BatchOptions options;
+    options.model = example("projectile.kmx");
+    options.steps = 1000000;
+    volatile std::sig_atomic_t stop = SIGTERM;
+    options.stop = &stop;
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    EXPECT_EQ(run_batch(options, out, err, nullptr, file_open_regular, false), BATCH_STOPPED);
+    EXPECT_EQ(read_all(out), "t,dt,height:ball:x,height:ball:y\n0,0.01,0,-40\n");
+    EXPECT_EQ(read_all(err), "");
 }
 
 // A formula error ends the run with its message on standard error and a
