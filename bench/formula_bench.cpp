@@ -83,9 +83,9 @@ struct FormulaSetup {
         model.add_field(field);
         model.add_field(weight);
         model.add_force(gravity);
-        f1.compile(F1, {0, "mass", nullptr});
-        f2.compile(F2, {1, "mass", "mass"});
-        f3.compile(F3, {0, "k", nullptr});
+        f1.compile(F1, {0, "mass", nullptr, 0});
+        f2.compile(F2, {1, "mass", "mass", 0});
+        f3.compile(F3, {0, "k", nullptr, 0});
         single_k = frame(a, nullptr, ka, nullptr);
         single_mass = frame(a, nullptr, ma, nullptr);
         pair = frame(a, b, ma, mb);
@@ -827,7 +827,13 @@ int load_child(const char* path)
     auto start = std::chrono::steady_clock::now();
     PhysicsModel model;
     ModelFileHead head = {{0, 0, 100, 100}, {0, 0, 100, 100}};
-    if (load_model_file(path, model, &head) != MODEL_FILE_READ)
+    // The file is the benchmark's own: opened plainly.
+    std::FILE* file = std::fopen(path, "r");
+    if (!file)
+        return 1;
+    int status = read_model_file(file, model, &head);
+    std::fclose(file);
+    if (status != MODEL_FILE_READ)
         return 1;
     double load = seconds_since(start);
     auto stepping = std::chrono::steady_clock::now();

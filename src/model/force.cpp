@@ -51,7 +51,7 @@ int Force::setFz(const char* text)
 
 void Force::compile(int pair)
 {
-    FormulaContext context = {pair, quantity, pair ? quantity : nullptr};
+    FormulaContext context = {pair, quantity, pair ? quantity : nullptr, 0};
     const char* const texts[3] = {x_form, y_form, z_form};
     codes.compile(texts, 3, context);
     compiled_context = pair;

@@ -9,6 +9,7 @@
 
 #include "model/formtoken.h"
 #include "model/particle.h"
+#include "model/quantity.h"
 #include "model/phymodel.h"
 
 // How a formula is compiled. The reader evaluates while it reads, in one
@@ -46,7 +47,11 @@ namespace {
 //   _S        acc = popped op acc;
 //   PUSH_VV, PUSH_VK, PUSH_KV   push acc, then acc = a op b of two leaves;
 //   LOAD_VV, LOAD_VK, LOAD_KV   the same at the start, with nothing to push.
-// A negated variable is a leaf of its own (LOAD_NV, PUSH_NV). The last four
+// A negated variable is a leaf of its own (LOAD_NV, PUSH_NV). LOAD_Q and
+// PUSH_Q read a graph's particle quantity by name (offset: the index in
+// FormulaCode::names), found at run time because the particle's quantities
+// may change after the formula is compiled; its error field is 1 when the
+// constant pi stands in for a missing quantity "pi". The last four
 // take a sum or difference of two variables to a constant power, as in
 // (x2-x1)^2: push acc (or not), then acc = pow(v1 op v2, k). STORE saves acc
 // for later places; they read it back as a variable of the base BASE_TEMPS.
@@ -80,6 +85,9 @@ namespace {
     OP(LN, ln)                                                                                     \
     OP(LOG, log)                                                                                   \
     OP(ABS, abs)                                                                                   \
+    OP(SQRT, sqrt)                                                                                 \
+    OP(LOAD_Q, load_q)                                                                             \
+    OP(PUSH_Q, push_q)                                                                             \
     FORM(, K, k)                                                                                   \
     FORM(, V, v)                                                                                   \
     FORM(, S, s)                                                                                   \
@@ -112,6 +120,10 @@ static_assert(OP_COUNT <= 256, "an instruction's op is one byte");
 static_assert(OP_POW_S - OP_ADD_S == 4, "a form's five operators follow binary_index");
 static_assert(OP_ABS - OP_COS == 7, "one instruction per function level, cos ... abs");
 
+// run's answer for a graph particle's quantity found missing, plus the
+// index of its name; above every error number.
+const int MISSING_QUANTITY = 1000;
+
 double unit_step(double v)
 {
     return v > 0 ? 1.0 : 0.0;
@@ -136,6 +148,8 @@ double apply_unary(FormulaOp op, double v)
         return std::log(v);
     case OP_LOG:
         return std::log10(v);
+    case OP_SQRT:
+        return std::sqrt(v);
     default:
         return std::fabs(v);
     }
@@ -176,7 +190,9 @@ double apply_binary(int index, double r, double h)
 }
 
 // One entry of the postfix list.
-enum ItemKind { ITEM_CONST, ITEM_VAR, ITEM_BINARY, ITEM_UNARY, ITEM_RAISE };
+// ITEM_OWN: a graph's particle quantity, found when the program runs; `op`
+// is the index of its name, `base` 1 when pi stands in for a missing one.
+enum ItemKind { ITEM_CONST, ITEM_VAR, ITEM_BINARY, ITEM_UNARY, ITEM_RAISE, ITEM_OWN };
 struct Item {
     ItemKind kind;
     int op; // binary_index, or a FormulaOp for a unary item, or the error
@@ -199,6 +215,7 @@ public:
 
     std::vector<Item> items;
     std::string word;
+    std::vector<std::string> names; // the quantities of ITEM_OWN, by index
 
     // expression: level2, and at least one token must be there.
     void get_exp()
@@ -307,18 +324,37 @@ private:
         return get_token();
     }
 
-    // primitive: variable | number
+    // primitive: variable | number | 'sqrt' level6
+    // sqrt and pi only where no variable has the name, as the reader does.
     bool primitive()
     {
         if (token_type == VARIABLE) {
-            if (!variable())
+            FallbackWord fallback = FALLBACK_NONE;
+            if (!variable(&fallback))
                 return false;
+            if (fallback == FALLBACK_SQRT)
+                return square_root();
         } else if (token_type == NUMBER) {
             items.push_back({ITEM_CONST, 0, decimal_value(token), 0, 0, false, false});
         } else {
             return raise(ERROR_SYNTAX);
         }
         return get_token();
+    }
+
+    // The operand of sqrt, counted as a parenthesis towards the nesting
+    // limit as the reader counts it.
+    bool square_root()
+    {
+        if (nesting == MAX_FORMULA_NESTING)
+            return raise(ERROR_SYNTAX);
+        ++nesting;
+        bool inner = get_token() && function_level(FIRST_FUNCTION_LEVEL);
+        --nesting;
+        if (!inner)
+            return false;
+        unary(OP_SQRT);
+        return true;
     }
 
     void binary(char o)
@@ -355,12 +391,29 @@ private:
     }
 
     // find_var, resolved once: the variable the word names in this context.
-    bool variable()
+    // A word no variable names may be a graph's particle quantity (found at
+    // run time), else sqrt (*fallback, read by the caller) or pi.
+    bool variable(FallbackWord* fallback)
     {
         VariableRef ref;
         int error = find_formula_variable(token, context, &ref);
-        if (error == ERROR_UNKNOWN_VARIABLE)
+        if (error == ERROR_UNKNOWN_VARIABLE) {
+            *fallback = fallback_word(token);
+            if (context.graph && reads_own_quantity(token)) {
+                items.push_back({ITEM_OWN, static_cast<int>(names.size()), 0,
+                                 static_cast<std::uint8_t>(*fallback == FALLBACK_PI), 0, false,
+                                 false});
+                names.push_back(token);
+                return true;
+            }
+            if (*fallback == FALLBACK_SQRT)
+                return true;
+            if (*fallback == FALLBACK_PI) {
+                items.push_back({ITEM_CONST, 0, FORMULA_PI, 0, 0, false, false});
+                return true;
+            }
             return unknown();
+        }
         if (error != FORMULA_OK)
             return raise(error);
         switch (ref.var->source) {
@@ -403,13 +456,14 @@ private:
 };
 
 // A program that ends in an error of the text but divides nowhere before
-// it can only raise that error: its arithmetic has no other effect.
+// it, and looks up no quantity that may be missing, can only raise that
+// error: its arithmetic has no other effect.
 void drop_dead_arithmetic(std::vector<Item>& items)
 {
     if (items.empty() || items.back().kind != ITEM_RAISE)
         return;
     for (const Item& it : items)
-        if (it.kind == ITEM_BINARY && it.op == 3)
+        if ((it.kind == ITEM_BINARY && it.op == 3) || it.kind == ITEM_OWN)
             return;
     items.erase(items.begin(), items.end() - 1);
 }
@@ -470,7 +524,9 @@ class ValueGraph {
 public:
     std::vector<Node> nodes;
 
-    FormulaRoots add_formula(const std::vector<Item>& items, int formula)
+    // `first_name`: where the formula's particle quantities (ITEM_OWN)
+    // start in the program's list of names.
+    FormulaRoots add_formula(const std::vector<Item>& items, int formula, int first_name)
     {
         FormulaRoots out;
         std::vector<int>& stack = out.roots;
@@ -481,7 +537,7 @@ public:
             }
             Node n;
             n.kind = it.kind;
-            n.op = it.op;
+            n.op = it.kind == ITEM_OWN ? it.op + first_name : it.op;
             n.k = it.kind == ITEM_CONST ? it.k : 0;
             n.base = it.base;
             n.offset = it.offset;
@@ -599,19 +655,75 @@ private:
         return !(d.kind == ITEM_BINARY && d.op <= 2 && leaf(d.left) && leaf(d.right));
     }
 
+    // The left operands of a chain such as x+x+...+x nest as deep as the
+    // chain is long, which the reader reads in a loop: so the left spine is
+    // walked in a loop too, down to the first node whose code does not start
+    // with its left operand's, and then generated upwards. Only right
+    // operands recurse, as deep as the parentheses nest.
     void value(int n, bool live)
+    {
+        std::vector<int> spine;
+        int at = n;
+        while (!alone(at)) {
+            spine.push_back(at);
+            at = node(at).left;
+        }
+        start(at, live);
+        for (auto it = spine.rbegin(); it != spine.rend(); ++it) {
+            after_left(*it);
+            finish(*it);
+        }
+    }
+
+    // Whether n's code does not begin with its left operand's code.
+    bool alone(int n)
+    {
+        const Node& d = node(n);
+        if (leaf(n) || d.kind == ITEM_OWN)
+            return true;
+        if (d.kind != ITEM_BINARY)
+            return false;
+        if (plain_leaf(d.left) && plain_leaf(d.right) && (is_var(d.left) || is_var(d.right)))
+            return true;
+        if (negated_leaf(d.left) && plain_leaf(d.right) && is_var(d.right))
+            return true;
+        return fused_power(d);
+    }
+
+    // The whole code of a node that stands alone.
+    void start(int n, bool live)
     {
         if (leaf(n)) {
             load_leaf(n, live);
             return;
         }
-        Node& d = node(n);
-        if (d.kind == ITEM_UNARY) {
-            value(d.left, live);
-            code.push_back(make(static_cast<FormulaOp>(d.op)));
-        } else {
-            binary(n, live);
+        if (node(n).kind == ITEM_OWN) {
+            own_quantity(n, live);
+            return;
         }
+        const Node d = node(n);
+        if (plain_leaf(d.left) && plain_leaf(d.right) && (is_var(d.left) || is_var(d.right))) {
+            pair_of_leaves(d.left, d.right, d.op, live);
+        } else if (negated_leaf(d.left)) {
+            FormulaInstr in = two_variables(OP_END, d.left, d.right);
+            in.op = static_cast<std::uint8_t>((live ? OP_PUSH_ADD_NVV : OP_LOAD_ADD_NVV) + d.op);
+            code.push_back(in);
+            push_if(live);
+        } else {
+            const Node& b = node(d.left);
+            pair_of_leaves(b.left, b.right, b.op, live);
+            FormulaInstr& in = code.back();
+            int vv = live ? OP_PUSH_ADD_VV : OP_LOAD_ADD_VV;
+            int fused = live ? OP_PUSH_ADD_VV_POW : OP_LOAD_ADD_VV_POW;
+            in.op = static_cast<std::uint8_t>(fused + (in.op - vv));
+            in.k = node(d.right).k;
+        }
+        finish(n);
+    }
+
+    // Saves a node wanted again, once it is computed.
+    void finish(int n)
+    {
         if (worth_saving(n)) {
             Node& s = node(n);
             s.temp = temps++;
@@ -619,6 +731,19 @@ private:
             in.offset = static_cast<std::uint32_t>(s.temp * sizeof(double));
             code.push_back(in);
         }
+        node(n).done = true;
+    }
+
+    // A graph's particle quantity is never joined to an operator: its
+    // lookup may raise, at its own place.
+    void own_quantity(int n, bool live)
+    {
+        FormulaInstr in = make(live ? OP_PUSH_Q : OP_LOAD_Q);
+        in.offset = static_cast<std::uint32_t>(node(n).op);
+        in.error = node(n).base;
+        in.k = FORMULA_PI;
+        code.push_back(in);
+        push_if(live);
         node(n).done = true;
     }
 
@@ -635,27 +760,16 @@ private:
         push_if(live);
     }
 
-    void binary(int n, bool live)
+    // What follows the left operand's code: the function, or the operator
+    // with its right operand.
+    void after_left(int n)
     {
         const Node d = node(n);
-        if (plain_leaf(d.left) && plain_leaf(d.right) && (is_var(d.left) || is_var(d.right))) {
-            pair_of_leaves(d.left, d.right, d.op, live);
+        if (d.kind == ITEM_UNARY) {
+            code.push_back(make(static_cast<FormulaOp>(d.op)));
             return;
         }
-        if (negated_leaf(d.left) && plain_leaf(d.right) && is_var(d.right)) {
-            FormulaInstr in = operand(OP_END, d.left);
-            FormulaInstr second = operand(OP_END, d.right);
-            in.base2 = second.base;
-            in.offset2 = second.offset;
-            in.op = static_cast<std::uint8_t>((live ? OP_PUSH_ADD_NVV : OP_LOAD_ADD_NVV) + d.op);
-            code.push_back(in);
-            push_if(live);
-            return;
-        }
-        if (d.op == 4 && fused_power(d, live))
-            return;
         if (plain_leaf(d.right)) {
-            value(d.left, live);
             int first = is_var(d.right) ? OP_ADD_V : OP_ADD_K;
             code.push_back(operand(static_cast<FormulaOp>(first + d.op), d.right));
             return;
@@ -663,7 +777,6 @@ private:
         int vv = vv_pair(d.right);
         if (vv >= 0) {
             const Node& r = node(d.right);
-            value(d.left, live);
             code.push_back(two_variables((vv ? OP_ADD_SVV : OP_ADD_AVV) + d.op, r.left, r.right));
             return;
         }
@@ -671,14 +784,12 @@ private:
         if (power >= 0) {
             const Node& p = node(d.right);
             const Node& b = node(p.left);
-            value(d.left, live);
             FormulaInstr in =
                 two_variables((power ? OP_ADD_PSVV : OP_ADD_PAVV) + d.op, b.left, b.right);
             in.k = node(p.right).k;
             code.push_back(in);
             return;
         }
-        value(d.left, live);
         value(d.right, true);
         code.push_back(make(static_cast<FormulaOp>(OP_ADD_S + d.op)));
         --depth;
@@ -720,23 +831,9 @@ private:
 
     // pow(v1 + v2, k) or pow(v1 - v2, k) of two variables and a number, as
     // in (x2-x1)^2, is one instruction.
-    bool fused_power(const Node& d, bool live)
+    bool fused_power(const Node& d)
     {
-        int base = d.left;
-        if (node(d.right).kind != ITEM_CONST || leaf(base) || node(base).kind != ITEM_BINARY ||
-            node(base).op > 1)
-            return false;
-        const Node& b = node(base);
-        if (!plain_leaf(b.left) || !plain_leaf(b.right) || !is_var(b.left) || !is_var(b.right) ||
-            worth_saving(base))
-            return false;
-        pair_of_leaves(b.left, b.right, b.op, live);
-        FormulaInstr& in = code.back();
-        int vv = live ? OP_PUSH_ADD_VV : OP_LOAD_ADD_VV;
-        int fused = live ? OP_PUSH_ADD_VV_POW : OP_LOAD_ADD_VV_POW;
-        in.op = static_cast<std::uint8_t>(fused + (in.op - vv));
-        in.k = node(d.right).k;
-        return true;
+        return d.op == 4 && node(d.right).kind == ITEM_CONST && vv_pair(d.left) >= 0;
     }
 
     // a op b for two leaves, at least one of them a variable.
@@ -827,7 +924,8 @@ bool is_single(const FormulaInstr& in)
 
 } // namespace
 
-FormulaCode::FormulaCode() : formula_count(1), stack_depth(0), temp_count(0), work(1, 0.0)
+FormulaCode::FormulaCode()
+    : formula_count(1), stack_depth(0), temp_count(0), work(1, 0.0), missing(nullptr)
 {
     code.push_back(make(OP_END));
     start[0] = 0;
@@ -843,13 +941,16 @@ void FormulaCode::compile(const char* const* texts, int count, const FormulaCont
 {
     ValueGraph graph;
     std::vector<FormulaRoots> roots;
+    names.clear();
+    missing = nullptr;
     formula_count = count < 1 ? 1 : count > MAX_FORMULAS ? MAX_FORMULAS : count;
     for (int i = 0; i < formula_count; ++i) {
         Compiler compiler(i < count ? texts[i] : nullptr, context);
         compiler.get_exp();
         drop_dead_arithmetic(compiler.items);
         words[i] = compiler.word;
-        roots.push_back(graph.add_formula(compiler.items, i));
+        roots.push_back(graph.add_formula(compiler.items, i, static_cast<int>(names.size())));
+        names.insert(names.end(), compiler.names.begin(), compiler.names.end());
     }
     code.clear();
     Generator generator(graph.nodes, code);
@@ -866,8 +967,8 @@ void FormulaCode::compile(const char* const* texts, int count, const FormulaCont
 // A formula of one plain instruction (a number, a variable, a sum,
 // difference or product of two leaves: "0", "-9.81*mass") is computed
 // without setting up the machine; anything else goes on to the machine.
-int FormulaCode::evaluate(int which, const FormulaFrame& frame, double* result,
-                          double* work_space) const
+int FormulaCode::evaluate(int which, const FormulaFrame& frame, double* result, double* work_space,
+                          const char** missing_word) const
 {
     const FormulaInstr& in = code[start[which]];
     if (single[which]) {
@@ -912,13 +1013,43 @@ int FormulaCode::evaluate(int which, const FormulaFrame& frame, double* result,
             return FORMULA_OK;
         }
     }
-    return run(&in, frame, result, work_space, nullptr, nullptr);
+    int error = run(&in, frame, result, work_space, nullptr, nullptr);
+    if (error >= MISSING_QUANTITY)
+        return missing_quantity(error, missing_word);
+    return error;
+}
+
+// Out of the machine's loop, so that its registers stay with the
+// arithmetic.
+int FormulaCode::missing_quantity(int code, const char** missing_word) const
+{
+    if (missing_word)
+        *missing_word = names[static_cast<std::size_t>(code - MISSING_QUANTITY)].c_str();
+    return ERROR_UNKNOWN_VARIABLE;
+}
+
+// The graph particle's first quantity of the instruction's name, else pi
+// where it stands in; false when there is neither.
+__attribute__((noinline)) bool
+FormulaCode::own_quantity(const FormulaFrame& frame, const FormulaInstr& in, double* value) const
+{
+    const Particle* p = reinterpret_cast<const Particle*>(frame.base[BASE_PARTICLE1]);
+    for (const Quantity* q = p ? p->qp : nullptr; q; q = q->nextQuantity)
+        if (same_name(q->name, names[in.offset].c_str())) {
+            *value = q->value;
+            return true;
+        }
+    *value = in.k;
+    return in.error != 0;
 }
 
 int FormulaCode::evaluate_all(const FormulaFrame& frame, double* results, double* work_space,
-                              int* done) const
+                              int* done, const char** missing_word) const
 {
-    return run(code.data(), frame, nullptr, work_space, results, done);
+    int error = run(code.data(), frame, nullptr, work_space, results, done);
+    if (error >= MISSING_QUANTITY)
+        return missing_quantity(error, missing_word);
+    return error;
 }
 
 // The work space holds the saved values first, then the stack. With `all`
@@ -1029,6 +1160,24 @@ abs:
     KX_FORM(pavv, KX_NONE, acc, std::pow(formula_add(KX_V1, KX_V2), KX_K))
     KX_FORM(push_nvv, KX_PUSH, -KX_V1, KX_V2)
     KX_FORM(load_nvv, KX_NONE, -KX_V1, KX_V2)
+sqrt:
+    acc = std::sqrt(acc);
+    KX_NEXT;
+push_q:
+    KX_PUSH;
+load_q:
+    // Through a value of its own: taking acc's address would keep the
+    // accumulator in memory throughout the machine.
+    {
+        double value;
+        if (!own_quantity(frame, *ip, &value)) {
+            if (all)
+                *done = finished;
+            return MISSING_QUANTITY + static_cast<int>(ip->offset);
+        }
+        acc = value;
+    }
+    KX_NEXT;
     KX_FORM(k, KX_NONE, acc, KX_K)
     KX_FORM(v, KX_NONE, acc, KX_V1)
     KX_FORM(s, KX_NONE, *--sp, acc)

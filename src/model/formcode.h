@@ -114,35 +114,46 @@ public:
     // in *result, or the number of the error the reader would have reported.
     int evaluate(const FormulaFrame& frame, double* result) const
     {
-        return evaluate(0, frame, result, work.data());
+        return evaluate(0, frame, result);
     }
     // Formula `which` on the caller's work space of at least work_size()
     // values: threads that evaluate side by side each bring their own. The
     // formulas of one evaluation must run in order, 0 first, on the same
     // work space, each only after the one before it met no error; the work
-    // space carries what they share.
-    int evaluate(int which, const FormulaFrame& frame, double* result, double* work_space) const;
+    // space carries what they share. A graph's particle quantity found
+    // missing sets *missing_word to its name.
+    int evaluate(int which, const FormulaFrame& frame, double* result, double* work_space,
+                 const char** missing_word = nullptr) const;
     // Every formula in order on the caller's work space, into results[0],
     // results[1] ...: for formulas whose inputs do not change in between
     // (a force's). Returns FORMULA_OK, or the error of formula *done, the
     // formulas before it having given their results.
-    int evaluate_all(const FormulaFrame& frame, double* results, double* work_space,
-                     int* done) const;
+    int evaluate_all(const FormulaFrame& frame, double* results, double* work_space, int* done,
+                     const char** missing_word = nullptr) const;
     int evaluate_all(const FormulaFrame& frame, double* results, int* done) const
     {
-        return evaluate_all(frame, results, work.data(), done);
+        const char* found = nullptr;
+        int error = evaluate_all(frame, results, work.data(), done, &found);
+        if (error != FORMULA_OK)
+            missing = found;
+        return error;
     }
     // The program's own work space, for evaluations on the model's thread.
     double* own_work() const { return work.data(); }
     // The same on the program's own work space, for the model's thread.
     int evaluate(int which, const FormulaFrame& frame, double* result) const
     {
-        return evaluate(which, frame, result, work.data());
+        const char* found = nullptr;
+        int error = evaluate(which, frame, result, work.data(), &found);
+        if (error != FORMULA_OK)
+            missing = found;
+        return error;
     }
 
     // The word the reader held when it raised the error (the unknown name
-    // of an unknown-variable error; empty otherwise) in formula `which`.
-    const char* error_word(int which = 0) const { return words[which].c_str(); }
+    // of an unknown-variable error; empty otherwise) in formula `which`,
+    // after an evaluation on the program's own work space.
+    const char* error_word(int which = 0) const { return missing ? missing : words[which].c_str(); }
 
     // The program length, stack depth and values shared between places, for
     // tests and the benchmark; the work space evaluate needs.
@@ -155,8 +166,12 @@ public:
     static const int MAX_FORMULAS = 3;
 
 private:
+    // Returns FORMULA_OK, an error, or MISSING_QUANTITY plus the index of
+    // the graph particle's quantity found missing.
     int run(const FormulaInstr* ip, const FormulaFrame& frame, double* result, double* work_space,
             double* all, int* done) const;
+    bool own_quantity(const FormulaFrame& frame, const FormulaInstr& in, double* value) const;
+    int missing_quantity(int code, const char** missing_word) const;
 
     std::vector<FormulaInstr> code;  // formula after formula, each ending with an end or a raise
     std::size_t start[MAX_FORMULAS]; // where each formula's program starts
@@ -169,4 +184,7 @@ private:
     // evaluates another), so one per program serves there.
     mutable std::vector<double> work;
     std::string words[MAX_FORMULAS];
+    std::vector<std::string> names; // the graph particle's quantities it reads
+    // The quantity found missing by the last evaluation on the own work space.
+    mutable const char* missing;
 };

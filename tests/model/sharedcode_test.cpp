@@ -320,10 +320,10 @@ TEST(SharedSubexpressions, GravitationSharesItsDenominator)
     const char* const texts[3] = {"-mass1*mass2*(x2-x1)/((x2-x1)^2+(y2-y1)^2+(z2-z1)^2)^1.5",
                                   "-mass1*mass2*(y2-y1)/((x2-x1)^2+(y2-y1)^2+(z2-z1)^2)^1.5",
                                   "-mass1*mass2*(z2-z1)/((x2-x1)^2+(y2-y1)^2+(z2-z1)^2)^1.5"};
-    code.compile(texts, 3, {1, "mass", "mass"});
+    code.compile(texts, 3, {1, "mass", "mass", 0});
     EXPECT_EQ(code.saved(), 1);
     FormulaCode alone;
-    alone.compile(texts[1], {1, "mass", "mass"});
+    alone.compile(texts[1], {1, "mass", "mass", 0});
     // The y formula alone against its place in the program: the program's
     // y reads the saved denominator instead of computing it.
     Particle a("a"), b("b");
@@ -343,4 +343,24 @@ TEST(SharedSubexpressions, GravitationSharesItsDenominator)
     ASSERT_EQ(alone.evaluate(frame, &y), FORMULA_OK);
     EXPECT_EQ(std::memcmp(&r[1], &y, sizeof y), 0);
     EXPECT_LT(code.size(), 3 * alone.size());
+}
+
+// A sum of a great many terms, which the reader reads in a loop: the
+// compiled program neither nests as deep (it would run out of stack) nor
+// gives other bits, as a force's three formulas sharing their first terms.
+TEST(SharedSubexpressions, LongChainsAsTheReader)
+{
+    std::string chain = "x2-x1";
+    for (int i = 0; i < 200000; ++i)
+        chain += i % 3 ? "+x2*0.5" : "-y1";
+    std::vector<std::string> texts = {chain, chain + "*2", "(" + chain + ")^2"};
+    OneScan engines[2] = {OneScan(0), OneScan(1)};
+    for (OneScan& e : engines) {
+        e.set(e.force, texts);
+        e.set(e.field, {"0", "0", "0"});
+    }
+    std::mt19937 rng(5);
+    Values v(rng);
+    v.state[0][9] = v.state[1][9] = 2.0;
+    EXPECT_TRUE(agree(engines, v, "long chains"));
 }

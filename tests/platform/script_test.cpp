@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../scratch_dir.h"
 #include "platform/console.h"
 #include "platform/mousedrv.h"
 #include "platform/script.h"
@@ -212,7 +213,8 @@ TEST_F(Script, ABlockedReadAdvancesTheScript)
 // the live input did.
 TEST_F(Script, RecordedInputReplaysOnTheSamePasses)
 {
-    std::string path = ::testing::TempDir() + "kx_record_" + std::to_string(getpid()) + ".txt";
+    ScratchDir scratch;
+    std::string path = scratch.file("record.txt");
     ScriptRecorder rec;
     ASSERT_TRUE(rec.open(path.c_str()));
     rec.key('q', 0, 3);
@@ -234,14 +236,14 @@ TEST_F(Script, RecordedInputReplaysOnTheSamePasses)
     want[16] = "key 1";
     want[17] = "key 27";
     EXPECT_EQ(got, want) << slurp(path);
-    std::remove(path.c_str());
 }
 
 // A recording that stops taking data (here: the file size limit) says so
 // once, on standard error, and records no more.
 TEST_F(Script, ARecordingThatCannotBeWrittenSaysSo)
 {
-    std::string path = ::testing::TempDir() + "kx_record_full_" + std::to_string(getpid()) + ".txt";
+    ScratchDir scratch;
+    std::string path = scratch.file("record.txt");
     ScriptRecorder rec;
     ASSERT_TRUE(rec.open(path.c_str()));
     rlimit saved;
@@ -260,7 +262,6 @@ TEST_F(Script, ARecordingThatCannotBeWrittenSaysSo)
     EXPECT_EQ(said, "kinemax: cannot write the recording " + path +
                         ": File too large; recording stopped\n");
     EXPECT_LE(slurp(path).size(), 200u);
-    std::remove(path.c_str());
 }
 
 } // namespace
@@ -289,6 +290,31 @@ TEST_F(Script, OrdinaryPassesDoNotAdvanceItEarly)
     }
     platform_pass();
     EXPECT_TRUE(kbhit());
+}
+
+} // namespace
+
+namespace {
+
+// The escape key the script types itself may be answered with a question;
+// the one typed because the script has run out marks the input as ended,
+// so that the program ends instead of waiting for an answer. Live input
+// never ends.
+TEST_F(Script, TheInputEndsWithTheClosingEscapeOnly)
+{
+    EXPECT_EQ(platform_input_ended(), 0);
+    ASSERT_TRUE(platform_load_script("key Escape\nwait 2\n", "t"));
+    std::vector<std::string> seen;
+    std::vector<int> ended;
+    for (int p = 0; p < 7; ++p) {
+        seen.push_back(readOnce());
+        ended.push_back(platform_input_ended());
+        platform_pass();
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"-", "key 27", "-", "-", "key 27", "-", "-"}));
+    EXPECT_EQ(ended, (std::vector<int>{0, 0, 0, 0, 1, 1, 1}));
+    platform_reset();
+    EXPECT_EQ(platform_input_ended(), 0);
 }
 
 } // namespace
