@@ -244,8 +244,8 @@ void PairScan::evaluate(const MatchTable& match_table, std::size_t from, std::si
         work = std::max(work, f->code(1).work_size());
     WorkerPool& workers = pool();
     int threads = workers.threads();
-    stacks.resize(static_cast<std::size_t>(threads));
-    for (std::vector<double>& s : stacks)
+    work_spaces.resize(static_cast<std::size_t>(threads));
+    for (std::vector<double>& s : work_spaces)
         s.resize(work);
     std::size_t count = to - from;
     results.resize(count);
@@ -267,7 +267,7 @@ void PairScan::run_chunk(void* self, int chunk, int thread)
     PairScan* scan = static_cast<PairScan*>(self);
     std::size_t from = static_cast<std::size_t>(chunk) * scan->chunk_size;
     std::size_t to = std::min(from + scan->chunk_size, scan->results.size());
-    double* work = scan->stacks[static_cast<std::size_t>(thread)].data();
+    double* work = scan->work_spaces[static_cast<std::size_t>(thread)].data();
     MatchTable::Cursor at = scan->table->cursor(scan->first + from);
     for (std::size_t k = from; k < to; ++k) {
         if (k > from)

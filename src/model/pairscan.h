@@ -113,5 +113,5 @@ private:
     const double* timetemp = nullptr;
     const double* dt = nullptr;
     std::size_t chunk_size = 1;
-    std::vector<std::vector<double>> stacks; // one formula work space per thread
+    std::vector<std::vector<double>> work_spaces; // one formula work space per thread
 };
