@@ -29,6 +29,26 @@ void platform_set_argument_check(PlatformArgumentCheck check);
 // of passes per second.
 void platform_pass(void);
 
+// The application loop: calls pass once per pass until platform_exit ends
+// the program; pass calls platform_pass at its end. The window and the
+// headless presenter loop here; a presenter whose host needs control back
+// between passes (a browser page) hands pass to the host instead. Either
+// way it never returns to its caller.
+typedef void (*PlatformLoopPass)(void);
+[[noreturn]] void platform_run(PlatformLoopPass pass);
+
+// A step of the program's teardown, which platform_exit runs before the
+// process ends: the step added last runs first, each once. Steps may be
+// added before main (at most 16).
+typedef void (*PlatformTeardown)(void);
+void platform_add_teardown(PlatformTeardown step);
+
+// Ends the program with status: runs the teardown (the program's data
+// files are flushed and closed there), closes the recording, takes the
+// presenter down and ends the process; a browser page keeps its last
+// picture and says that the program has ended.
+[[noreturn]] void platform_exit(int status);
+
 // Opens a resource (glyph set, picture, start-up file) in the current
 // directory, else in the program's data directory. Returns null when
 // neither has it.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/console.h"
+#include "platform/display.h"
 #include "platform/graphics.h"
 #include "platform/host.h"
 #include "platform/mousedrv.h"
@@ -154,6 +155,11 @@ int initVideo(std::string* why)
 }
 
 } // namespace
+
+std::unique_ptr<Presenter> display_open(int scale, std::string* why)
+{
+    return Window::open(scale, why);
+}
 
 std::unique_ptr<Window> Window::open(int scale, std::string* why)
 {

@@ -1,7 +1,6 @@
 #include "misc.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "event.h"
 #include "platform/graphics.h"
@@ -62,7 +61,7 @@ static std::FILE* openGlyphFile()
     std::FILE* f = platform_open_resource("pix.rsc", "r");
     if (!f) {
         std::fputs("Unable to read file pix.rsc", stdout);
-        std::exit(1);
+        platform_exit(1);
     }
     return f;
 }

@@ -1,10 +1,10 @@
 #include "winmgr.h"
 
-#include <cstdlib>
 #include <vector>
 
 #include "misc.h"
 #include "platform/graphics.h"
+#include "platform/platform.h"
 #include "view.h"
 
 // The desktop colour, redefined at start-up.
@@ -65,7 +65,7 @@ void WinMgr::handleKey(const KbdEvent& key)
         setfillstyle(SOLID_FILL, DESKTOP);
         setcolor(DESKTOP);
         theScreen.paintFill(Rect(0, 0, theScreen.maxX, theScreen.maxY), DESKTOP);
-        std::exit(1);
+        platform_exit(1);
     }
     if (key.val() == TAB && getSwap()) {
         cycle();
