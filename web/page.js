@@ -118,6 +118,8 @@
     });
   }
   setInterval(persist, 500);
+  // True once everything written is in the browser's storage.
+  page.stored = function () { return FS !== null && !dirty && !syncing; };
   window.addEventListener('pagehide', persist);
 
   function inLab(path) {
@@ -294,6 +296,7 @@
     printErr: function (text) { page.output.push(text); console.warn(text); },
     preRun: [function () {
       FS = window.Module.FS;
+      page.FS = FS;
       FS.mkdir(LAB);
       FS.mount(window.Module.IDBFS, {}, LAB);
       window.Module.addRunDependency('lab');

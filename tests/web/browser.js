@@ -15,14 +15,21 @@ const TYPES = {
   '.data': 'application/octet-stream', '.png': 'image/png',
 };
 
-// Serves dir; a request whose file name is in `missing` answers 404, as a
-// site with a file left out would.
-function serve(dir, missing = []) {
+// Serves dir, and each folder of `more` under its prefix (e.g. the
+// reference pictures at golden/); a request whose file name is in
+// `missing` answers 404, as a site with a file left out would.
+function serve(dir, { missing = [], more = {} } = {}) {
   return new Promise((resolve) => {
     const server = http.createServer((req, res) => {
-      const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '');
-      const file = path.join(dir, name || 'index.html');
-      if (missing.includes(path.basename(file)) || !file.startsWith(dir) ||
+      let name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '');
+      let root = dir;
+      for (const prefix of Object.keys(more))
+        if (name.startsWith(prefix)) {
+          root = more[prefix];
+          name = name.slice(prefix.length);
+        }
+      const file = path.join(root, name || 'index.html');
+      if (missing.includes(path.basename(file)) || !file.startsWith(root) ||
           !fs.existsSync(file) || !fs.statSync(file).isFile()) {
         res.writeHead(404);
         res.end('not found');

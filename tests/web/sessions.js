@@ -1,0 +1,221 @@
+// The browser build's end-to-end sessions, in headless Chromium:
+//   node tests/web/sessions.js SITE [CASE...]
+// SITE is the built site (build-web/site). Every case starts a browser of
+// its own with an empty profile and serves the site on a free port of
+// 127.0.0.1. A script's screenshots are taken from the canvas as it shows
+// them and compared pixel for pixel with the desktop build's reference
+// pictures (tests/e2e/golden).
+'use strict';
+
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { Browser, serve } = require('./browser');
+
+const root = path.resolve(__dirname, '..', '..');
+const golden = path.join(root, 'tests', 'e2e', 'golden');
+const site = path.resolve(process.argv[2] || path.join(root, 'build-web', 'site'));
+
+// Every example's running picture is the desktop's, bit for bit: the
+// maths functions their 600 steps call give the same results in both
+// builds, or differ too little to move a pixel (docs/web.md).
+const cases = {};
+
+// Opens the page with the link's settings and waits for the program to
+// end (a script ends with the escape key: status 1).
+async function play(page, url, query) {
+  await page.goto(url + 'index.html?' + query);
+  await page.until("KinemaxPage.state === 'ended' || KinemaxPage.state === 'failed'",
+    300000, `the session ${query} to end`);
+  const r = await page.eval('({ state: KinemaxPage.state, status: KinemaxPage.exitStatus, ' +
+    "output: KinemaxPage.output, message: document.getElementById('message').textContent })");
+  if (r.state !== 'ended' || r.status !== 1)
+    throw new Error(`${query}: ${r.state}, status ${r.status}: ${r.message} ${r.output.join('\n')}`);
+}
+
+// Differing pixels between a screenshot of the session (as the canvas
+// showed it) and a reference picture, both decoded by the browser; -1
+// when the screenshot was never taken.
+async function differs(page, shot, reference) {
+  return page.eval(`(async () => {
+    const shot = KinemaxPage.shots[${JSON.stringify(shot)}];
+    if (!shot)
+      return -1;
+    const load = (src) => new Promise((ok, bad) => {
+      const i = new Image();
+      i.onload = () => ok(i);
+      i.onerror = () => bad(new Error('cannot load ' + src.slice(0, 60)));
+      i.src = src;
+    });
+    const pixels = (img) => {
+      const c = document.createElement('canvas');
+      c.width = img.width;
+      c.height = img.height;
+      const x = c.getContext('2d');
+      x.drawImage(img, 0, 0);
+      return x.getImageData(0, 0, img.width, img.height).data;
+    };
+    const a = pixels(await load(shot));
+    const b = pixels(await load('golden/' + ${JSON.stringify(reference)}));
+    if (a.length !== b.length)
+      return a.length + b.length;
+    let n = 0;
+    for (let i = 0; i < a.length; i += 4)
+      if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2])
+        ++n;
+    return n;
+  })()`);
+}
+
+async function expectSame(page, shot, reference = shot) {
+  const n = await differs(page, shot, reference);
+  if (n !== 0)
+    throw new Error(n < 0 ? `${shot} was not taken` : `${shot}: ${n} pixels differ from ${reference}`);
+}
+
+async function withBrowser(body, serveOptions = {}) {
+  const server = await serve(site, { more: { 'golden/': golden }, ...serveOptions });
+  const browser = await Browser.launch();
+  try {
+    return await body(await browser.newPage(), server.url, browser);
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
+
+// Every example opens from ?model= and runs with trails on, as the
+// desktop's example sessions; a screenshot of the page at scale 1 is the
+// program's picture.
+cases.examples = () => withBrowser(async (page, url) => {
+  const names = fs.readdirSync(path.join(root, 'examples')).filter((n) => n.endsWith('.kmx'))
+    .map((n) => n.replace(/\.kmx$/, ''));
+  for (const name of names) {
+    await play(page, url, `model=${name}.kmx&script=example-${name}.script&scale=1`);
+    await expectSame(page, `kx_example_${name}_1.png`);
+    const n = await differs(page, `kx_example_${name}_2.png`, `kx_example_${name}_2.png`);
+    if (n < 0)
+      throw new Error(`${name}: the running picture was not taken`);
+    if (n !== 0)
+      throw new Error(`${name}: ${n} pixels of the running picture differ from the desktop's`);
+  }
+  const page1 = await page.send('Page.captureScreenshot',
+    { format: 'png', clip: { x: 0, y: 0, width: 640, height: 480, scale: 1 } });
+  const same = await page.eval(`(async () => {
+    const i = new Image();
+    await new Promise((ok) => { i.onload = ok; i.src = 'data:image/png;base64,${page1.data}'; });
+    const c = document.createElement('canvas');
+    c.width = 640; c.height = 480;
+    c.getContext('2d').drawImage(i, 0, 0);
+    const a = c.getContext('2d').getImageData(0, 0, 640, 480).data;
+    const b = document.getElementById('canvas').getContext('2d').getImageData(0, 0, 640, 480).data;
+    for (let k = 0; k < a.length; ++k) if (a[k] !== b[k]) return false;
+    return true;
+  })()`);
+  if (!same)
+    throw new Error('a screenshot of the page at scale=1 is not the canvas');
+});
+
+// A model file from the computer comes in through the upload button, is
+// kept in the browser's storage, and opens from ?model= after a reload;
+// the desktop's run session then plays on it with the same pictures.
+async function upload(page, url, file) {
+  await page.goto(url + 'index.html');
+  await page.until("KinemaxPage.state === 'running'");
+  const { root: doc } = await page.send('DOM.getDocument');
+  const { nodeId } = await page.send('DOM.querySelector', { nodeId: doc.nodeId, selector: '#upload' });
+  await page.send('DOM.setFileInputFiles', { nodeId, files: [file] });
+  const name = path.basename(file);
+  await page.until(`KinemaxPage.FS.analyzePath('/lab/${name}').exists && KinemaxPage.stored()`,
+    30000, `${name} to be stored`);
+}
+
+cases.upload_and_run = () => withBrowser(async (page, url) => {
+  await upload(page, url, path.join(root, 'tests', 'e2e', 'program', 'orbit.kmx'));
+  await play(page, url, 'model=orbit.kmx&script=run.script&scale=1');
+  for (const n of [1, 2, 3, 4, 5])
+    await expectSame(page, `kx_run_${n}.png`);
+  await expectSame(page, 'kx_run_3_still.png', 'kx_run_3.png');
+});
+
+// SAVE offers the saved file as a download, whose bytes are the file's;
+// the file is still there after a reload; "Clear my files" deletes the
+// user's files, and they stay deleted after the next reload.
+cases.save_download_clear = () => withBrowser(async (page, url, browser) => {
+  const model = path.join(root, 'tests', 'e2e', 'program', 'orbit.kmx');
+  await upload(page, url, model);
+  await page.eval("KinemaxPage.FS.unlink('/lab/orbit.kmx'); true");
+  await page.until('KinemaxPage.stored()');
+  await upload(page, url, model);
+  await play(page, url, 'model=orbit.kmx&script=save.script&scale=1');
+  const saved = await page.eval("Array.from(KinemaxPage.FS.readFile('/lab/orbit.kmx'))");
+  const notice = await page.eval("document.getElementById('notice').textContent");
+  if (!/orbit\.kmx was saved/.test(notice))
+    throw new Error(`no download offered after SAVE: "${notice}"`);
+  const into = fs.mkdtempSync(path.join(os.tmpdir(), 'kx-download-'));
+  try {
+    await browser.send('Browser.setDownloadBehavior',
+      { behavior: 'allow', downloadPath: into, eventsEnabled: true });
+    const done = browser.event('Browser.downloadProgress', (p) => p.state === 'completed');
+    await page.eval("document.querySelector('#notice a').click(); true");
+    await done;
+    const got = Array.from(fs.readFileSync(path.join(into, 'orbit.kmx')));
+    if (JSON.stringify(got) !== JSON.stringify(saved))
+      throw new Error('the download is not the saved file');
+  } finally {
+    fs.rmSync(into, { recursive: true, force: true });
+  }
+  await page.until('KinemaxPage.stored()');
+  await page.goto(url + 'index.html');
+  await page.until("KinemaxPage.state === 'running'");
+  const kept = await page.eval("Array.from(KinemaxPage.FS.readFile('/lab/orbit.kmx'))");
+  if (JSON.stringify(kept) !== JSON.stringify(saved))
+    throw new Error('the saved model did not survive the reload');
+  const dialog = browser.event('Page.javascriptDialogOpening', () => true);
+  await page.eval("setTimeout(() => document.getElementById('clear').click(), 0); true");
+  await dialog;
+  await page.send('Page.handleJavaScriptDialog', { accept: true });
+  await page.until("!KinemaxPage.FS.analyzePath('/lab/orbit.kmx').exists && KinemaxPage.stored()");
+  await page.goto(url + 'index.html');
+  await page.until("KinemaxPage.state === 'running'");
+  const left = await page.eval("document.getElementById('files').textContent");
+  if (left !== '')
+    throw new Error(`files left after clearing them: ${left}`);
+});
+
+// A site that cannot deliver the program or its data says so on the page.
+for (const missing of ['kinemax.wasm', 'kinemax.data', 'kinemax.js']) {
+  cases[`missing_${missing.replace('.', '_')}`] = () => withBrowser(async (page, url) => {
+    await page.goto(url + 'index.html?model=orbit.kmx');
+    await page.until("KinemaxPage.state === 'failed'", 30000, 'the failure to show');
+    const text = await page.eval("getComputedStyle(document.getElementById('message')).display + ' ' + " +
+      "document.getElementById('message').textContent");
+    if (!/^block KINEMAX could not start/.test(text))
+      throw new Error(`no message for a missing ${missing}: ${text}`);
+  }, { missing: [missing] });
+}
+
+async function main() {
+  if (!fs.existsSync(path.join(site, 'kinemax.wasm')))
+    throw new Error(`no site in ${site} (scripts/web builds it)`);
+  const wanted = process.argv.slice(3);
+  let failed = 0;
+  for (const name of Object.keys(cases)) {
+    if (wanted.length && !wanted.includes(name))
+      continue;
+    const start = Date.now();
+    try {
+      await cases[name]();
+      console.log(`ok ${name} (${((Date.now() - start) / 1000).toFixed(1)} s)`);
+    } catch (e) {
+      ++failed;
+      console.log(`FAILED ${name}: ${e.message}`);
+    }
+  }
+  process.exit(failed ? 1 : 0);
+}
+
+main().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});
