@@ -128,7 +128,8 @@ void append_number(std::string& row, double v)
 // A library without to_chars for double (the browser build's) writes the
 // same text: the fewest significant digits that read back as the same
 // double, in fixed or scientific notation, whichever is shorter (fixed
-// when both are as long).
+// when both are as long); a whole number in fixed notation is written
+// exactly, being as long as its digits padded with zeros.
 void append_number(std::string& row, double v)
 {
     if (!row.empty())
@@ -156,9 +157,13 @@ void append_number(std::string& row, double v)
     std::string d = mantissa.substr(0, 1) + (mantissa.size() > 2 ? mantissa.substr(2) : "");
     std::string fixed;
     int n = static_cast<int>(d.size());
-    if (exponent >= n - 1)
-        fixed = d + std::string(static_cast<size_t>(exponent - (n - 1)), '0');
-    else if (exponent >= 0)
+    char whole[400];
+    if (exponent >= n - 1) {
+        // As long as the digits padded with zeros, and closer: the exact
+        // whole number.
+        std::snprintf(whole, sizeof whole, "%.0f", std::fabs(v));
+        fixed = whole;
+    } else if (exponent >= 0)
         fixed = d.substr(0, static_cast<size_t>(exponent + 1)) + "." +
                 d.substr(static_cast<size_t>(exponent + 1));
     else

@@ -55,11 +55,11 @@ struct ExtendedKey {
 // The page's names of the extended keys and their BIOS codes; the keypad
 // without Num Lock gives the same names ("Clear" is its 5).
 const ExtendedKey EXTENDED[] = {
-    {"Home", 0x47},     {"ArrowUp", 0x48}, {"PageUp", 0x49}, {"ArrowLeft", 0x4B},
-    {"Clear", 0x4C},    {"ArrowRight", 0x4D}, {"End", 0x4F}, {"ArrowDown", 0x50},
-    {"PageDown", 0x51}, {"Insert", 0x52},  {"Delete", 0x53}, {"F1", 0x3B},
-    {"F2", 0x3C},       {"F3", 0x3D},      {"F4", 0x3E},     {"F5", 0x3F},
-    {"F6", 0x40},       {"F7", 0x41},      {"F8", 0x42},     {"F9", 0x43},
+    {"Home", 0x47},     {"ArrowUp", 0x48},    {"PageUp", 0x49}, {"ArrowLeft", 0x4B},
+    {"Clear", 0x4C},    {"ArrowRight", 0x4D}, {"End", 0x4F},    {"ArrowDown", 0x50},
+    {"PageDown", 0x51}, {"Insert", 0x52},     {"Delete", 0x53}, {"F1", 0x3B},
+    {"F2", 0x3C},       {"F3", 0x3D},         {"F4", 0x3E},     {"F5", 0x3F},
+    {"F6", 0x40},       {"F7", 0x41},         {"F8", 0x42},     {"F9", 0x43},
     {"F10", 0x44},
 };
 

@@ -138,6 +138,15 @@ cases.upload_and_run = () => withBrowser(async (page, url) => {
   await expectSame(page, 'kx_run_3_still.png', 'kx_run_3.png');
 });
 
+// The Greek program (?lang=el) plays the same session with the Greek
+// build's pictures.
+cases.greek_run = () => withBrowser(async (page, url) => {
+  await upload(page, url, path.join(root, 'tests', 'e2e', 'program', 'orbit.kmx'));
+  await play(page, url, 'lang=el&model=orbit.kmx&script=run.script&scale=1');
+  for (const n of [1, 2, 3, 4, 5])
+    await expectSame(page, `kx_run_${n}.png`, `kx_greek_run_${n}.png`);
+});
+
 // SAVE offers the saved file as a download, whose bytes are the file's;
 // the file is still there after a reload; "Clear my files" deletes the
 // user's files, and they stay deleted after the next reload.
