@@ -91,6 +91,13 @@
     cursorCanvas.style.display = shown ? 'block' : 'none';
     cursorCanvas.style.transform = 'translate(' + (x * scale) + 'px,' + (y * scale) + 'px)';
   };
+  // Counts for the speed figures (bench/web-speed.js).
+  page.frames = 0;
+  page.passes = 0;
+  page.frame = function (passes, drawn) {
+    page.passes += passes;
+    page.frames += drawn;
+  };
   page.canvasSize = function () {
     return [canvas.clientWidth, canvas.clientHeight];
   };
@@ -272,9 +279,14 @@
 
   // ?model=NAME: a file of the lab folder, else an example, as the command
   // line's MODEL; ?script=NAME: a script shipped with the site (the
-  // program says so when there is none of that name).
+  // program says so when there is none of that name); ?pace=N: N passes
+  // per second (0: as many as the frames allow, as scripts run by
+  // default).
   var script = params.get('script');
   function commandLine(args) {
+    var pace = params.get('pace');
+    if (pace && /^[0-9]+$/.test(pace))
+      args.push('--passes-per-second', pace);
     if (script)
       args.push('--script', '/data/scripts/' + script);
     var model = params.get('model');
@@ -313,6 +325,7 @@
       showFiles();
       commandLine(args);
       page.state = 'running';
+      page.startedAt = performance.now();
       message.style.display = 'none';
       canvas.focus();
     },
@@ -336,6 +349,7 @@
 
   page.ended = function (status) {
     page.state = 'ended';
+    page.endedAt = performance.now();
     page.exitStatus = status;
     dirty = true;
     persist();

@@ -46,6 +46,7 @@ EM_JS(void, page_pointer_size, (double* width, double* height), {
     HEAPF64[height >> 3] = size[1];
 });
 EM_JS(void, page_ended, (int status), { KinemaxPage.ended(status); });
+EM_JS(void, page_frame, (int passes, int drawn), { KinemaxPage.frame(passes, drawn); });
 
 struct ExtendedKey {
     const char* name;
@@ -351,9 +352,11 @@ void WebPresenter::frame()
         return;
     double start = emscripten_get_now();
     double now = start;
+    int passes = 0;
     if (self->passesPerSecond == 0) {
         do {
             self->pass();
+            ++passes;
             now = emscripten_get_now();
         } while (current == self && now - start < FRAME_BUDGET_MS);
     } else {
@@ -362,6 +365,7 @@ void WebPresenter::frame()
             self->deadline = now;
         while (self->deadline <= now && now - start < FRAME_BUDGET_MS && current == self) {
             self->pass();
+            ++passes;
             self->deadline += period;
             now = emscripten_get_now();
         }
@@ -370,9 +374,11 @@ void WebPresenter::frame()
     }
     if (current != self)
         return;
-    if (!self->drawn || graphics_generation() != self->shownGeneration)
+    int changed = !self->drawn || graphics_generation() != self->shownGeneration;
+    if (changed)
         self->draw();
     self->showCursor();
+    page_frame(passes, changed);
 }
 
 // The last picture stays on the canvas, the cursor goes, and the page says
