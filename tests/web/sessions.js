@@ -192,6 +192,47 @@ cases.save_download_clear = () => withBrowser(async (page, url, browser) => {
     throw new Error(`files left after clearing them: ${left}`);
 });
 
+// While the canvas has the focus, the keys the program takes are kept from
+// the page (no scrolling, no reload on F5, no find on Ctrl+F) and reach
+// the program; the browser keeps the keys the program has no use for.
+cases.keys = () => withBrowser(async (page, url) => {
+  await page.goto(url + 'index.html?model=orbit.kmx');
+  await page.until("KinemaxPage.state === 'running'");
+  const kept = await page.eval(`(() => {
+    const taken = [['ArrowDown'], ['PageDown'], [' '], ['F5'], ['Tab'], ['Tab', 'shift'],
+      ['Escape'], ['a'], ['f', 'ctrl'], ['Home'], ['Backspace']];
+    const left = [['F11'], ['F12'], ['Shift'], ['a', 'alt'], ['r', 'meta']];
+    const canvas = document.getElementById('canvas');
+    const press = ([key, mod]) => {
+      const e = new KeyboardEvent('keydown', { key, cancelable: true, bubbles: true,
+        ctrlKey: mod === 'ctrl', shiftKey: mod === 'shift', altKey: mod === 'alt',
+        metaKey: mod === 'meta' });
+      canvas.dispatchEvent(e);
+      return e.defaultPrevented;
+    };
+    return { taken: taken.filter((k) => !press(k)), left: left.filter(press) };
+  })()`);
+  if (kept.taken.length || kept.left.length)
+    throw new Error(`keys the page kept: ${JSON.stringify(kept.taken)}, ` +
+      `keys taken from the browser: ${JSON.stringify(kept.left)}`);
+  // The escape key among them reached the program, which ended.
+  await page.until("KinemaxPage.state === 'ended'", 10000, 'the escape key to end the program');
+  await page.goto(url + 'index.html?model=orbit.kmx');
+  await page.until("KinemaxPage.state === 'running'");
+  // A page long enough to scroll, as on a small screen.
+  await page.eval("document.body.style.minHeight = '5000px'; " +
+    "document.getElementById('canvas').focus(); true");
+  for (const key of ['PageDown', 'ArrowDown', 'End']) {
+    const code = { PageDown: 34, ArrowDown: 40, End: 35 }[key];
+    for (const type of ['keyDown', 'keyUp'])
+      await page.send('Input.dispatchKeyEvent', { type, key, code: key, windowsVirtualKeyCode: code });
+  }
+  await new Promise((r) => setTimeout(r, 300));
+  const scrolled = await page.eval('window.scrollY + document.scrollingElement.scrollTop');
+  if (scrolled !== 0)
+    throw new Error(`the page scrolled by ${scrolled} pixels`);
+});
+
 // A site that cannot deliver the program or its data says so on the page.
 for (const missing of ['kinemax.wasm', 'kinemax.data', 'kinemax.js']) {
   cases[`missing_${missing.replace('.', '_')}`] = () => withBrowser(async (page, url) => {
