@@ -138,6 +138,50 @@ cases.upload_and_run = () => withBrowser(async (page, url) => {
   await expectSame(page, 'kx_run_3_still.png', 'kx_run_3.png');
 });
 
+// The examples in the lab folder are read-only copies: SAVE over one is
+// refused and leaves it as shipped, and nothing is offered as a download.
+cases.examples_are_read_only = () => withBrowser(async (page, url) => {
+  await play(page, url, 'model=orbit.kmx&script=save.script&scale=1');
+  const same = await page.eval("KinemaxPage.FS.readFile('/lab/examples/orbit.kmx').join() === " +
+    "KinemaxPage.FS.readFile('/data/examples/orbit.kmx').join()");
+  const notice = await page.eval("document.getElementById('notice').textContent");
+  const files = await page.eval("document.getElementById('files').textContent");
+  if (!same || notice !== '' || files !== '')
+    throw new Error(`an example was saved over: same ${same}, "${notice}", "${files}"`);
+});
+
+// A monitor's data file, complete once the program has ended, holds what
+// the desktop program writes in the same session byte for byte, is offered
+// as a download and is kept.
+cases.data_file_download = () => withBrowser(async (page, url, browser) => {
+  await play(page, url, 'model=orbit.kmx&script=store.script&scale=1');
+  const notice = await page.eval("document.getElementById('notice').textContent");
+  if (!/orbit\.dat was saved/.test(notice))
+    throw new Error(`no download offered for the data file: "${notice}"`);
+  const text = await page.eval("KinemaxPage.FS.readFile('/lab/orbit.dat', { encoding: 'utf8' })");
+  // The desktop program's file of the same session (store.script).
+  const desktop = fs.readFileSync(path.join(__dirname, 'store-orbit.dat'), 'utf8');
+  if (text !== desktop)
+    throw new Error(`the data file is not the desktop's: ${text.split('\n').length - 1} lines`);
+  const into = fs.mkdtempSync(path.join(os.tmpdir(), 'kx-download-'));
+  try {
+    await browser.send('Browser.setDownloadBehavior',
+      { behavior: 'allow', downloadPath: into, eventsEnabled: true });
+    const done = browser.event('Browser.downloadProgress', (p) => p.state === 'completed');
+    await page.eval("document.querySelector('#notice a').click(); true");
+    await done;
+    if (fs.readFileSync(path.join(into, 'orbit.dat'), 'utf8') !== text)
+      throw new Error('the download is not the data file');
+  } finally {
+    fs.rmSync(into, { recursive: true, force: true });
+  }
+  await page.until('KinemaxPage.stored()');
+  await page.goto(url + 'index.html');
+  await page.until("KinemaxPage.state === 'running'");
+  if (!/orbit\.dat/.test(await page.eval("document.getElementById('files').textContent")))
+    throw new Error('the data file is not kept after a reload');
+});
+
 // The Greek program (?lang=el) plays the same session with the Greek
 // build's pictures.
 cases.greek_run = () => withBrowser(async (page, url) => {
