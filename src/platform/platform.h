@@ -59,7 +59,8 @@ int platform_screenshot(const char* path);
 
 // Reads an indexed PNG (bit depth 1, 2, 4 or 8) into colour numbers, row by
 // row, at most capacity of them; the palette, when wanted, as up to 16
-// entries of 0xRRGGBB. Returns 1 on success (tests compare screenshots).
+// entries of 0xRRGGBB. Returns 1 on success (tests compare screenshots;
+// the desktop build's only).
 int platform_read_png(const char* path, unsigned char* pixels, unsigned long capacity, int* width,
                       int* height, unsigned* palette);
 
