@@ -36,9 +36,14 @@ async function play(page, url, query) {
 // Differing pixels between a screenshot of the session (as the canvas
 // showed it) and a reference picture, both decoded by the browser; -1
 // when the screenshot was never taken.
-async function differs(page, shot, reference) {
+// With file, the PNG file the script wrote in the page's /tmp is compared
+// instead of the canvas.
+async function differs(page, shot, reference, file = false) {
   return page.eval(`(async () => {
-    const shot = KinemaxPage.shots[${JSON.stringify(shot)}];
+    let shot = KinemaxPage.shots[${JSON.stringify(shot)}];
+    if (shot && ${file})
+      shot = URL.createObjectURL(new Blob([KinemaxPage.FS.readFile('/tmp/' + ${JSON.stringify(shot)})],
+        { type: 'image/png' }));
     if (!shot)
       return -1;
     const load = (src) => new Promise((ok, bad) => {
@@ -67,10 +72,11 @@ async function differs(page, shot, reference) {
   })()`);
 }
 
-async function expectSame(page, shot, reference = shot) {
-  const n = await differs(page, shot, reference);
+async function expectSame(page, shot, reference = shot, file = false) {
+  const n = await differs(page, shot, reference, file);
   if (n !== 0)
-    throw new Error(n < 0 ? `${shot} was not taken` : `${shot}: ${n} pixels differ from ${reference}`);
+    throw new Error(n < 0 ? `${shot} was not taken`
+      : `${shot}${file ? ' (the file)' : ''}: ${n} pixels differ from ${reference}`);
 }
 
 async function withBrowser(body, serveOptions = {}) {
@@ -133,8 +139,12 @@ async function upload(page, url, file) {
 cases.upload_and_run = () => withBrowser(async (page, url) => {
   await upload(page, url, path.join(root, 'tests', 'e2e', 'program', 'orbit.kmx'));
   await play(page, url, 'model=orbit.kmx&script=run.script&scale=1');
-  for (const n of [1, 2, 3, 4, 5])
+  for (const n of [1, 2, 3, 4, 5]) {
     await expectSame(page, `kx_run_${n}.png`);
+    // The screenshot file, written without a compression library, is the
+    // desktop's picture too.
+    await expectSame(page, `kx_run_${n}.png`, `kx_run_${n}.png`, true);
+  }
   await expectSame(page, 'kx_run_3_still.png', 'kx_run_3.png');
 });
 
