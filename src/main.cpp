@@ -13,12 +13,19 @@
 #include "atddrvr/maxim.h"
 #include "model/batch.h"
 #include "model/modelfile.h"
+#include "platform/files.h"
+#include "platform/filesave.h"
 #include "platform/hostfile.h"
 #include "platform/platform.h"
 #include "toolkit/applic.h"
+#include "toolkit/winmgr.h"
 #include "user1.h"
 
 namespace {
+
+// The model's names for the saver's refusals are the platform's.
+static_assert(MODEL_SAVE_READ_ONLY == FILE_SAVE_READ_ONLY, "saver refusals agree");
+static_assert(MODEL_SAVE_NOT_REGULAR == FILE_SAVE_NOT_REGULAR, "saver refusals agree");
 
 const char* const USAGE =
     "usage: kinemax [OPTION]... [MODEL]\n"
@@ -53,13 +60,16 @@ int wantsHelp(int argc, char** argv)
 int modelArgument(int argc, char** argv, const char** model)
 {
     *model = nullptr;
-    for (int k = 1; k < argc; ++k) {
+    // Looked for first: "kinemax --steps 5 --batch M" is a batch run with
+    // its words in the wrong order, not an unknown option --steps.
+    for (int k = 1; k < argc; ++k)
         if (std::strcmp(argv[k], "--batch") == 0) {
             std::fputs("kinemax: --batch must be the first word: "
                        "kinemax --batch MODEL --steps N [OPTION]...\n",
                        stderr);
             return 0;
         }
+    for (int k = 1; k < argc; ++k) {
         if (argv[k][0] == '-' && argv[k][1] != '\0') {
             std::fprintf(stderr, "kinemax: unknown option %s (kinemax --help lists them)\n",
                          argv[k]);
@@ -88,39 +98,45 @@ int checkArguments(int argc, char** argv)
 // directory. The clicks are on the controls where the example's file puts
 // the two windows.
 const char* const DEMO_EXAMPLE = "orbit.kmx";
-std::string demoScript;
 int demoPlaying = 0;
 
-const char* demoFallback(const char* why)
+// The script names its screenshots only: the directory, which comes from
+// TMPDIR and may hold any character (a line end and a command after it
+// included), is handed to the platform as a path, never pasted into the
+// script's text.
+const char* const DEMO_SCRIPT = "wait 20\n"
+                                "screenshot 1-loaded.png\n"
+                                "click 144 289\n" // trails
+                                "click 174 214\n" // RUN
+                                "wait 600\n"
+                                "screenshot 2-running-with-trails.png\n"
+                                "click 64 181\n" // GRAPH
+                                "wait 10\n"
+                                "click 177 212\n" // the first graph of the list
+                                "wait 10\n"
+                                "screenshot 3-graph-dialog.png\n"
+                                "key Escape\n";
+
+// The reason the display could not be opened is the video library's,
+// which means nothing to most users: they are told plainly that there is
+// none. The demonstration is what the program offers, not a failure, so it
+// ends with status 0.
+const char* demoFallback(const char*)
 {
     const char* tmp = std::getenv("TMPDIR");
     std::string dir = std::string(tmp && *tmp ? tmp : "/tmp") + "/kinemax-demo-XXXXXX";
     if (!mkdtemp(&dir[0]))
         return nullptr;
+    if (!platform_set_screenshot_dir(dir.c_str())) {
+        std::remove(dir.c_str());
+        return nullptr;
+    }
     std::fprintf(stderr,
-                 "kinemax: no display (%s); playing a short demonstration headless instead.\n"
+                 "kinemax: no display was found, so a short demonstration plays without one.\n"
                  "kinemax: its screenshots go to %s/\n",
-                 why, dir.c_str());
-    demoScript = "wait 20\n"
-                 "screenshot " +
-                 dir +
-                 "/1-loaded.png\n"
-                 "click 144 289\n" // trails
-                 "click 174 214\n" // RUN
-                 "wait 600\n"
-                 "screenshot " +
-                 dir +
-                 "/2-running-with-trails.png\n"
-                 "click 64 181\n" // GRAPH
-                 "wait 10\n"
-                 "click 177 212\n" // the first graph of the list
-                 "wait 10\n"
-                 "screenshot " +
-                 dir +
-                 "/3-graph-dialog.png\n"
-                 "key Escape\n";
+                 dir.c_str());
     demoPlaying = 1;
-    return demoScript.c_str();
+    return DEMO_SCRIPT;
 }
 
 // The example the demonstration shows when no model was named.
@@ -157,7 +173,8 @@ int batch(int argc, char** argv)
         return BATCH_BAD_INPUT;
     }
     maxim_connect(nullptr, source);
-    int status = run_batch(options, stdout, stderr, fetch_maxim, host_is_terminal(stderr));
+    int status = run_batch(options, stdout, stderr, fetch_maxim, file_open_regular,
+                           host_is_terminal(stderr));
     maxim_connect(nullptr, nullptr);
     delete source;
     return status;
@@ -174,7 +191,7 @@ int main(int argc, char** argv)
         std::fputs(USAGE, stdout);
         return EXIT_SUCCESS;
     }
-    set_model_file_sync(host_sync_file);
+    set_model_file_saver(file_save);
     platform_set_fallback(demoFallback);
     platform_set_argument_check(checkArguments);
     if (!platform_configure(&argc, argv))
@@ -186,5 +203,7 @@ int main(int argc, char** argv)
         user->loadChosen(model);
     else if (demoPlaying)
         user->loadChosen(demoModel());
+    if (demoPlaying)
+        theWinMgr.setExitStatus(0);
     theApplication.run();
 }

@@ -84,5 +84,9 @@ const char* const titles[2 * TITLE_ROWS] = {
     "", "",                                                  // 66
     "", "",                                                  // 67
     "Give a file name", "DVSE ONOMA ARXEIOY",                // 68
+    "The model has unsaved changes.\nSave them before you quit?",
+        "TO MONTELO EXEI ALLAGES.\nAPOUHKEYSH PRIN THN EJODO;", // 69
+    "QUIT", "EJODOS",                                        // 70
+    "BACK", "PISV",                                          // 71
 };
 // clang-format on

@@ -71,10 +71,9 @@ struct User1Hooks {
 };
 
 User1::User1(int prd)
-    : Client(prd), hold_display_scale(1.0f), theModel(nullptr), thepardialog(nullptr),
-      thefielddialog(nullptr), theforcedialog(nullptr), thegraphdialog(nullptr),
-      theenginedialog(nullptr), theaboutdialog(nullptr), theLoadDialog(nullptr),
-      theSaveDialog(nullptr), Fname(nullptr), drawings(0), startDir(dir_current())
+    : Client(prd), hold_display_scale(1.0f), theModel(nullptr), theLoadDialog(nullptr),
+      theSaveDialog(nullptr), Fname(nullptr), drawings(0), startDir(dir_current()), hasFile(0),
+      theQuitDialog(nullptr), quitFromExit(0), saveThenQuit(nullptr), leaving(0)
 {
     readStartFile();
     traceFlag = forceFlag = velocityFlag = singleStepFlag = stepconnection = 0;
@@ -82,10 +81,14 @@ User1::User1(int prd)
     drawnLists = model_lists_generation();
     buildWorldWindow();
     buildPalette();
+    keepRendering(0);
+    theWinMgr.setExitGuard(this);
 }
 
 // The model lives as long as the main window: the program's exit and the
-// tests end both together.
+// tests end both together. The window manager is not told: at the
+// program's end it has gone before the clients (whoever destroys a main
+// window earlier, a test, takes the guard back itself).
 User1::~User1()
 {
     delete theModel;
@@ -272,10 +275,11 @@ void User1::buttonPressed(View* source)
     if (source == fieldviewButton) {
         theModel->field_view();
     } else if (source == zoomin) {
-        zoom(0.5f);
-    } else if (source == zoomout) {
+        // The "+" magnifier enlarges the picture, the "-" one shrinks it.
         if (hold_display_scale <= 500.0f)
             zoom(2.0f);
+    } else if (source == zoomout) {
+        zoom(0.5f);
     } else if (displaySwitch(source) || runControl(source) || dialogButton(source)) {
     } else if (source == loadButton) {
         openFileDialog(&theLoadDialog, &theSaveDialog, 14);
@@ -329,27 +333,30 @@ D* openOver(GrphWin* pallete, D* d)
 
 } // namespace
 
+// Nothing in the main window asks which of these dialogs is open, so no
+// pointer to one is kept: the window manager owns each from its creation
+// and deletes it when it closes, and a kept pointer would then dangle.
 int User1::dialogButton(View* source)
 {
     PhysicsModel* m = theModel;
     if (source == objectButton)
-        thepardialog = openOver(pallete, new ParticleDialog(this, m, Point(30, 100), 550, 300,
-                                                            title_text(6), 0, 0, 0, 1, 1));
+        openOver(pallete, new ParticleDialog(this, m, Point(30, 100), 550, 300, title_text(6), 0, 0,
+                                             0, 1, 1));
     else if (source == fieldButton)
-        thefielddialog = openOver(pallete, new FieldDialog(this, m, Point(100, 100), 450, 300,
-                                                           title_text(7), 0, 0, 0, 1, 1));
+        openOver(pallete,
+                 new FieldDialog(this, m, Point(100, 100), 450, 300, title_text(7), 0, 0, 0, 1, 1));
     else if (source == forceButton)
-        theforcedialog = openOver(pallete, new ForceDialog(this, m, Point(100, 100), 460, 300,
-                                                           title_text(8), 0, 0, 0, 1, 1));
+        openOver(pallete,
+                 new ForceDialog(this, m, Point(100, 100), 460, 300, title_text(8), 0, 0, 0, 1, 1));
     else if (source == graphButton)
-        thegraphdialog = openOver(pallete, new GraphDialog(this, m, Point(30, 100), 550, 330,
-                                                           title_text(9), 0, 0, 0, 1, 1));
+        openOver(pallete,
+                 new GraphDialog(this, m, Point(30, 100), 550, 330, title_text(9), 0, 0, 0, 1, 1));
     else if (source == engButton)
-        theenginedialog = openOver(pallete, new EngineDialog(this, m, Point(150, 100), 400, 300,
-                                                             title_text(55), 0, 0, 0, 1, 1));
+        openOver(pallete, new EngineDialog(this, m, Point(150, 100), 400, 300, title_text(55), 0, 0,
+                                           0, 1, 1));
     else if (source == aboutButton)
-        theaboutdialog = openOver(pallete, new AboutDialog(this, Point(150, 100), 400, 200,
-                                                           title_text(63), 0, 0, 0, 1, 1));
+        openOver(pallete,
+                 new AboutDialog(this, Point(150, 100), 400, 200, title_text(63), 0, 0, 0, 1, 1));
     else
         return 0;
     return 1;
@@ -361,6 +368,7 @@ int User1::dialogButton(View* source)
 void User1::openFileDialog(FDialog** opened, FDialog** other, int titleRow)
 {
     *other = nullptr;
+    saveThenQuit = nullptr;
     *opened = openOver(pallete, new FDialog(nullptr, Point(100, 150), 400, 300,
                                             title_text(titleRow), Fname, 0, 0, 0, 1, 1));
 }
@@ -376,7 +384,10 @@ void User1::fileChosen(View* source, const char* name)
         loadChosen(name);
     } else if (source == theSaveDialog) {
         theSaveDialog = nullptr;
-        saveChosen(name);
+        int quit = source == saveThenQuit;
+        saveThenQuit = nullptr;
+        if (saveChosen(name) && quit)
+            leave(quitFromExit);
     }
 }
 
@@ -388,53 +399,111 @@ void User1::message(const char* mes)
 }
 
 // A relative name is relative to the directory the file dialog walked to,
-// which is left again when the dialog closes: the file is opened by its full
-// path, and the name kept is relative to the starting directory when it
-// lies below it, else the full path, so that it names the same file for
-// the next SAVE and in "kinema.srt".
-int User1::keptName(const char* name, std::string* full, std::string* kept)
+// which is current until the dialog closes: the file is opened by the name
+// as it came, since a full path built from the directory's name cannot be
+// opened where the directory lies deeper than the system's path limit. The
+// name kept is relative to the starting directory when the file lies below
+// it, else the full path, so that it names the same file for the next SAVE
+// and in "kinema.srt".
+int User1::keptName(const char* name, std::string* kept)
 {
     if (dir_unusable_name(name)) {
         message(title_text(68));
         return 0;
     }
-    *full = name;
-    if (name[0] != '/') {
-        std::string here = dir_current();
-        *full = (here == "/" ? "" : here) + "/" + name;
-    }
+    std::string full = name;
+    std::string here = name[0] == '/' ? "" : dir_current();
+    if (!here.empty())
+        full = (here == "/" ? "" : here) + "/" + name;
     std::string base = startDir == "/" ? "" : startDir;
-    *kept = *full;
-    if (!base.empty() && full->compare(0, base.size() + 1, base + "/") == 0)
-        *kept = full->substr(base.size() + 1);
+    *kept = full;
+    if (!base.empty() && full.compare(0, base.size() + 1, base + "/") == 0)
+        *kept = full.substr(base.size() + 1);
     return 1;
 }
 
 void User1::loadChosen(const char* name)
 {
-    std::string full, kept;
-    if (keptName(name, &full, &kept) && load(full.c_str()))
+    std::string kept;
+    if (keptName(name, &kept) && load(name))
         setFname(kept.c_str());
 }
 
-void User1::saveChosen(const char* name)
+int User1::saveChosen(const char* name)
 {
-    std::string full, kept;
-    if (keptName(name, &full, &kept) && save(full.c_str()))
-        setFname(kept.c_str());
+    std::string kept;
+    if (!keptName(name, &kept) || !save(name))
+        return 0;
+    setFname(kept.c_str());
+    return 1;
 }
 
-// The start file is written only here: the program's escape key leaves it
-// as it was. A FIFO or a device in its place is left alone: opening one to
-// write would wait for a reader and hold the exit for ever.
+// EXIT with a changed model asks first, as Escape does.
 void User1::exitPressed()
+{
+    if (!leaving && modelChanged()) {
+        ask(1);
+        return;
+    }
+    leave(1);
+}
+
+// The start file is written only on the way out through EXIT: the program's
+// escape key leaves it as it was. A FIFO or a device in its place is left
+// alone: opening one to write would wait for a reader and hold the exit for
+// ever.
+void User1::writeStartFile()
 {
     std::FILE* f = file_create_regular(START_FILE);
     if (f) {
         std::fprintf(f, "%s\n", Fname);
         std::fclose(f);
     }
+}
+
+// The window manager ends the program when the escape key reaches it.
+void User1::leave(int fromExit)
+{
+    if (fromExit)
+        writeStartFile();
+    leaving = 1;
     theEventGenerator.storeGUIEvent(new KbdEvent(27, 0));
+}
+
+void User1::ask(int fromExit)
+{
+    quitFromExit = fromExit;
+    theQuitDialog = new QuitDialog(this);
+    theQuitDialog->paintAllArea();
+}
+
+int User1::mayExit()
+{
+    if (leaving)
+        return 1;
+    if (theQuitDialog) {
+        theQuitDialog->goBack();
+        return 0;
+    }
+    if (!modelChanged())
+        return 1;
+    ask(0);
+    return 0;
+}
+
+// SAVE first opens the save dialog as SAVE does; the program ends once that
+// dialog has saved the model, and not when it is left or the save fails.
+void User1::quitAnswered(QuitDialog* dialog, QuitDialog::Answer answer)
+{
+    if (dialog != theQuitDialog)
+        return;
+    theQuitDialog = nullptr;
+    if (answer == QuitDialog::QUIT_ANYWAY) {
+        leave(quitFromExit);
+    } else if (answer == QuitDialog::SAVE_FIRST) {
+        openFileDialog(&theSaveDialog, &theLoadDialog, 15);
+        saveThenQuit = theSaveDialog;
+    }
 }
 
 int User1::idleProcess()
@@ -629,6 +698,7 @@ int User1::save(const char* n)
         return 0;
     }
     setFname(n);
+    keepRendering(1);
     return 1;
 }
 
@@ -638,7 +708,7 @@ int User1::save(const char* n)
 int User1::load(const char* n)
 {
     ModelFileHead head = {placeOf(win), placeOf(pallete)};
-    int status = load_model_file(n, *theModel, &head);
+    int status = load_model_file(n, *theModel, &head, file_open_regular);
     if (status != MODEL_FILE_READ) {
         message(title_text(status));
         return 0;
@@ -648,5 +718,33 @@ int User1::load(const char* n)
     drawn.clear();
     place(win, head.world);
     place(pallete, head.palette);
+    keepRendering(1);
     return 1;
+}
+
+// The model rendered by the one model writer, into memory. Without the
+// places the head holds zeros, so that only the contents are compared.
+int User1::rendering(int withPlaces, std::string* text)
+{
+    ModelFileHead head = {};
+    if (withPlaces)
+        head = {placeOf(win), placeOf(pallete)};
+    return file_render([&](std::FILE* f) { write_model_file(f, *theModel, head); }, text);
+}
+
+void User1::keepRendering(int withPlaces)
+{
+    hasFile = withPlaces;
+    if (!rendering(withPlaces, &keptRendering))
+        keptRendering.clear();
+}
+
+// A rendering that cannot be made counts as a change: asking once too
+// often costs a click, not a model.
+int User1::modelChanged()
+{
+    std::string now;
+    if (!rendering(hasFile, &now))
+        return 1;
+    return now != keptRendering;
 }

@@ -7,20 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "dialog/quitdlg.h"
 #include "toolkit/client.h"
+#include "toolkit/winmgr.h"
 
-class AboutDialog;
 class Board;
 class Button;
 class Display;
-class EngineDialog;
 class FDialog;
-class FieldDialog;
-class ForceDialog;
-class GraphDialog;
 class GrphWin;
 class Particle;
-class ParticleDialog;
 class PhysicsModel;
 class ToggleButton;
 class labelBox;
@@ -33,7 +29,7 @@ struct User1Hooks;
 // brings the picture back (a float halved about 150 times would be 0).
 const float MIN_DISPLAY_SCALE = 1.0f / (1 << 20);
 
-class User1 : public Client {
+class User1 : public Client, public ExitGuard, public QuitDialog::Listener {
 public:
     // Builds both windows, their controls and the model; prd is the period
     // of the idle work (2 for the program).
@@ -60,7 +56,8 @@ public:
     // a blank or wildcard name is refused with a message, a relative one is
     // taken from the current directory, then the model is loaded or saved.
     void loadChosen(const char* name);
-    void saveChosen(const char* name);
+    // 1 when the model was saved.
+    int saveChosen(const char* name);
     void setFname(const char* onoma);
     const char* getFname() const { return Fname; }
 
@@ -78,6 +75,16 @@ public:
     FDialog* getSaveDialog() const { return theSaveDialog; }
     // The drawings made by screenOutput since the start (tests, benchmarks).
     long getDrawings() const { return drawings; }
+
+    // Whether SAVE would now write something other than what the model was
+    // loaded from or last saved as (the windows' places included). A new
+    // model never loaded or saved counts only its contents, not the places.
+    int modelChanged();
+    // Escape reached the window manager: a changed model is not left
+    // without asking; Escape while the question is open goes back.
+    int mayExit() override;
+    void quitAnswered(QuitDialog* dialog, QuitDialog::Answer answer) override;
+    QuitDialog* getQuitDialog() const { return theQuitDialog; }
 
 private:
     float hold_display_scale;
@@ -97,12 +104,6 @@ private:
     Button* aboutButton;
     Button* saveButton;
     Button* exitButton;
-    ParticleDialog* thepardialog;
-    FieldDialog* thefielddialog;
-    ForceDialog* theforcedialog;
-    GraphDialog* thegraphdialog;
-    EngineDialog* theenginedialog;
-    AboutDialog* theaboutdialog;
     FDialog* theLoadDialog;
     FDialog* theSaveDialog;
     GrphWin* win;
@@ -144,6 +145,17 @@ private:
     std::string startDir;              // where the program started: file names are kept
                                        // relative to it when they lie below it
     std::unique_ptr<User1Hooks> hooks; // the model's links to the windows
+    // What SAVE wrote or LOAD read, as the model writer renders the model
+    // then; the places are in it once the model has a file.
+    std::string keptRendering;
+    int hasFile;
+    // The question before leaving, while it is open (the window manager
+    // owns it); whether EXIT asked it, so that the start file is written;
+    // the save dialog its SAVE answer opened; and a leave agreed to.
+    QuitDialog* theQuitDialog;
+    int quitFromExit;
+    FDialog* saveThenQuit;
+    int leaving;
 
     void readStartFile();
     void buildWorldWindow();
@@ -159,8 +171,13 @@ private:
     void openFileDialog(FDialog** opened, FDialog** other, int titleRow);
     void fileChosen(View* source, const char* name);
     void exitPressed();
+    void writeStartFile();
+    void leave(int fromExit);
+    void ask(int fromExit);
+    int rendering(int withPlaces, std::string* text);
+    void keepRendering(int withPlaces);
     void message(const char* text);
-    int keptName(const char* name, std::string* full, std::string* kept);
+    int keptName(const char* name, std::string* kept);
     void drawParticles();
     void eraseDrawing(const float* pt, const float* vpt, const float* fpt);
     void eraseVanished();

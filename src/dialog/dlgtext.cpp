@@ -5,6 +5,7 @@
 #include "toolkit/textbox.h"
 
 const char* const NOT_FINITE_MESSAGE = "numbers must be finite";
+const char* const NO_NAME_MESSAGE = "type a name first";
 
 std::string field_text(textBox* box)
 {

@@ -17,3 +17,7 @@ int has_white_space(const std::string& text);
 // infinite): such a value would spread through every step and every drawing
 // of the model. Lower case, so that it reads the same with the Greek glyphs.
 extern const char* const NOT_FINITE_MESSAGE;
+
+// The message of a dialog that refuses values typed under a blank name,
+// which would otherwise be thrown away. Lower case, for the same reason.
+extern const char* const NO_NAME_MESSAGE;

@@ -96,7 +96,7 @@ int ForceListDialog::save()
     if (is_blank(name)) {
         if (textsBlank())
             return 0;
-        showMessage(this, "type a name first");
+        showMessage(this, NO_NAME_MESSAGE);
         return 1;
     }
     activeForce = forceNamed(name);

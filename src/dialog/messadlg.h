@@ -1,13 +1,36 @@
-// MessageDialog: the one-line notice, a small window with a text and an OK
+// MessageDialog: the short notice, a small window with a text and an OK
 // button. While it is open no other window can be brought to the front;
 // OK closes it. The opener creates it with new and forgets it.
 #pragma once
+#include <string>
+#include <vector>
+
 #include "model/phymodel.h"
 #include "toolkit/grphwin.h"
+#include "toolkit/labelbox.h"
 
 class Button;
-class labelBox;
 class winPanel;
+
+// The text of a notice, centred in the monitor frame on panel colour 4. A
+// text too wide for the frame is broken into lines at blanks (a word wider
+// than the frame at its last letter that fits), and a '\n' in it starts a
+// new line; the frame grows by 10 pixels a line, so every letter stands
+// inside it. One line looks exactly as a plain label of 18 pixels.
+class MessageText : public labelBox {
+public:
+    MessageText(View* parent, Point loc, int wid, const char* text);
+    void paintJob() override;
+
+    // The lines text shows in a frame wid pixels wide, at most MAX_LINES;
+    // what does not fit in them is cut.
+    static std::vector<std::string> linesOf(const char* text, int wid);
+    static const int MAX_LINES = 4;
+    const std::vector<std::string>& getLines() const { return lines; }
+
+private:
+    std::vector<std::string> lines;
+};
 
 class MessageDialog : public GrphWin {
 public:

@@ -140,11 +140,11 @@ Particle* ParticleDialog::particleNamed(const char* name)
 // refused save leaves the model exactly as it was.
 int ParticleDialog::save()
 {
-    std::string name = field_text(objectName);
-    if (is_blank(name))
-        return BLANK_NAME;
     textBox* const boxes[NUMBERS] = {xValueBox,  yValueBox, zValueBox, vxValueBox, vyValueBox,
                                      vzValueBox, mValueBox, cValueBox, vScaleBox,  fScaleBox};
+    if (is_blank(field_text(objectName)))
+        return blankName(boxes);
+    std::string name = field_text(objectName);
     double values[NUMBERS];
     for (int k = 0; k < NUMBERS; k++) {
         values[k] = boxes[k]->getNumber();
@@ -156,6 +156,18 @@ int ParticleDialog::save()
     activeParticle = particleNamed(name.c_str());
     store(activeParticle, values);
     return SAVED;
+}
+
+// Values typed under a blank name would be thrown away with the fields:
+// they are refused, and kept for a name to be typed.
+int ParticleDialog::blankName(textBox* const* boxes)
+{
+    for (int k = 0; k < NUMBERS; k++)
+        if (!is_blank(field_text(boxes[k]))) {
+            showMessage(this, NO_NAME_MESSAGE);
+            return REFUSED;
+        }
+    return BLANK_NAME;
 }
 
 // A mass of 0 or less is ignored; a positive one is mirrored in the

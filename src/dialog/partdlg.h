@@ -26,8 +26,9 @@ public:
     ~ParticleDialog() override;
 
     // Writes the fields into the particle named in the name field. BLANK_NAME
-    // when the name is blank; REFUSED, after a message, when a field holds a
-    // number that is not finite; nothing is changed in either case.
+    // when the name and every field are blank; REFUSED, after a message, when
+    // values stand under a blank name or a field holds a number that is not
+    // finite; nothing is changed in any of these cases.
     int save();
     // Empties all eleven text fields and repaints them.
     void clearText();
@@ -82,6 +83,7 @@ private:
     textBox* addField(Point captionAt, int captionWidth, const char* caption, Point fieldAt,
                       int chars);
     Particle* particleNamed(const char* name);
+    int blankName(textBox* const* boxes);
     void store(Particle* p, const double* values);
     void show(Particle* p);
     void rebuildList();

@@ -91,8 +91,13 @@ Quantity* QuantityDialog::quantityNamed(const char* name)
 int QuantityDialog::save()
 {
     std::string name = field_text(quantityName);
-    if (is_blank(name))
-        return 0;
+    if (is_blank(name)) {
+        // A value typed under a blank name would be thrown away with it.
+        if (is_blank(field_text(qValueBox)))
+            return 0;
+        showMessage(this, NO_NAME_MESSAGE);
+        return 1;
+    }
     double value = qValueBox->getNumber();
     if (refuses(name, value))
         return 1;

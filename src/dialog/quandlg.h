@@ -26,8 +26,9 @@ public:
 
     // Writes the value field into the quantity named in the name field,
     // creating it when the particle has none of that name. 0 when saved or
-    // when the name is blank (nothing done); 1 when the value was refused
-    // (a message says why, and nothing was created or changed).
+    // when the name and the value are blank (nothing done); 1 when the value
+    // was refused, or typed under a blank name (a message says why, and
+    // nothing was created or changed).
     int save();
     // Appends the name of each of the particle's quantities, from the head.
     void fillquantities();

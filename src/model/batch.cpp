@@ -317,7 +317,7 @@ std::string parse_batch_options(int argc, char** argv, BatchOptions* options)
 }
 
 int run_batch(const BatchOptions& options, std::FILE* out, std::FILE* err, SignalReader signal,
-              bool progress)
+              RegularFileOpener open, bool progress)
 {
     if (options.threads)
         set_engine_threads(options.threads);
@@ -328,7 +328,7 @@ int run_batch(const BatchOptions& options, std::FILE* out, std::FILE* err, Signa
     model.set_display_maker(&maker);
     model.set_signal_source(signal);
     ModelFileHead head = {{150, 50, 350, 390}, {10, 10, 120, 350}};
-    int status = load_model_file(options.model.c_str(), model, &head);
+    int status = load_model_file(options.model.c_str(), model, &head, open);
     if (status != MODEL_FILE_READ) {
         std::fprintf(err, "kinemax: %s: %s\n", options.model.c_str(),
                      status == MODEL_FILE_NOT_FOUND ? "Unable to find file"

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+#include "model/modelfile.h"
 #include "model/phymodel.h"
 
 struct BatchOptions {
@@ -33,10 +34,11 @@ enum { BATCH_OK = 0, BATCH_FORMULA_ERROR = 1, BATCH_BAD_INPUT = 2 };
 
 // Loads the model file, starts it as RUN does and runs it, writing the
 // table to `out` and every message, the bell and the model's diagnostics
-// to `err`. The converter is read through `signal` (may be null). With
+// to `err`. The converter is read through `signal` (may be null), the model
+// file opened through `open` (modelfile.h). With
 // `progress`, a run longer than a second shows its progress on `err` (for
 // a terminal). Returns BATCH_OK; BATCH_FORMULA_ERROR after a formula error
 // (the rows written before it stay); BATCH_BAD_INPUT when the file cannot
 // be read, its method is none of the four, or the table cannot be written.
 int run_batch(const BatchOptions& options, std::FILE* out, std::FILE* err, SignalReader signal,
-              bool progress);
+              RegularFileOpener open, bool progress);

@@ -18,6 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 FileSync file_sync = nullptr;
+ModelFileSaver file_saver = nullptr;
 
 // White space as the scanning conversions see it.
 bool is_space(int c)
@@ -125,6 +126,10 @@ const char* save_failure(int error)
         return "No such folder: not saved";
     case EISDIR:
         return "Name is a directory: not saved";
+    case MODEL_SAVE_READ_ONLY:
+        return "File is read-only: not saved";
+    case MODEL_SAVE_NOT_REGULAR:
+        return "Not a plain file: not saved";
     }
     return "Unable to save model";
 }
@@ -183,11 +188,29 @@ fs::path save_target(const char* path)
     return target;
 }
 
+// What a saver writes: the whole file.
+struct SaveContents {
+    PhysicsModel* model;
+    const ModelFileHead* head;
+};
+
+int write_contents(std::FILE* out, void* context)
+{
+    SaveContents* c = static_cast<SaveContents*>(context);
+    write_model_file(out, *c->model, *c->head);
+    return !std::ferror(out);
+}
+
 } // namespace
 
 void set_model_file_sync(FileSync sync)
 {
     file_sync = sync;
+}
+
+void set_model_file_saver(ModelFileSaver saver)
+{
+    file_saver = saver;
 }
 
 std::string encode_model_text(const char* text)
@@ -299,12 +322,12 @@ int read_model_file(std::FILE* file, PhysicsModel& model, ModelFileHead* head)
     return MODEL_FILE_READ;
 }
 
-int load_model_file(const char* path, PhysicsModel& model, ModelFileHead* head)
+int load_model_file(const char* path, PhysicsModel& model, ModelFileHead* head,
+                    RegularFileOpener open)
 {
-    std::error_code ec;
-    if (!path || !fs::is_regular_file(fs::status(path, ec)))
-        return MODEL_FILE_NOT_FOUND;
-    std::FILE* file = std::fopen(path, "r");
+    // One open, whose descriptor the opener checks: a check of the name
+    // before an open by name would miss a FIFO put there in between.
+    std::FILE* file = path ? open(path, "r") : nullptr;
     if (!file)
         return MODEL_FILE_NOT_FOUND;
     int status = read_model_file(file, model, head);
@@ -325,6 +348,11 @@ const char* save_model_file(const char* path, PhysicsModel& model, const ModelFi
 {
     if (!path || !*path)
         return "Unable to save model";
+    if (file_saver) {
+        SaveContents contents = {&model, &head};
+        int reason = file_saver(path, write_contents, &contents);
+        return reason == 0 ? nullptr : save_failure(reason);
+    }
     fs::path target = save_target(path);
     std::error_code ec;
     fs::file_status old = fs::status(target, ec);

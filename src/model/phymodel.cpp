@@ -704,7 +704,7 @@ int PhysicsModel::scan_pairs_parallel()
         const MatchTable::PairMatch& m = matches.pairs[k];
         const PairResult& r = pair_scan.results[k];
         if (r.zero_mass) {
-            std::fputs("zero mass ", stdout);
+            reporter->note("zero mass ");
             continue;
         }
         double* const A1[3] = {&m.p1->fx, &m.p1->fy, &m.p1->fz};

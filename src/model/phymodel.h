@@ -3,12 +3,15 @@
 // chosen numerical method and keeps the run state.
 //
 // The model knows nothing of windows. It reaches the user interface only
-// through three small hooks that the program installs at start-up:
-//   - a ModelReporter, which shows errors, sounds the bell and writes the
-//     model's diagnostics (the default one writes to standard output);
+// through five small hooks that the program installs at start-up:
+//   - a ModelReporter, which shows errors, sounds the bell and takes the
+//     model's notes (the default one writes them all to standard output);
 //   - two ModelReadout labels, which show a graph's latest x and y;
 //   - a signal reader (the converter driver's fetch_maxim), which reads the
-//     A/D converter for graphs of the particle named "signal".
+//     A/D converter for graphs of the particle named "signal";
+//   - a WorldDisplay, the 3-D view where the field picture is drawn;
+//   - a GraphDisplayMaker, which opens the monitor windows of the graphs
+//     that a model file brings.
 // Everything an error does to the model (stop, reset) happens here; the
 // reporter only shows it.
 #pragma once

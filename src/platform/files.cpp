@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -106,4 +108,20 @@ int file_read_all(const char* path, std::string* text)
 std::string file_error(int err)
 {
     return err == EINVAL ? "Not a regular file" : std::strerror(err);
+}
+
+int file_render(const std::function<void(std::FILE*)>& write, std::string* text)
+{
+    text->clear();
+    char* buffer = nullptr;
+    size_t size = 0;
+    std::FILE* f = open_memstream(&buffer, &size);
+    if (!f)
+        return 0;
+    write(f);
+    int ok = std::fclose(f) == 0;
+    if (ok)
+        text->assign(buffer, size);
+    std::free(buffer);
+    return ok;
 }

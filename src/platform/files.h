@@ -4,6 +4,7 @@
 // takes.
 #pragma once
 #include <cstdio>
+#include <functional>
 #include <string>
 
 // Opens path for reading ("r" or "rb") only when it is a regular file. The
@@ -28,3 +29,8 @@ int file_read_all(const char* path, std::string* text);
 // The reason for a failure of the two above, in the system's words ("Is a
 // directory", "No such file or directory"), and "Not a regular file".
 std::string file_error(int err);
+
+// What write puts into a stream, as text: the stream lives in memory, so
+// nothing touches the disk. 1 on success; 0 when no such stream could be
+// made (then *text is empty).
+int file_render(const std::function<void(std::FILE*)>& write, std::string* text);

@@ -22,6 +22,8 @@ public:
     virtual void spin(Presenter& p) = 0;
     // The program moved the pointer to a screen pixel.
     virtual void warp(Presenter& p, int x, int y) = 0;
+    // 1 once no more input can ever come (a script that has run out).
+    virtual int ended() const { return 0; }
 };
 
 // The user's keys and pointer, as the presenter's events.
@@ -46,6 +48,7 @@ public:
     int wait(Presenter& p) override;
     void spin(Presenter& p) override;
     void warp(Presenter& p, int x, int y) override;
+    int ended() const override { return player.finished(); }
 
 private:
     ScriptPlayer player;

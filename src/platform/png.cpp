@@ -8,6 +8,7 @@
 
 #include "platform/graphics.h"
 #include "platform/platform.h"
+#include "platform/shotdir.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ struct PngReader {
 
 int platform_screenshot(const char* path)
 {
-    std::FILE* f = std::fopen(path, "wb");
+    std::FILE* f = screenshot_file(path);
     if (!f)
         return 0;
     std::vector<unsigned char> rows = packRows();

@@ -43,10 +43,23 @@ int sameWord(const std::string& a, const char* b)
     return 1;
 }
 
+// Ctrl+A ... Ctrl+Z, which the keyboard gives as the characters 1 to 26.
+int parseCtrlKey(const std::string& word, ScriptCommand* c)
+{
+    if (word.size() != 6 || !sameWord(word.substr(0, 5), "ctrl+") ||
+        !std::isalpha(static_cast<unsigned char>(word[5])))
+        return 0;
+    c->a = std::tolower(static_cast<unsigned char>(word[5])) - 'a' + 1;
+    c->b = 0;
+    return 1;
+}
+
 // A key given by name, by one character, or by its numbers "A" or "0 S".
 int parseKey(const std::vector<std::string>& w, size_t from, ScriptCommand* c)
 {
     if (w.size() == from + 1) {
+        if (parseCtrlKey(w[from], c))
+            return 1;
         for (const NamedKey& k : NAMED_KEYS)
             if (sameWord(w[from], k.name)) {
                 c->a = k.ascii;
@@ -188,6 +201,7 @@ const CommandSyntax COMMANDS[] = {
     {"type", ScriptCommand::TYPE, parseType, ""},
     {"move", ScriptCommand::MOVE, parseMove, "move needs X Y"},
     {"click", ScriptCommand::CLICK, parseClick, "click needs X Y [left|right|middle]"},
+    {"dblclick", ScriptCommand::DBLCLICK, parseClick, "dblclick needs X Y [left|right|middle]"},
     {"press", ScriptCommand::PRESS, parsePressRelease, "press takes [left|right|middle] [X Y]"},
     {"release", ScriptCommand::RELEASE, parsePressRelease,
      "release takes [left|right|middle] [X Y]"},
@@ -234,6 +248,8 @@ std::string script_key_name(int ascii, int scancode)
     for (const NamedKey& k : NAMED_KEYS)
         if (k.ascii == ascii && k.scancode == scancode)
             return k.name;
+    if (scancode == 0 && ascii >= 1 && ascii <= 26)
+        return std::string("Ctrl+") + static_cast<char>('A' + ascii - 1);
     return "";
 }
 
@@ -312,7 +328,10 @@ int ScriptPlayer::resume()
         int x, y, b;
         mousedrv_state(&x, &y, &b);
         pointer(x, y, clickPhase == 1 ? (b | click.c) : (b & ~click.c));
-        clickPhase = clickPhase == 1 ? 2 : 0;
+        if (clickPhase == 1)
+            clickPhase = 2;
+        else
+            clickPhase = --clicksLeft > 0 ? 1 : 0;
         return 1;
     }
     if (waitLeft > 0) {
@@ -358,8 +377,10 @@ int ScriptPlayer::apply(const ScriptCommand& c)
         pointer(c.a, c.b, b);
         return 1;
     case ScriptCommand::CLICK:
+    case ScriptCommand::DBLCLICK:
         click = c;
         clickPhase = 1;
+        clicksLeft = c.kind == ScriptCommand::DBLCLICK ? 2 : 1;
         pointer(c.a, c.b, b);
         return 1;
     case ScriptCommand::PRESS:

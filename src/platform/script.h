@@ -9,7 +9,7 @@
 #include <vector>
 
 struct ScriptCommand {
-    enum Kind { KEY, TYPE, MOVE, PRESS, RELEASE, CLICK, WAIT, SCREENSHOT };
+    enum Kind { KEY, TYPE, MOVE, PRESS, RELEASE, CLICK, DBLCLICK, WAIT, SCREENSHOT };
     Kind kind;
     int a, b, c;      // key: ascii, scan; move/click: x, y, button; wait: passes
     std::string text; // typed text or screenshot file
@@ -19,8 +19,8 @@ struct ScriptCommand {
 // Plays a script. A command is applied only when the program has taken
 // everything the previous one gave: the keyboard buffer is empty and the
 // last pointer change has been read. Each command takes one pass, "wait N"
-// takes N, a click three (move, press, release); screenshots and empty
-// waits take none. At the end the escape key is typed, once.
+// takes N, a click three (move, press, release), a double click five (move,
+// press, release, press, release); screenshots and empty waits take none. At the end the escape key is typed, once.
 class ScriptPlayer {
 public:
     // Parses the text; on an error returns 0 and describes it in *error.
@@ -46,6 +46,7 @@ private:
     size_t next = 0;
     int waitLeft = 0;
     int clickPhase = 0; // 1: press due, 2: release due
+    int clicksLeft = 0; // presses of the click still to come, this one included
     ScriptCommand click{};
     std::string typing; // typed text still to be put into the buffer
     int stalled = 0;

@@ -11,6 +11,7 @@
 
 #include "platform/graphics.h"
 #include "platform/platform.h"
+#include "platform/shotdir.h"
 
 void web_draw_now();
 
@@ -118,7 +119,7 @@ std::string indexedPng()
 
 int platform_screenshot(const char* path)
 {
-    std::FILE* f = std::fopen(path, "wb");
+    std::FILE* f = screenshot_file(path);
     if (!f)
         return 0;
     std::string png = indexedPng();

@@ -121,3 +121,10 @@ void EventGenerator::generateTimeEvent()
         storeClientEvent(new TimeEvent(now.ti_sec));
     lastSecond = now.ti_sec;
 }
+
+long EventGenerator::hundredths() const
+{
+    clocktime now;
+    readClock(&now);
+    return ((now.ti_hour * 60L + now.ti_min) * 60L + now.ti_sec) * 100L + now.ti_hund;
+}

@@ -45,6 +45,17 @@ constexpr int RIGHTARROW = 0x4D00;
 constexpr int END = 0x4F00;
 constexpr int DOWNARROW = 0x5000;
 constexpr int PGDN = 0x5100;
+constexpr int DEL = 0x5300;
+// Ctrl+A, which the keyboard gives as the character 1.
+constexpr int SELECT_ALL = 0x0001;
+
+// The text fields of a window pass the keyboard among themselves with key
+// events routed like typed keys. These two values lie outside the BIOS
+// codes that any keyboard gives, so that Home and End remain the user's:
+// FOCUS_OFF makes the field that has the keys give them up, FOCUS_ON makes
+// the field that now receives the keys take them.
+constexpr int FOCUS_OFF = 0xF000;
+constexpr int FOCUS_ON = 0xF100;
 
 // Base of all events; receivers dispatch on getType().
 class Event : public ListElem {
@@ -180,6 +191,9 @@ public:
     Event* getNextClientEvent();
     // Queues a TimeEvent when the clock's second has changed.
     void generateTimeEvent();
+    // The clock's time of day in hundredths of a second, for what must
+    // measure short intervals (a double click).
+    long hundredths() const;
 
     int isGUIQueueEmpty() const { return eventGUIList.isEmpty(); }
     int isClientQueueEmpty() const { return eventClientList.isEmpty(); }

@@ -1,6 +1,8 @@
 // textBox: the one-line editable field of the dialogs. It shows a window of
 // its text that scrolls sideways with the cursor, reports Enter with a
 // textBoxCtrEvent, and hands the keyboard focus on through the window panel.
+// A click puts the cursor on the clicked character; a double click or
+// Ctrl+A selects the whole text, which the next character typed replaces.
 #pragma once
 #include <string>
 
@@ -44,6 +46,14 @@ public:
     int getCursorPosition() const { return cursor_position; }
     int getStringOffset() const { return string_offset; }
     int hasFocus() const { return focus_flag; }
+    // 1 while the whole text is selected.
+    int isSelected() const { return selected; }
+
+    // Two clicks on the same spot of a field at most this many hundredths
+    // of a second apart are a double click.
+    static const int DOUBLE_CLICK_TIME = 50;
+    // ... and at most this many pixels apart in either direction.
+    static const int DOUBLE_CLICK_DISTANCE = 4;
 
 private:
     // The characters, one aChar each; after setContent one extra space
@@ -58,6 +68,18 @@ private:
     // made; shownText is empty after a plain text was set.
     double shownNumber;
     std::string shownText;
+    // 1 while the whole text is selected: shown inverted, replaced by the
+    // next character typed, removed by Backspace or Delete.
+    int selected;
+    // What a click asked for, done when its FOCUS_ON arrives (after the
+    // keyboard has been handed over): 0 nothing, CLICK_SELECT, or else the
+    // number (1-based) of the character the cursor is to be put on.
+    int pendingClick;
+    static const int CLICK_SELECT = -1;
+    // The previous single click, for telling a double click: its time in
+    // hundredths (-1 when there is none to pair with) and its position.
+    long lastClickTime;
+    Point lastClickPos;
 
     int length();
     // The list's iterator is left on element n (1-based); 0 if there is none.
@@ -68,9 +90,18 @@ private:
     void cursorLeft();
     void cursorRight();
     void insert(int v);
+    void deleteForward();
+    void placeCursor(int n);
+    void selectAll();
+    void clearText();
+    void editKey(int v);
+    void takeFocus();
+    int clickedCharacter(Point p);
+    int isDoubleClick(Point p, long now);
     void enter();
     void setContentFormatted(const char* format, double f);
     void rememberNumber(double f);
     void paintCharacters();
+    void paintSelected(int x);
     void paintCursor();
 };

@@ -1,5 +1,6 @@
 #include "winmgr.h"
 
+#include <cstdlib>
 #include <vector>
 
 #include "misc.h"
@@ -16,7 +17,7 @@ static View* asView(ListElem* e)
     return static_cast<View*>(e);
 }
 
-WinMgr::WinMgr() : modalWindows(0) {}
+WinMgr::WinMgr() : modalWindows(0), exitGuard(nullptr), exitStatus(1) {}
 
 void WinMgr::handleEvent(const Event& action)
 {
@@ -55,23 +56,31 @@ int WinMgr::stackPosition(View* aWindow)
     return winlist.find(aWindow);
 }
 
-// Escape is the program's normal way out: the screen is left showing the
-// desktop colour. Tab cycles the windows unless a modal dialog blocks it.
+// Escape is the program's normal way out, once the exit guard agrees.
+// Tab cycles the windows unless a modal dialog blocks it.
 void WinMgr::handleKey(const KbdEvent& key)
 {
     if (key.val() == ESC) {
-        theMouse.hide();
-        theScreen.Gsetviewport(Rect(0, 0, theScreen.maxX, theScreen.maxY));
-        setfillstyle(SOLID_FILL, DESKTOP);
-        setcolor(DESKTOP);
-        theScreen.paintFill(Rect(0, 0, theScreen.maxX, theScreen.maxY), DESKTOP);
-        platform_exit(1);
+        if (!exitGuard || platform_input_ended() || exitGuard->mayExit())
+            exitProgram();
+        return;
     }
     if (key.val() == TAB && getSwap()) {
         cycle();
         return;
     }
     handledefault(key);
+}
+
+// The screen is left showing the desktop colour.
+void WinMgr::exitProgram()
+{
+    theMouse.hide();
+    theScreen.Gsetviewport(Rect(0, 0, theScreen.maxX, theScreen.maxY));
+    setfillstyle(SOLID_FILL, DESKTOP);
+    setcolor(DESKTOP);
+    theScreen.paintFill(Rect(0, 0, theScreen.maxX, theScreen.maxY), DESKTOP);
+    platform_exit(exitStatus);
 }
 
 // The bottom window goes to the top. A window alone in the stack stays

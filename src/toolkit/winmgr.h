@@ -9,6 +9,16 @@
 
 class View;
 
+// Asked before the escape key ends the program, so that the program can ask
+// its user first (a changed model would be lost).
+class ExitGuard {
+public:
+    virtual ~ExitGuard() = default;
+    // 1: the program may end now. 0: not now; the guard has taken the
+    // matter up and ends the program itself if its user wants that.
+    virtual int mayExit() = 0;
+};
+
 class WinMgr {
 public:
     WinMgr();
@@ -37,18 +47,31 @@ public:
     void setSwap(int s);
     int getSwap() const { return modalWindows == 0; }
 
+    // The guard asked before Escape ends the program (null: none); only
+    // named. It must live while Escape can come: the program's main window
+    // lives to the end, and at the end the manager goes first. The guard is
+    // not asked once an input script has run out: then no answer could come.
+    void setExitGuard(ExitGuard* guard) { exitGuard = guard; }
+    ExitGuard* getExitGuard() const { return exitGuard; }
+    // The status Escape ends the program with: 1 unless the program says
+    // otherwise.
+    void setExitStatus(int status) { exitStatus = status; }
+
     View* getTopWindow() const;
     // 1-based place of the window from the bottom of the stack, 0 if absent.
     int stackPosition(View* aWindow);
 
 private:
     int modalWindows; // modal windows open: setSwap(0) calls not yet paired
-    List winlist;     // owns the windows; head = bottom, tail = top
+    ExitGuard* exitGuard;
+    int exitStatus;
+    List winlist; // owns the windows; head = bottom, tail = top
 
     int raise(View* aWindow);
     void cycle();
     void deactivateTop();
     void postLeftArrow();
+    void exitProgram();
     void sendTranslated(View* w, const MouseEvent& action);
     View* windowBelowTopAt(Point p);
     std::vector<View*> bottomToTop();

@@ -167,3 +167,78 @@ TEST_F(MessageDialogTest, IgnoresOtherButtonsAndStillMoves)
 }
 
 } // namespace
+
+namespace {
+
+// Lines the notice shows in its frame of 250 pixels: 30 glyphs inside the
+// 2-pixel frame.
+TEST(MessageText, BreaksWhatDoesNotFitIntoFewEvenLines)
+{
+    using Lines = std::vector<std::string>;
+    struct Case {
+        const char* text;
+        Lines lines;
+    } cases[] = {
+        {"Unable to find file", {"Unable to find file"}},
+        {"", {""}},
+        {"No permission: model not saved", {"No permission: model not saved"}},
+        {"strobe interval must be above 0", {"strobe interval", "must be above 0"}},
+        {"data file in use by another monitor", {"data file in use", "by another monitor"}},
+        {"one\ntwo", {"one", "two"}},
+        {"unknown variable abcdefghijklmnopqrstuvwxyz0123456789",
+         {"unknown variable", "abcdefghijklmnopqr", "stuvwxyz0123456789"}},
+        {"a\nb\nc\nd\ne\nf", {"a", "b", "c", "d"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MessageText::linesOf(c.text, 250), c.lines) << c.text;
+}
+
+// The ring of 2 pixels around a view, in screen pixels, clockwise.
+std::vector<int> frameRing(View* v)
+{
+    Rect r = v->getArea();
+    v->areaS(&r);
+    std::vector<int> ring;
+    for (int k = 0; k < 2; ++k) {
+        for (int x = r.left + k; x <= r.right - k; ++x)
+            ring.push_back(screenPixel(x, r.top + k)), ring.push_back(screenPixel(x, r.bottom - k));
+        for (int y = r.top + k; y <= r.bottom - k; ++y)
+            ring.push_back(screenPixel(r.left + k, y)), ring.push_back(screenPixel(r.right - k, y));
+    }
+    return ring;
+}
+
+// Every message stands inside its frame: the frame of a long message is
+// exactly the frame of a short one of as many lines, which no letter
+// reaches, and the window keeps its OK button below the text.
+TEST_F(MessageDialogTest, EveryMessageStandsInsideItsFrame)
+{
+    const char* const messages[] = {
+        "strobe interval must be above 0",
+        "largest step must be above 0",
+        "data file in use by another monitor",
+        "unknown variable a_very_long_name_typed_in_a_formula",
+        titles[NL_ * 42 + lang],
+        titles[NL_ * 44 + lang],
+        titles[NL_ * TITLE_SAVE_CHANGES + lang],
+        "GEMATOS DISKOS: OXI APOUHKEYSH",
+        "TO ARXEIO XRHSIMOPOIEITAI HDH",
+    };
+    for (const char* text : messages) {
+        MessageDialog* d = openMessage(text);
+        MessageText* box = static_cast<MessageText*>(d->getMessageBox());
+        std::vector<int> ring = frameRing(box);
+        const int bottom = box->getArea().bottom;
+        std::string narrow;
+        for (size_t k = 0; k < box->getLines().size(); ++k)
+            narrow += k ? "\nx" : "x";
+        theWinMgr.deleteWindow(d);
+        MessageDialog* reference = openMessage(narrow.c_str());
+        EXPECT_EQ(ring, frameRing(reference->getMessageBox())) << text;
+        Rect ok = reference->getOkButton()->getArea();
+        EXPECT_LT(bottom, ok.top) << text;
+        theWinMgr.deleteWindow(reference);
+    }
+}
+
+} // namespace

@@ -398,14 +398,59 @@ TEST_F(ParticleDialogTest, ExitSavesAndCloses)
     ASSERT_NE(model.find_particle("ball"), nullptr);
     EXPECT_EQ(model.find_particle("ball")->resety, 50.0);
 
-    // A blank name closes without changing the model.
+    // A blank name with blank fields closes without changing the model.
     d = open();
     fill(NAME, " ");
-    fill(Y, "7");
     clickOn(d->getExitButton());
     EXPECT_EQ(theWinMgr.getTopWindow(), nullptr);
     EXPECT_EQ(modelNames(model), std::vector<std::string>{"ball"});
     EXPECT_EQ(model.find_particle("ball")->resety, 50.0);
+}
+
+// Values typed under a blank name are not thrown away: whichever control
+// would save them says "type a name first" and keeps the fields and the
+// dialog; once a name is typed, OK stores them.
+TEST_F(ParticleDialogTest, ValuesUnderABlankNameAreRefusedAndKept)
+{
+    addParticle("earth", 6);
+    struct Case {
+        const char* what;
+        int field;
+        const char* typed;
+    } cases[] = {{"OK", Y, "50"},
+                 {"NEW", MASS, "2"},
+                 {"EXIT", VX, "-3"},
+                 {"QUANTITY", COLOR, "4"},
+                 {"list", FSCALE, "0.5"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ParticleDialog* d = open();
+        fill(NAME, "  ");
+        fill(c.field, c.typed);
+        std::string what = c.what;
+        if (what == "list")
+            choose("earth");
+        else
+            clickOn(what == "OK"     ? d->getOkButton()
+                    : what == "NEW"  ? d->getNewButton()
+                    : what == "EXIT" ? d->getExitButton()
+                                     : d->getQuantityButton());
+        MessageDialog* m = topMessage();
+        ASSERT_NE(m, nullptr);
+        EXPECT_STREQ(m->getMessageBox()->getString(), "type a name first");
+        okMessage();
+        EXPECT_EQ(theWinMgr.getTopWindow(), d);
+        EXPECT_EQ(textOf(field(c.field)), c.typed);
+        EXPECT_EQ(textOf(field(NAME)), "  ");
+        EXPECT_EQ(modelNames(model), std::vector<std::string>{"earth"});
+        EXPECT_EQ(d->getActiveParticle(), nullptr);
+        fill(NAME, "new");
+        clickOn(d->getOkButton());
+        EXPECT_EQ(topMessage(), nullptr);
+        EXPECT_EQ(modelNames(model), (std::vector<std::string>{"new", "earth"}));
+        model.remove_particle("new");
+        theWinMgr.deleteWindow(d);
+    }
 }
 
 // A number that is not finite would spread through every step and

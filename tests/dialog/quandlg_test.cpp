@@ -142,11 +142,48 @@ TEST_F(QuantityDialogTest, OkCreatesOrEditsAQuantityByName)
     clickOn(d->getOkButton());
     EXPECT_EQ(ion->find_quantity("spin")->value, 0.0);
     EXPECT_EQ(quantityNames(ion), (std::vector<std::string>{"spin", "charge", "q", "mass"}));
-    // A blank name does nothing, and the fields are still cleared.
-    fill("  ", "5");
+    // A blank name with a blank value does nothing, and the fields are
+    // cleared.
+    fill("  ", "");
     clickOn(d->getOkButton());
     EXPECT_EQ(quantityNames(ion).size(), 4u);
-    EXPECT_EQ(textOf(d->getValueBox()), "");
+    EXPECT_EQ(topMessage(), nullptr);
+    EXPECT_EQ(textOf(d->getQuantityName()), "");
+}
+
+// A value typed under a blank name is not thrown away: OK, NEW, EXIT and a
+// choice from the list say "type a name first" and keep the fields and the
+// dialog; once a name is typed, OK stores the value.
+TEST_F(QuantityDialogTest, AValueUnderABlankNameIsRefusedAndKept)
+{
+    const char* const controls[] = {"OK", "NEW", "EXIT", "list"};
+    for (const char* control : controls) {
+        SCOPED_TRACE(control);
+        QuantityDialog* d = open();
+        fill(" ", "5");
+        std::string what = control;
+        if (what == "list")
+            chooseEntry(d->getQuantities(), "q");
+        else
+            clickOn(what == "OK"    ? d->getOkButton()
+                    : what == "NEW" ? d->getNewButton()
+                                    : d->getExitButton());
+        MessageDialog* m = topMessage();
+        ASSERT_NE(m, nullptr);
+        EXPECT_STREQ(m->getMessageBox()->getString(), "type a name first");
+        clickOn(m->getOkButton());
+        EXPECT_EQ(theWinMgr.getTopWindow(), d);
+        EXPECT_EQ(textOf(d->getValueBox()), "5");
+        EXPECT_EQ(quantityNames(ion), (std::vector<std::string>{"q", "mass"}));
+        fill("spin", "5");
+        clickOn(d->getOkButton());
+        EXPECT_EQ(topMessage(), nullptr);
+        ASSERT_NE(ion->find_quantity("spin"), nullptr);
+        EXPECT_EQ(ion->find_quantity("spin")->value, 5.0);
+        ion->remove_quantity("spin");
+        theWinMgr.deleteWindow(d);
+        theWinMgr.deleteWindow(particles);
+    }
 }
 
 TEST_F(QuantityDialogTest, AValidMassIsAlsoTheParticlesMassAndShowsInTheParticleDialog)

@@ -19,6 +19,7 @@
 #include "model/batch.h"
 #include "model/headless.h"
 #include "model/modelfile.h"
+#include "platform/files.h"
 #include "modeltest.h"
 
 namespace {
@@ -65,7 +66,7 @@ BatchResult batch(const std::vector<std::string>& words)
         return {-1, "", wrong};
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
-    int status = run_batch(options, out, err, nullptr, false);
+    int status = run_batch(options, out, err, nullptr, file_open_regular, false);
     return {status, read_all(out), read_all(err)};
 }
 
@@ -115,7 +116,8 @@ TEST_P(Examples, EveryEngineGivesTheSameBits)
                 model[engine].set_display_maker(&maker[engine]);
                 model[engine].reference_reader = engine == 1;
                 ModelFileHead head = {};
-                ASSERT_EQ(load_model_file(file.c_str(), model[engine], &head), MODEL_FILE_READ)
+                ASSERT_EQ(load_model_file(file.c_str(), model[engine], &head, file_open_regular),
+                          MODEL_FILE_READ)
                     << file;
                 model[engine].integration_method = method;
                 model[engine].start_run();
@@ -224,7 +226,8 @@ TEST(Batch, SameModelTwiceGivesIdenticalBytes)
     PhysicsModel model;
     model.set_display_maker(&maker);
     ModelFileHead head = {};
-    ASSERT_EQ(load_model_file(example("figure8.kmx").c_str(), model, &head), MODEL_FILE_READ);
+    ASSERT_EQ(load_model_file(example("figure8.kmx").c_str(), model, &head, file_open_regular),
+              MODEL_FILE_READ);
     model.integration_method = METHOD_ADAPTIVE;
     model.start_run();
     ASSERT_TRUE(run_steps(model, 498));

@@ -605,7 +605,9 @@ struct Engines {
         int r0 = model[0].oneMoreStep();
         int r1 = model[1].oneMoreStep();
         bool same = r0 == r1 && same_model(model[0], model[1]) &&
-                    reporter[0].messages == reporter[1].messages;
+                    reporter[0].messages == reporter[1].messages &&
+                    reporter[0].bells == reporter[1].bells &&
+                    reporter[0].notes == reporter[1].notes;
         EXPECT_TRUE(same) << "step " << i;
         return same;
     }
@@ -821,8 +823,9 @@ TEST(Trajectories, GraphFormulas)
 // The parallel pair scan against the serial engine: the same models, every
 // method, with four engine threads (whatever the machine has) and every scan
 // of at least one pair parallel, compared after every step: every double of
-// the run state and the particles, the reports, the bells and what went to
-// standard output ("zero mass ").
+// the run state and the particles, the reports, the bells and the notes
+// ("zero mass "). Neither engine may write to standard output itself: in a
+// batch run that is the table.
 
 namespace {
 
@@ -900,7 +903,8 @@ struct SerialAndParallel {
         }
         bool same = r[0] == r[1] && same_model(model[0], model[1]) &&
                     reporter[0].messages == reporter[1].messages &&
-                    reporter[0].bells == reporter[1].bells && out[0] == out[1];
+                    reporter[0].bells == reporter[1].bells &&
+                    reporter[0].notes == reporter[1].notes && out[0].empty() && out[1].empty();
         EXPECT_TRUE(same) << "step " << i;
         return same;
     }
@@ -940,8 +944,9 @@ TEST_F(ParallelEngine, SameAsSerialStepForStep)
         }
 }
 
-// The massless body's pairs and field are skipped with the same output.
-TEST_F(ParallelEngine, ZeroMassLinesAsSerial)
+// The massless body's pairs and field are skipped with the same notes,
+// through the reporter, and nothing reaches standard output.
+TEST_F(ParallelEngine, ZeroMassNotesAsSerial)
 {
     SerialAndParallel e(massless, METHOD_RUNGE_KUTTA);
     for (int i = 0; i < 3; ++i)
@@ -951,7 +956,9 @@ TEST_F(ParallelEngine, ZeroMassLinesAsSerial)
     std::string line;
     for (int i = 0; i < 8 * 9; ++i)
         line += "zero mass ";
-    EXPECT_EQ(e.out[1], line);
+    EXPECT_EQ(e.reporter[0].notes, line);
+    EXPECT_EQ(e.reporter[1].notes, line);
+    EXPECT_EQ(e.out[1], "");
 }
 
 // A model changed between steps (a force's texts, quantities, particles)

@@ -5,16 +5,19 @@
 // without touching the old file.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -22,6 +25,7 @@
 #include "model/headless.h"
 #include "model/modelfile.h"
 #include "modelfiletest.h"
+#include "platform/files.h"
 #include "modeltest.h"
 
 namespace {
@@ -279,7 +283,8 @@ TEST(ModelFile, WrongSignatureOrNoFileChangesNothing)
         build_rich(fm);
         std::string before = save_text(fm.model);
         ModelFileHead head = {{7, 8, 200, 210}, {9, 10, 110, 120}};
-        EXPECT_EQ(load_model_file(path.c_str(), fm.model, &head), c.status) << c.what;
+        EXPECT_EQ(load_model_file(path.c_str(), fm.model, &head, file_open_regular), c.status)
+            << c.what;
         EXPECT_EQ(head.world.x, 7) << c.what;
         EXPECT_EQ(head.palette.height, 120) << c.what;
         EXPECT_EQ(save_text(fm.model), before) << c.what;
@@ -623,7 +628,47 @@ TEST(ModelFile, SaveFollowsALinkAndLoadsBack)
     EXPECT_EQ(slurp(real), save_text(fm.model));
     FileModel back;
     ModelFileHead head = {{0, 0, 200, 200}, {0, 0, 200, 200}};
-    ASSERT_EQ(load_model_file(link.c_str(), back.model, &head), MODEL_FILE_READ);
+    ASSERT_EQ(load_model_file(link.c_str(), back.model, &head, file_open_regular), MODEL_FILE_READ);
     EXPECT_EQ(head.world.x, 150);
     EXPECT_EQ(names_of_particles(back.model.headParticle), (Names{"a", "b"}));
+}
+
+// The name of the file to load is switched, as fast as can be, between a
+// model and a FIFO nobody writes: whatever the name holds at the moment of
+// each load, the load reads the model or refuses the FIFO, and never waits
+// in the FIFO's open (which a load that checked the name and then opened it
+// did, between the two). A load caught in that open is let go by a writer
+// that opens and closes the FIFO, and then reads an empty file.
+TEST(ModelFile, ANameSwappedForAFifoIsRefusedNotWaitedOn)
+{
+    ScratchDir dir;
+    ASSERT_FALSE(dir.path().empty());
+    const std::string model = dir.file("model.kmx"), fifo = dir.file("fifo");
+    const std::string name = dir.file("name"), next = dir.file("next");
+    spit(model, EXAMPLE);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(symlink(model.c_str(), name.c_str()), 0);
+    std::atomic<bool> done{false};
+    std::thread swapper([&] {
+        for (unsigned i = 0; !done; ++i) {
+            unlink(next.c_str());
+            if (symlink(i % 2 ? fifo.c_str() : model.c_str(), next.c_str()) == 0)
+                rename(next.c_str(), name.c_str());
+            int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                close(fd);
+        }
+    });
+    int read = 0, refused = 0, other = 0;
+    for (int i = 0; i < 20000; ++i) {
+        FileModel fm;
+        ModelFileHead head = {{0, 0, 200, 200}, {0, 0, 200, 200}};
+        int status = load_model_file(name.c_str(), fm.model, &head, file_open_regular);
+        (status == MODEL_FILE_READ ? read : status == MODEL_FILE_NOT_FOUND ? refused : other)++;
+    }
+    done = true;
+    swapper.join();
+    EXPECT_EQ(other, 0) << "loads that opened the FIFO (" << read << " read, " << refused
+                        << " refused)";
+    EXPECT_GT(read, 0) << refused;
 }

@@ -8,6 +8,8 @@
 
 #include "model/phymodel.h"
 
+// Records everything instead of writing it: a model that writes anything to
+// standard output itself goes past its reporter.
 class RecordingReporter : public ModelReporter {
 public:
     void bell() override { ++bells; }
@@ -16,9 +18,11 @@ public:
         titles.push_back(title);
         messages.push_back(message);
     }
+    void note(const char* text) override { notes += text; }
     int bells = 0;
     std::vector<std::string> titles;
     std::vector<std::string> messages;
+    std::string notes; // every note, one after the other, as they would be written
 };
 
 struct Vec3 {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../scratch_dir.h"
 #include "platform/console.h"
 #include "platform/mousedrv.h"
 #include "platform/script.h"
@@ -126,17 +127,39 @@ TEST_F(Script, NamedKeysCharactersAndCodes)
     EXPECT_EQ(run(static_cast<int>(want.size())), want);
 }
 
+// Ctrl+A to Ctrl+Z are the characters 1 to 26, as the keyboard gives them,
+// whatever the case of the word.
+TEST_F(Script, ControlKeysAreTheirCharacters)
+{
+    ASSERT_TRUE(platform_load_script("key Ctrl+A\nctrl+z\nkey CTRL+c\n", "t"));
+    std::vector<std::string> want = {"-", "key 1", "key 26", "key 3", "key 27"};
+    EXPECT_EQ(run(static_cast<int>(want.size())), want);
+}
+
+// A double click is two presses and releases on the spot, each change read
+// on its own pass so that none is merged away.
+TEST_F(Script, ADoubleClickMovesThenClicksTwice)
+{
+    ASSERT_TRUE(platform_load_script("dblclick 30 40\ndblclick 30 40 right\n", "t"));
+    std::vector<std::string> want = {
+        "-", "mouse 30 40 0", "mouse 30 40 1", "mouse 30 40 0", "mouse 30 40 1", "mouse 30 40 0",
+        "-", "mouse 30 40 2", "mouse 30 40 0", "mouse 30 40 2", "mouse 30 40 0", "key 27",
+    };
+    EXPECT_EQ(run(static_cast<int>(want.size()), {}), want);
+}
+
 TEST_F(Script, BadLinesAreReportedWithTheirNumber)
 {
     struct Case {
         const char* text;
     } bad[] = {
-        {"jump 3\n"},           {"move 10\n"},   {"move a b\n"},
-        {"press sideways\n"},   {"wait\n"},      {"wait -1\n"},
-        {"screenshot\n"},       {"key\n"},       {"key Nowhere\n"},
-        {"click 1 2 3 4\n"},    {"press 5\n"},   {"release left 5\n"},
-        {"press left 1 2 3\n"}, {"wait 0x1F\n"}, {"key 0x41 0\n"},
-        {"move 1e2 5\n"},
+        {"jump 3\n"},           {"move 10\n"},    {"move a b\n"},
+        {"press sideways\n"},   {"wait\n"},       {"wait -1\n"},
+        {"screenshot\n"},       {"key\n"},        {"key Nowhere\n"},
+        {"click 1 2 3 4\n"},    {"press 5\n"},    {"release left 5\n"},
+        {"press left 1 2 3\n"}, {"wait 0x1F\n"},  {"key 0x41 0\n"},
+        {"move 1e2 5\n"},       {"dblclick 1\n"}, {"dblclick 1 2 up\n"},
+        {"key Ctrl+\n"},        {"key Ctrl+1\n"}, {"key Ctrl+AB\n"},
     };
     for (const Case& c : bad) {
         ScriptPlayer p;
@@ -190,7 +213,8 @@ TEST_F(Script, ABlockedReadAdvancesTheScript)
 // the live input did.
 TEST_F(Script, RecordedInputReplaysOnTheSamePasses)
 {
-    std::string path = ::testing::TempDir() + "kx_record_" + std::to_string(getpid()) + ".txt";
+    ScratchDir scratch;
+    std::string path = scratch.file("record.txt");
     ScriptRecorder rec;
     ASSERT_TRUE(rec.open(path.c_str()));
     rec.key('q', 0, 3);
@@ -198,25 +222,28 @@ TEST_F(Script, RecordedInputReplaysOnTheSamePasses)
     rec.pointer(40, 41, 1, 7);
     rec.pointer(50, 41, 0, 12);
     rec.key(0, 0x4B, 15);
+    rec.key(1, 0, 16);
     EXPECT_TRUE(rec.close());
+    EXPECT_NE(slurp(path).find("key Ctrl+A\n"), std::string::npos) << slurp(path);
     ASSERT_TRUE(platform_load_script(slurp(path).c_str(), "rec"));
-    std::vector<std::string> got = run(18);
-    std::vector<std::string> want(18, "-");
+    std::vector<std::string> got = run(19);
+    std::vector<std::string> want(19, "-");
     want[3] = "key 113";
     want[6] = "mouse 40 41 0";
     want[7] = "mouse 40 41 1";
     want[12] = "mouse 50 41 0"; // the move and the release arrive together
     want[15] = "key 0 75";
-    want[16] = "key 27";
+    want[16] = "key 1";
+    want[17] = "key 27";
     EXPECT_EQ(got, want) << slurp(path);
-    std::remove(path.c_str());
 }
 
 // A recording that stops taking data (here: the file size limit) says so
 // once, on standard error, and records no more.
 TEST_F(Script, ARecordingThatCannotBeWrittenSaysSo)
 {
-    std::string path = ::testing::TempDir() + "kx_record_full_" + std::to_string(getpid()) + ".txt";
+    ScratchDir scratch;
+    std::string path = scratch.file("record.txt");
     ScriptRecorder rec;
     ASSERT_TRUE(rec.open(path.c_str()));
     rlimit saved;
@@ -235,7 +262,6 @@ TEST_F(Script, ARecordingThatCannotBeWrittenSaysSo)
     EXPECT_EQ(said, "kinemax: cannot write the recording " + path +
                         ": File too large; recording stopped\n");
     EXPECT_LE(slurp(path).size(), 200u);
-    std::remove(path.c_str());
 }
 
 } // namespace
@@ -264,6 +290,31 @@ TEST_F(Script, OrdinaryPassesDoNotAdvanceItEarly)
     }
     platform_pass();
     EXPECT_TRUE(kbhit());
+}
+
+} // namespace
+
+namespace {
+
+// The escape key the script types itself may be answered with a question;
+// the one typed because the script has run out marks the input as ended,
+// so that the program ends instead of waiting for an answer. Live input
+// never ends.
+TEST_F(Script, TheInputEndsWithTheClosingEscapeOnly)
+{
+    EXPECT_EQ(platform_input_ended(), 0);
+    ASSERT_TRUE(platform_load_script("key Escape\nwait 2\n", "t"));
+    std::vector<std::string> seen;
+    std::vector<int> ended;
+    for (int p = 0; p < 7; ++p) {
+        seen.push_back(readOnce());
+        ended.push_back(platform_input_ended());
+        platform_pass();
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"-", "key 27", "-", "-", "key 27", "-", "-"}));
+    EXPECT_EQ(ended, (std::vector<int>{0, 0, 0, 0, 1, 1, 1}));
+    platform_reset();
+    EXPECT_EQ(platform_input_ended(), 0);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The text field: its key table, the Enter and click reports that move the
-// keyboard focus, the number forms and how it paints.
+// keyboard focus, placing the cursor by a click, selecting the whole text
+// by a double click or Ctrl+A, the number forms and how it paints.
 #include "toolkit/textbox.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/console.h"
 #include "screen_util.h"
+#include "toolkit/winpan.h"
+#include "win_fixture.h"
 
 namespace {
 
@@ -70,7 +74,7 @@ std::string text(textBox& box)
 
 TEST_F(TextBoxTest, KeyTable)
 {
-    const int R = RIGHTARROW, L = LEFTARROW, B = BACKSPACE;
+    const int R = RIGHTARROW, L = LEFTARROW, B = BACKSPACE, A = SELECT_ALL;
     struct Case {
         const char* name;
         const char* content;
@@ -99,7 +103,7 @@ TEST_F(TextBoxTest, KeyTable)
         {"insert in the middle", "ac", 5, {R, 'b'}, "abc", 3, 0},
         // A tab reaches the field only while window switching is off; like
         // every control character it would sit unseen in a name.
-        {"tab and control characters are ignored", "a", 5, {TAB, 1, 27, 31, 127}, "a", 1, 0},
+        {"tab and control characters are ignored", "a", 5, {TAB, 2, 27, 31, 127}, "a", 1, 0},
         {"the first printable characters are kept", "", 5, {' ', '~'}, " ~", 3, 0},
         {"keys without a character are ignored",
          "ab",
@@ -108,7 +112,34 @@ TEST_F(TextBoxTest, KeyTable)
          "ab",
          1,
          0},
-        {"home and end move nothing", "ab", 5, {R, HOME, END}, "ab", 2, 0},
+        {"home goes back to the start", "abcdef", 3, {R, R, R, R, R, HOME}, "abcdef", 1, 0},
+        {"end goes to the final space", "abcdef", 3, {END}, "abcdef", 3, 4},
+        {"end in a short text", "ab", 5, {END}, "ab", 3, 0},
+        {"end with the end in sight scrolls nothing",
+         "abcdef",
+         3,
+         {R, R, R, R, R, R, L, L, END},
+         "abcdef",
+         3,
+         4},
+        {"home then typing inserts at the start", "bc", 5, {END, HOME, 'a'}, "abc", 2, 0},
+        {"end then typing appends", "0.0000", 14, {END, '1'}, "0.00001", 8, 0},
+        {"delete removes the character under the cursor", "abc", 5, {R, DEL}, "ac", 2, 0},
+        {"delete at the start", "abc", 5, {DEL, DEL}, "c", 1, 0},
+        {"delete on the final space removes nothing", "abc", 5, {END, DEL}, "abc", 4, 0},
+        {"delete while scrolled keeps the cell", "abcdef", 3, {R, R, R, R, DEL}, "abcdf", 3, 2},
+        {"the hand-over keys edit nothing", "ab", 5, {R, FOCUS_OFF, FOCUS_ON}, "ab", 2, 0},
+        {"typing replaces a selection", "0.0000", 14, {A, '1'}, "1", 2, 0},
+        {"typing replaces a scrolled selection", "abcdefgh", 3, {END, A, 'x', 'y'}, "xy", 3, 0},
+        {"backspace removes a selection", "abc", 5, {A, B}, "", 1, 0},
+        {"delete removes a selection", "abc", 5, {R, A, DEL}, "", 1, 0},
+        {"left gives up a selection at the start", "abc", 5, {END, A, L, 'x'}, "xabc", 2, 0},
+        {"right gives up a selection at the end", "abc", 5, {A, R, 'x'}, "abcx", 5, 0},
+        {"home gives up a selection", "abc", 5, {END, A, HOME, 'x'}, "xabc", 2, 0},
+        {"end gives up a selection", "abc", 5, {A, END, 'x'}, "abcx", 5, 0},
+        {"keys without a character keep a selection", "abc", 5, {A, UPARROW, TAB, 'z'}, "z", 2, 0},
+        {"enter gives up a selection", "abc", 5, {A, 13, 'z'}, "zabc", 2, 0},
+        {"nothing to select in an empty text", "", 5, {A, 'q'}, "q", 2, 0},
     };
     for (const Case& c : cases) {
         textBox box(nullptr, Point(0, 0), c.display);
@@ -127,7 +158,9 @@ TEST_F(TextBoxTest, KeysGiveAndTakeTheKeyboard)
         int key;
         int focus;
     };
-    const Case cases[] = {{'a', 1}, {BACKSPACE, 1}, {END, 1}, {LEFTARROW, 1}, {HOME, 0}};
+    // Home and End are the user's keys: they keep the keyboard where it is.
+    const Case cases[] = {{'a', 1}, {BACKSPACE, 1},  {LEFTARROW, 1}, {HOME, 1},     {END, 1},
+                          {DEL, 1}, {SELECT_ALL, 1}, {FOCUS_ON, 1},  {FOCUS_OFF, 0}};
     for (const Case& c : cases) {
         textBox box(nullptr, Point(0, 0), 5);
         box.setContent("ab");
@@ -196,6 +229,8 @@ TEST_F(TextBoxTest, UneditedNumberKeepsItsExactValue)
         {"whole number, untouched", 7, -2, {}, 7},
         {"cursor moves edit nothing", tiny, 4, {RIGHTARROW, LEFTARROW, HOME, END}, tiny},
         {"typed over: the text counts", tiny, 4, {'1'}, 10.0},
+        {"selected and typed over", tiny, 4, {SELECT_ALL, '1'}, 1.0},
+        {"selected, nothing typed", tiny, 4, {SELECT_ALL, LEFTARROW}, tiny},
         {"edited back to the same text", tiny, 4, {'9', BACKSPACE}, tiny},
         {"ignored control keys edit nothing", third, -1, {TAB}, third},
     };
@@ -219,7 +254,7 @@ TEST_F(TextBoxTest, UneditedNumberKeepsItsExactValue)
     EXPECT_EQ(box.getNumber(), 0.0) << "no number";
 }
 
-TEST_F(TextBoxTest, EnterReportsToTheHandlerAtOnceAndQueuesThePanelCopyAndEnd)
+TEST_F(TextBoxTest, EnterReportsToTheHandlerAtOnceAndQueuesThePanelCopyAndFocus)
 {
     Recorder r;
     textBox box(nullptr, &r, Point(0, 0), 10);
@@ -234,7 +269,7 @@ TEST_F(TextBoxTest, EnterReportsToTheHandlerAtOnceAndQueuesThePanelCopyAndEnd)
     EXPECT_EQ(q[0].type, TEXT_BOX_CTR);
     EXPECT_EQ(q[0].source, &box);
     EXPECT_EQ(q[1].type, KBD_EVENT);
-    EXPECT_EQ(q[1].key, END);
+    EXPECT_EQ(q[1].key, FOCUS_ON);
     EXPECT_EQ(text(box), "mass");
 }
 
@@ -250,7 +285,8 @@ TEST_F(TextBoxTest, EnterWithoutHandlerGoesToTheClientQueue)
     delete e;
 }
 
-TEST_F(TextBoxTest, ClickQueuesHomeClickReportAndEnd)
+// The hand-over has values of its own; Home and End never take part in it.
+TEST_F(TextBoxTest, ClickQueuesFocusOffClickReportAndFocusOn)
 {
     textBox box(nullptr, Point(0, 0), 10);
     box.setContent("g");
@@ -260,11 +296,185 @@ TEST_F(TextBoxTest, ClickQueuesHomeClickReportAndEnd)
     box.handleEvent(MouseEvent(Point(3, 3), 1, CLICKED));
     std::vector<Queued> q = drainGUIQueue();
     ASSERT_EQ(q.size(), 3u);
-    EXPECT_EQ(q[0].key, HOME);
+    EXPECT_EQ(q[0].key, FOCUS_OFF);
     EXPECT_EQ(q[1].type, TEXT_BOX_CLIC);
     EXPECT_EQ(q[1].source, &box);
-    EXPECT_EQ(q[2].key, END);
+    EXPECT_EQ(q[2].key, FOCUS_ON);
+    EXPECT_NE(FOCUS_OFF, HOME);
+    EXPECT_NE(FOCUS_ON, END);
+}
+
+// Plays the GUI queue to the field as a window whose only field it is would:
+// every queued key reaches it.
+void deliverQueuedKeys(textBox& box)
+{
+    while (!theEventGenerator.isGUIQueueEmpty()) {
+        Event* e = theEventGenerator.getNextGUIEvent();
+        if (e->getType() == KBD_EVENT)
+            box.handleEvent(*e);
+        delete e;
+    }
+}
+
+void clickAt(textBox& box, int x)
+{
+    box.handleEvent(MouseEvent(Point(x, 9), 1, CLICKED));
+    deliverQueuedKeys(box);
+}
+
+// The cells start 4 pixels into the field and are 8 wide.
+TEST_F(TextBoxTest, ClickPutsTheCursorOnTheClickedCharacter)
+{
+    const int R = RIGHTARROW;
+    struct Case {
+        const char* name;
+        const char* content;
+        int display;
+        std::vector<int> keys; // typed before the click
+        int x;                 // in the field's own coordinates
+        int cursor;
+        int offset;
+    };
+    const Case cases[] = {
+        {"left of the first cell", "abc", 10, {R, R}, 1, 1, 0},
+        {"on the first character", "abc", 10, {R, R}, 11, 1, 0},
+        {"on the second character", "abc", 10, {}, 12, 2, 0},
+        {"on the last character", "abc", 10, {}, 27, 3, 0},
+        {"on the final space", "abc", 10, {}, 28, 4, 0},
+        {"past the end of the text", "abc", 10, {}, 70, 4, 0},
+        {"right of the last cell", "abcdefgh", 3, {}, 33, 3, 0},
+        {"in a scrolled text", "abcdef", 3, {R, R, R, R}, 5, 1, 2},
+        {"past the end of a scrolled text", "abcdef", 3, {R, R, R, R, R, R}, 33, 3, 4},
+    };
+    for (const Case& c : cases) {
+        textBox box(nullptr, Point(0, 0), c.display);
+        box.setContent(c.content);
+        for (int k : c.keys)
+            box.handleEvent(key(k));
+        clickAt(box, c.x);
+        EXPECT_EQ(box.getCursorPosition(), c.cursor) << c.name;
+        EXPECT_EQ(box.getStringOffset(), c.offset) << c.name;
+        EXPECT_EQ(box.hasFocus(), 1) << c.name;
+        EXPECT_EQ(box.isSelected(), 0) << c.name;
+    }
+}
+
+// "1" typed after a click past the end of 0.0000 gives 0.00001, no longer
+// 10.0000.
+TEST_F(TextBoxTest, TypingAfterAClickPastTheEndAppends)
+{
+    textBox box(nullptr, Point(0, 0), 14);
+    box.setContent(0.0, 4);
+    clickAt(box, 100);
+    box.handleEvent(key('1'));
+    EXPECT_EQ(text(box), "0.00001");
+}
+
+// A window brought to the front by the click gets a left arrow first, which
+// reaches the field before its FOCUS_ON: the click's place still counts.
+TEST_F(TextBoxTest, ALeftArrowBeforeTheHandOverDoesNotMoveTheClickedPlace)
+{
+    textBox box(nullptr, Point(0, 0), 3);
+    box.setContent("abcdef");
+    for (int i = 0; i < 3; i++)
+        box.handleEvent(key(RIGHTARROW)); // cell 3, offset 1
+    theEventGenerator.storeGUIEvent(new KbdEvent(0, 0x4B));
+    box.handleEvent(MouseEvent(Point(4, 9), 1, CLICKED)); // on the b
+    deliverQueuedKeys(box);
     EXPECT_EQ(box.getCursorPosition(), 1);
+    EXPECT_EQ(box.getStringOffset(), 1);
+    box.handleEvent(key('x'));
+    EXPECT_EQ(text(box), "axbcdef");
+}
+
+// A clock that a test sets, in hundredths of the day.
+long fakeNow = 0;
+
+void fakeClock(clocktime* t)
+{
+    t->ti_hund = static_cast<unsigned char>(fakeNow % 100);
+    t->ti_sec = static_cast<unsigned char>(fakeNow / 100 % 60);
+    t->ti_min = static_cast<unsigned char>(fakeNow / 6000 % 60);
+    t->ti_hour = static_cast<unsigned char>(fakeNow / 360000 % 24);
+}
+
+class DoubleClickTest : public TextBoxTest {
+protected:
+    void SetUp() override { theEventGenerator.setClock(fakeClock); }
+    void TearDown() override
+    {
+        theEventGenerator.setClock(gettime);
+        TextBoxTest::TearDown();
+    }
+    void clickAt(textBox& box, Point p, long when)
+    {
+        fakeNow = when;
+        box.handleEvent(MouseEvent(p, 1, CLICKED));
+        deliverQueuedKeys(box);
+    }
+};
+
+TEST_F(DoubleClickTest, TwoQuickClicksOnTheSpotSelectTheWholeText)
+{
+    const long noon = 12L * 360000;
+    const long day = 24L * 360000;
+    struct Case {
+        const char* name;
+        long first, second;
+        Point p2; // the first click is at (20, 9)
+        int selected;
+    };
+    const Case cases[] = {
+        {"at once", noon, noon, Point(20, 9), 1},
+        {"half a second apart", noon, noon + textBox::DOUBLE_CLICK_TIME, Point(20, 9), 1},
+        {"a little too slow", noon, noon + textBox::DOUBLE_CLICK_TIME + 1, Point(20, 9), 0},
+        {"over midnight", day - 10, 5, Point(20, 9), 1},
+        {"clock gone back", noon, noon - 10, Point(20, 9), 0},
+        {"a few pixels off", noon, noon + 10, Point(24, 5), 1},
+        {"too far right", noon, noon + 10, Point(25, 9), 0},
+        {"too far down", noon, noon + 10, Point(20, 14), 0},
+    };
+    for (const Case& c : cases) {
+        textBox box(nullptr, Point(0, 0), 14);
+        box.setContent(0.0, 4);
+        clickAt(box, Point(20, 9), c.first);
+        EXPECT_EQ(box.isSelected(), 0) << c.name;
+        clickAt(box, c.p2, c.second);
+        EXPECT_EQ(box.isSelected(), c.selected) << c.name;
+        box.handleEvent(key('1'));
+        EXPECT_EQ(text(box), c.selected ? "1" : "0.10000") << c.name;
+    }
+}
+
+// After a double click the next click is a first one again: a third quick
+// click places the cursor instead of selecting once more.
+TEST_F(DoubleClickTest, AThirdClickPlacesTheCursor)
+{
+    const long noon = 12L * 360000;
+    textBox box(nullptr, Point(0, 0), 14);
+    box.setContent("abc");
+    clickAt(box, Point(20, 9), noon);
+    clickAt(box, Point(20, 9), noon + 5);
+    ASSERT_EQ(box.isSelected(), 1);
+    clickAt(box, Point(12, 9), noon + 10);
+    EXPECT_EQ(box.isSelected(), 0);
+    EXPECT_EQ(box.getCursorPosition(), 2);
+}
+
+// A selection ends when the field gives up the keyboard or gets new text.
+TEST_F(TextBoxTest, ASelectionEndsWithTheFocusAndWithNewContent)
+{
+    textBox box(nullptr, Point(0, 0), 10);
+    box.setContent("abc");
+    box.handleEvent(key(SELECT_ALL));
+    ASSERT_EQ(box.isSelected(), 1);
+    box.handleEvent(key(FOCUS_OFF));
+    EXPECT_EQ(box.isSelected(), 0);
+    box.handleEvent(key(SELECT_ALL));
+    box.setContent("xyz");
+    EXPECT_EQ(box.isSelected(), 0);
+    box.handleEvent(key('q'));
+    EXPECT_EQ(text(box), "qxyz");
 }
 
 // A field at (100, 100) with 5 cells is 50 x 18: characters from x = 104,
@@ -286,6 +496,157 @@ TEST_F(TextBoxTest, PaintsCursorOnlyWhenActiveAndFocused)
     box.paintAllArea();
     EXPECT_EQ(screenPixel(120, 103), 7); // light grey panel
     EXPECT_EQ(screenPixel(116, 115), 7); // no cursor
+}
+
+// Selected characters are drawn black on a white band from y = 104 to 113,
+// cell by cell; the final space stays black, and no cursor is drawn.
+TEST_F(TextBoxTest, ASelectionIsShownInverted)
+{
+    textBox box(nullptr, Point(100, 100), 5);
+    box.setContent("ab");
+    box.handleEvent(key(SELECT_ALL));
+    for (int x = 104; x <= 119; x++) {
+        EXPECT_EQ(screenPixel(x, 104), 15) << x; // the band over a and b
+        EXPECT_EQ(screenPixel(x, 113), 15) << x;
+    }
+    EXPECT_EQ(screenPixel(112, 114), 0);
+    EXPECT_EQ(screenPixel(120, 104), 0); // the final space
+    for (int x = 104; x <= 128; x++)
+        EXPECT_EQ(screenPixel(x, 115), 0) << x; // no cursor line
+    // The a itself is drawn in black on the band.
+    int glyph = 0;
+    for (int y = 105; y <= 112; y++)
+        for (int x = 104; x <= 111; x++)
+            glyph += screenPixel(x, y) == 0;
+    EXPECT_GT(glyph, 0);
+
+    box.handleEvent(key(FOCUS_OFF));
+    EXPECT_EQ(screenPixel(104, 104), 0);
+    box.handleEvent(key(SELECT_ALL));
+    box.deactivate();
+    box.paintAllArea();
+    EXPECT_EQ(screenPixel(104, 104), 7) << "an inactive field shows no selection";
+}
+
+// Three fields in a window's panel, driven as the application loop drives
+// them: mouse changes and keys go to the window manager, and every event the
+// fields queue is delivered before the next input, so the keyboard travels
+// between the fields exactly as in the program.
+class FieldsInAWindow : public winfix::WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        theEventGenerator.setClock(fakeClock);
+        fakeNow = 12L * 360000;
+        GrphWin* win = open(Point(50, 40), 300, 200, 0);
+        winPanel* pan = new winPanel(win);
+        win->addView(pan);
+        const char* texts[] = {"alpha", "beta", "gamma"};
+        for (int i = 0; i < 3; i++) {
+            fields[i] = new textBox(pan, Point(10, 10 + 30 * i), 10);
+            fields[i]->setContent(texts[i]);
+            pan->addView(fields[i]);
+        }
+        fields[2]->setFocus(); // the last child takes the keys
+    }
+    void TearDown() override
+    {
+        theEventGenerator.setClock(gettime);
+        WindowTest::TearDown();
+    }
+    void pump()
+    {
+        while (!theEventGenerator.isGUIQueueEmpty()) {
+            Event* e = theEventGenerator.getNextGUIEvent();
+            theWinMgr.handleEvent(*e);
+            delete e;
+        }
+    }
+    void press(int v)
+    {
+        theWinMgr.handleEvent(key(v));
+        pump();
+    }
+    void typeText(const char* t)
+    {
+        for (; *t; t++)
+            press(*t);
+    }
+    // A click on character n (1-based) of field i, a hundredths later than
+    // the last one.
+    void clickOn(int i, int n, long later = 100)
+    {
+        fakeNow += later;
+        Point p(50 + 4 + 10 + 4 + (n - 1) * 8 + 2, 40 + 24 + 10 + 30 * i + 9);
+        mouse(p, CLICKED);
+        pump();
+        mouse(p, RELEASED);
+        pump();
+    }
+    std::vector<std::string> texts()
+    {
+        std::vector<std::string> out;
+        for (textBox* f : fields)
+            out.push_back(text(*f));
+        return out;
+    }
+    std::vector<int> focus()
+    {
+        std::vector<int> out;
+        for (textBox* f : fields)
+            out.push_back(f->hasFocus());
+        return out;
+    }
+
+    textBox* fields[3] = {};
+};
+
+// Home and End are the user's: they move the cursor in the field that has
+// the keyboard and hand nothing over.
+TEST_F(FieldsInAWindow, HomeAndEndMoveTheCursorAndKeepTheKeyboard)
+{
+    press(END);
+    typeText("s");
+    press(HOME);
+    typeText("(");
+    press(END);
+    typeText(")");
+    EXPECT_EQ(texts(), (std::vector<std::string>{"alpha", "beta", "(gammas)"}));
+    EXPECT_EQ(focus(), (std::vector<int>{0, 0, 1}));
+}
+
+TEST_F(FieldsInAWindow, AClickTakesTheKeyboardToTheClickedCharacter)
+{
+    clickOn(0, 3);
+    EXPECT_EQ(focus(), (std::vector<int>{1, 0, 0}));
+    typeText("Z");
+    press(DEL);
+    EXPECT_EQ(texts(), (std::vector<std::string>{"alZha", "beta", "gamma"}));
+    clickOn(1, 9); // past the end of beta
+    typeText("!");
+    EXPECT_EQ(texts(), (std::vector<std::string>{"alZha", "beta!", "gamma"}));
+    EXPECT_EQ(focus(), (std::vector<int>{0, 1, 0}));
+    // Enter hands the keyboard on as before: the clicks left the panel's
+    // children in the order gamma, alpha, beta; Enter puts beta in front,
+    // so the keys reach alpha, whose cursor stayed where it was.
+    press(13);
+    EXPECT_EQ(focus(), (std::vector<int>{1, 0, 0}));
+    typeText("+");
+    EXPECT_EQ(texts(), (std::vector<std::string>{"alZ+ha", "beta!", "gamma"}));
+}
+
+TEST_F(FieldsInAWindow, ADoubleClickSelectsAFieldForTypingOver)
+{
+    clickOn(1, 2);
+    clickOn(1, 2, 20);
+    EXPECT_TRUE(fields[1]->isSelected());
+    typeText("delta");
+    clickOn(0, 1, 200);
+    press(SELECT_ALL);
+    typeText("pi");
+    EXPECT_EQ(texts(), (std::vector<std::string>{"pi", "delta", "gamma"}));
+    EXPECT_EQ(focus(), (std::vector<int>{1, 0, 0}));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/platform.h"
 #include "screen_util.h"
 #include "toolkit/event.h"
 #include "toolkit/winmgr.h"
@@ -342,6 +343,75 @@ TEST(WinMgrDeathTest, EscapeFillsTheScreenAndEndsWithStatusOne)
             std::atexit(reportDesktop);
             KbdEvent esc(27, 0);
             mgr->handleEvent(esc);
+        },
+        ::testing::ExitedWithCode(1), "screen is desktop");
+}
+
+namespace {
+
+// A guard that answers as told and counts the questions.
+class CountingGuard : public ExitGuard {
+public:
+    explicit CountingGuard(int a) : answer(a) {}
+    int mayExit() override { return ++asked, answer; }
+    int answer;
+    int asked = 0;
+};
+
+} // namespace
+
+// The guard is asked before Escape ends the program; its 0 keeps the
+// program and its screen as they were, and every Escape asks again.
+TEST(WinMgrExitGuard, EscapeEndsNothingWhileTheGuardSaysNotNow)
+{
+    WinMgr mgr;
+    mgr.addWindow(new TestWindow(Rect(10, 10, 200, 200), 2));
+    CountingGuard guard(0);
+    mgr.setExitGuard(&guard);
+    EXPECT_EQ(mgr.getExitGuard(), &guard);
+    clearScreen(0);
+    mgr.handleEvent(KbdEvent(27, 0));
+    mgr.handleEvent(KbdEvent(27, 0));
+    EXPECT_EQ(guard.asked, 2);
+    EXPECT_EQ(countColour(fullScreen(), 5), 0);
+}
+
+TEST(WinMgrDeathTest, EscapeEndsWithTheStatusSetOnceTheGuardAgrees)
+{
+    struct Case {
+        int status;
+    } cases[] = {{1}, {0}, {3}};
+    for (const Case& c : cases)
+        EXPECT_EXIT(
+            {
+                WinMgr* mgr = new WinMgr;
+                CountingGuard* guard = new CountingGuard(1);
+                mgr->setExitGuard(guard);
+                if (c.status != 1)
+                    mgr->setExitStatus(c.status);
+                clearScreen(0);
+                std::atexit(reportDesktop);
+                mgr->handleEvent(KbdEvent(27, 0));
+            },
+            ::testing::ExitedWithCode(c.status), "screen is desktop")
+            << c.status;
+}
+
+// Once the input script has run out no answer can come: the guard is not
+// asked and Escape ends the program.
+TEST(WinMgrDeathTest, EscapeAfterTheScriptHasRunOutEndsWithoutAsking)
+{
+    EXPECT_EXIT(
+        {
+            ASSERT_TRUE(platform_load_script("wait 1\n", "t"));
+            for (int k = 0; k < 5; ++k)
+                platform_pass();
+            WinMgr* mgr = new WinMgr;
+            mgr->setExitGuard(new CountingGuard(0));
+            std::atexit(reportDesktop);
+            mgr->handleEvent(KbdEvent(27, 0));
+            std::fprintf(stderr, "still running\n");
+            std::exit(7);
         },
         ::testing::ExitedWithCode(1), "screen is desktop");
 }

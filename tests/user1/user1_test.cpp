@@ -15,13 +15,16 @@
 #include <string>
 
 #include "../dialog/dialog_util.h"
+#include "../scratch_dir.h"
 #include "dialog/filedlg.h"
 #include "dialog/messadlg.h"
 #include "dialog/mntrwin.h"
+#include "dialog/quitdlg.h"
 #include "model/headless.h"
 #include "model/modelfile.h"
 #include "model/phymodel.h"
 #include "platform/dirs.h"
+#include "platform/files.h"
 #include "titles.h"
 #include "toolkit/applic.h"
 #include "toolkit/button.h"
@@ -50,9 +53,8 @@ protected:
     void SetUp() override
     {
         home = dir_current();
-        char pattern[] = "/tmp/kx_user1_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
+        ASSERT_FALSE(scratch.path().empty());
+        root = scratch.path();
         ASSERT_TRUE(dir_change(root));
         clearScreen(5);
     }
@@ -62,6 +64,7 @@ protected:
             theApplication.removeClient(user);
             delete user;
         }
+        theWinMgr.setExitGuard(nullptr);
         while (View* w = theWinMgr.getTopWindow())
             theWinMgr.deleteWindow(w);
         while (!theEventGenerator.isGUIQueueEmpty())
@@ -69,7 +72,6 @@ protected:
         while (!theEventGenerator.isClientQueueEmpty())
             delete theEventGenerator.getNextClientEvent();
         dir_change(home);
-        std::system(("rm -rf '" + root + "'").c_str());
     }
 
     User1* open()
@@ -127,7 +129,8 @@ protected:
     }
     MessageDialog* topMessage() { return dynamic_cast<MessageDialog*>(theWinMgr.getTopWindow()); }
 
-    std::string home, root;
+    ScratchDir scratch;
+    std::string home, root; // root: the scratch directory, current during the test
     User1* user = nullptr;
 };
 
@@ -180,7 +183,8 @@ TEST_F(MainWindow, BuildsTheTwoWindowsAtTheirPlaces)
     EXPECT_EQ(user->getModel()->simulation_stage, STAGE_STOPPED);
 }
 
-TEST_F(MainWindow, ZoomHalvesAndDoublesWithinItsLimits)
+// The "+" magnifier (zoom in) enlarges the picture, the "-" one shrinks it.
+TEST_F(MainWindow, ZoomInDoublesAndZoomOutHalvesWithinTheLimits)
 {
     open();
     struct Case {
@@ -188,14 +192,14 @@ TEST_F(MainWindow, ZoomHalvesAndDoublesWithinItsLimits)
         int presses;
         float scale;
     } cases[] = {
-        {"in", 3, 0.125f},
-        {"out", 3, 1.0f},
-        {"out", 8, 256.0f},
-        {"out", 1, 512.0f},
-        {"out", 1, 512.0f},
-        {"in", 9, 1.0f},
-        {"in", 200, MIN_DISPLAY_SCALE},
-        {"out", 1, 2 * MIN_DISPLAY_SCALE},
+        {"out", 3, 0.125f},
+        {"in", 3, 1.0f},
+        {"in", 8, 256.0f},
+        {"in", 1, 512.0f},
+        {"in", 1, 512.0f},
+        {"out", 9, 1.0f},
+        {"out", 200, MIN_DISPLAY_SCALE},
+        {"in", 1, 2 * MIN_DISPLAY_SCALE},
     };
     for (const Case& c : cases) {
         for (int k = 0; k < c.presses; ++k)
@@ -536,13 +540,13 @@ TEST_F(MainWindow, ARelativeNameKeepsTheDirectoryWalkedTo)
     press(13);
     EXPECT_EQ(slurp("kinema.srt"), "models/orbit.kmx\n");
 
-    std::string elsewhere = root + "_elsewhere";
-    mkdir(elsewhere.c_str(), 0755);
+    ScratchDir far;
+    ASSERT_FALSE(far.path().empty());
+    const std::string& elsewhere = far.path();
     ASSERT_TRUE(dir_change(elsewhere));
     user->saveChosen("far.kmx");
     ASSERT_TRUE(dir_change(root));
     EXPECT_EQ(std::string(user->getFname()), elsewhere + "/far.kmx");
-    std::system(("rm -rf '" + elsewhere + "'").c_str());
 }
 
 // A save that fails says why in a message window, in the language built;
@@ -728,3 +732,211 @@ TEST_F(MainWindow, ARotationBarTurnsTheViewByItsDegrees)
 }
 
 } // namespace
+
+namespace {
+
+// Hands the queued GUI events to the window manager as the loop does, but
+// takes out the escape key, which would end the test's process: 1 when one
+// was queued.
+int runGUIQueueTakingEscape()
+{
+    int escape = 0;
+    while (Event* e = theEventGenerator.getNextGUIEvent()) {
+        if (e->getType() == KBD_EVENT && static_cast<KbdEvent*>(e)->val() == ESC)
+            escape = 1;
+        else
+            theWinMgr.handleEvent(*e);
+        delete e;
+    }
+    return escape;
+}
+
+// A button's report as the button gives it, then the GUI queue.
+int answer(Button* b)
+{
+    b->getParent()->getParent()->handleEvent(ButtonEvent(b));
+    return runGUIQueueTakingEscape();
+}
+
+} // namespace
+
+// "Changed" means that SAVE would now write something else than what was
+// loaded or saved: every change below is seen, and undoing it is no change.
+// A model that has no file yet is judged by its contents alone.
+TEST_F(MainWindow, AChangeIsWhatSaveWouldWriteDifferently)
+{
+    open();
+    PhysicsModel* m = user->getModel();
+    EXPECT_EQ(user->modelChanged(), 0);
+    user->getWorldWindow()->placeNormal(Point(160, 60), 350, 390);
+    EXPECT_EQ(user->modelChanged(), 0) << "a new empty model";
+    addBall(m, "ball", 1, 2);
+    EXPECT_EQ(user->modelChanged(), 1);
+    m->remove_particle("ball");
+    EXPECT_EQ(user->modelChanged(), 0);
+
+    addBall(m, "ball", 1, 2);
+    ASSERT_EQ(user->save("model.kmx"), 1);
+    EXPECT_EQ(user->modelChanged(), 0);
+    struct Change {
+        const char* what;
+        void (*change)(User1*);
+        void (*undo)(User1*);
+    } changes[] = {
+        {"a particle's mass", [](User1* u) { u->getModel()->find_particle("ball")->m = 3; },
+         [](User1* u) { u->getModel()->find_particle("ball")->m = 2; }},
+        {"a start position", [](User1* u) { u->getModel()->find_particle("ball")->resetx = 5; },
+         [](User1* u) { u->getModel()->find_particle("ball")->resetx = 1; }},
+        {"the method", [](User1* u) { u->getModel()->integration_method = METHOD_RUNGE_KUTTA; },
+         [](User1* u) { u->getModel()->integration_method = METHOD_EULER; }},
+        {"the world window's place",
+         [](User1* u) { u->getWorldWindow()->placeNormal(Point(100, 60), 350, 390); },
+         [](User1* u) { u->getWorldWindow()->placeNormal(Point(160, 60), 350, 390); }},
+        {"the palette's size",
+         [](User1* u) { u->getPalette()->placeNormal(Point(10, 10), 150, 350); },
+         [](User1* u) { u->getPalette()->placeNormal(Point(10, 10), 120, 350); }},
+        {"a new particle", [](User1* u) { addBall(u->getModel(), "other", 0, 0); },
+         [](User1* u) { u->getModel()->remove_particle("other"); }},
+    };
+    ASSERT_EQ(m->integration_method, METHOD_EULER);
+    for (const Change& c : changes) {
+        c.change(user);
+        EXPECT_EQ(user->modelChanged(), 1) << c.what;
+        c.undo(user);
+        EXPECT_EQ(user->modelChanged(), 0) << c.what;
+    }
+    // Running moves the particles, not what SAVE writes.
+    m->start_run();
+    turn(20);
+    EXPECT_EQ(user->modelChanged(), 0);
+
+    m->find_particle("ball")->m = 7;
+    ASSERT_EQ(user->load("model.kmx"), 1);
+    EXPECT_EQ(user->modelChanged(), 0) << "just loaded";
+}
+
+// With nothing changed, Escape ends the program at once, as it always has.
+TEST_F(MainWindow, AnUnchangedModelLetsEscapeEndAtOnce)
+{
+    open();
+    EXPECT_EQ(user->mayExit(), 1);
+    addBall(user->getModel(), "ball", 1, 2);
+    user->save("model.kmx");
+    EXPECT_EQ(user->mayExit(), 1);
+    EXPECT_EQ(user->getQuitDialog(), nullptr);
+    EXPECT_EQ(theWinMgr.getExitGuard(), user);
+}
+
+// Escape with a changed model asks instead of ending: the question is a
+// modal window on top; BACK, or Escape again, closes it and keeps
+// everything, and the next Escape asks again.
+TEST_F(MainWindow, EscapeWithAChangedModelAsksAndBackKeepsIt)
+{
+    std::ofstream("kinema.srt") << "start.kmx\n";
+    open();
+    addBall(user->getModel(), "ball", 1, 2);
+    for (int byEscape : {0, 1}) {
+        SCOPED_TRACE(byEscape ? "Escape" : "BACK");
+        theWinMgr.handleEvent(KbdEvent(27, 0));
+        QuitDialog* q = user->getQuitDialog();
+        ASSERT_NE(q, nullptr);
+        EXPECT_EQ(theWinMgr.getTopWindow(), q);
+        EXPECT_EQ(theWinMgr.getSwap(), 0);
+        EXPECT_STREQ(q->getQuestion()->getString(), titles[NL_ * TITLE_SAVE_CHANGES + lang]);
+        if (byEscape)
+            theWinMgr.handleEvent(KbdEvent(27, 0));
+        else
+            q->handleEvent(ButtonEvent(q->getBackButton()));
+        EXPECT_EQ(runGUIQueueTakingEscape(), 0);
+        EXPECT_EQ(user->getQuitDialog(), nullptr);
+        EXPECT_EQ(theWinMgr.stackPosition(q), 0);
+        EXPECT_EQ(theWinMgr.getSwap(), 1);
+        EXPECT_NE(user->getModel()->find_particle("ball"), nullptr);
+    }
+    EXPECT_EQ(slurp("kinema.srt"), "start.kmx\n");
+}
+
+// QUIT ends the program without saving; through EXIT the start file is
+// written as EXIT writes it, through Escape it is left alone.
+TEST_F(MainWindow, QuitWithoutSavingEndsAsEscapeOrExitWould)
+{
+    for (int fromExit : {0, 1}) {
+        SCOPED_TRACE(fromExit ? "EXIT" : "Escape");
+        std::ofstream("kinema.srt") << "start.kmx\n";
+        open();
+        user->setFname("other.kmx");
+        addBall(user->getModel(), "ball", 1, 2);
+        if (fromExit)
+            press(13);
+        else
+            theWinMgr.handleEvent(KbdEvent(27, 0));
+        EXPECT_EQ(runGUIQueueTakingEscape(), 0) << "ended without asking";
+        QuitDialog* q = user->getQuitDialog();
+        ASSERT_NE(q, nullptr);
+        EXPECT_EQ(slurp("kinema.srt"), "start.kmx\n");
+        EXPECT_EQ(answer(q->getQuitButton()), 1);
+        EXPECT_EQ(user->mayExit(), 1);
+        EXPECT_EQ(slurp("kinema.srt"), fromExit ? "other.kmx\n" : "start.kmx\n");
+        EXPECT_EQ(access("other.kmx", F_OK), -1);
+        theApplication.removeClient(user);
+        delete user;
+        user = nullptr;
+        while (View* w = theWinMgr.getTopWindow())
+            theWinMgr.deleteWindow(w);
+    }
+}
+
+// SAVE opens the save dialog as SAVE does: the program ends once the model
+// is saved, and goes on when that dialog is left or its save fails; a later
+// SAVE of the palette saves without ending.
+TEST_F(MainWindow, SaveFirstEndsOnlyOnceTheModelIsSaved)
+{
+    open();
+    addBall(user->getModel(), "ball", 1, 2);
+    mkdir("taken.kmx", 0755);
+    auto askAndSave = [&]() {
+        theWinMgr.handleEvent(KbdEvent(27, 0));
+        QuitDialog* q = user->getQuitDialog();
+        EXPECT_NE(q, nullptr);
+        if (!q)
+            return static_cast<FDialog*>(nullptr);
+        EXPECT_EQ(answer(q->getSaveButton()), 0);
+        EXPECT_EQ(user->getQuitDialog(), nullptr);
+        FDialog* s = user->getSaveDialog();
+        EXPECT_NE(s, nullptr);
+        EXPECT_EQ(theWinMgr.getTopWindow(), s);
+        return s;
+    };
+    // Left without saving.
+    FDialog* s = askAndSave();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(answer(s->getExitButton()), 0);
+    EXPECT_EQ(user->modelChanged(), 1);
+    // A save that fails.
+    s = askAndSave();
+    ASSERT_NE(s, nullptr);
+    user->handleEvent(DialogEvent(s, "taken.kmx"));
+    EXPECT_EQ(runGUIQueueTakingEscape(), 0);
+    ASSERT_NE(topMessage(), nullptr);
+    EXPECT_EQ(answer(topMessage()->getOkButton()), 0);
+    // A later SAVE of the palette only saves.
+    press(12);
+    s = user->getSaveDialog();
+    ASSERT_NE(s, nullptr);
+    user->handleEvent(DialogEvent(s, "plain.kmx"));
+    EXPECT_EQ(runGUIQueueTakingEscape(), 0);
+    EXPECT_NE(slurp("plain.kmx").find("ball"), std::string::npos);
+    // Saved: the program ends.
+    user->getModel()->find_particle("ball")->m = 5;
+    s = askAndSave();
+    ASSERT_NE(s, nullptr);
+    user->handleEvent(DialogEvent(s, "saved.kmx"));
+    EXPECT_EQ(runGUIQueueTakingEscape(), 1);
+    PhysicsModel back;
+    ModelFileHead head = {};
+    ASSERT_EQ(load_model_file("saved.kmx", back, &head, file_open_regular), MODEL_FILE_READ);
+    ASSERT_NE(back.find_particle("ball"), nullptr);
+    EXPECT_EQ(back.find_particle("ball")->m, 5.0);
+    EXPECT_STREQ(user->getFname(), "saved.kmx");
+    EXPECT_EQ(user->mayExit(), 1);
+}

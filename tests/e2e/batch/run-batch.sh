@@ -11,21 +11,25 @@ trap 'rm -rf "$work"' EXIT
 failed=0
 
 # expect NAME STATUS ARGS...: stdout must equal NAME.csv (or be empty when
-# there is no such file), standard error empty exactly when STATUS is 0.
+# there is no such file), standard error empty exactly when STATUS is 0,
+# unless NAME.err gives what it must be byte for byte. TABLE=OTHER takes
+# OTHER.csv and OTHER.err instead of NAME's.
 expect() {
-  local name=$1 status=$2
+  local name=$1 status=$2 table=${TABLE:-$1}
   shift 2
   (cd "$work" && "$program" --batch "$@" >"$work/$name.out" 2>"$work/$name.err")
   local got=$?
   if [ "$got" != "$status" ]; then
     echo "$name: status $got, expected $status"; cat "$work/$name.err"; failed=1
   fi
-  if [ -f "$dir/$name.csv" ]; then
-    cmp -s "$dir/$name.csv" "$work/$name.out" || { echo "$name: table differs"; diff "$dir/$name.csv" "$work/$name.out" | head; failed=1; }
+  if [ -f "$dir/$table.csv" ]; then
+    cmp -s "$dir/$table.csv" "$work/$name.out" || { echo "$name: table differs"; diff "$dir/$table.csv" "$work/$name.out" | head; failed=1; }
   elif [ -s "$work/$name.out" ]; then
     echo "$name: standard output not empty"; failed=1
   fi
-  if [ "$status" = 0 ] && [ -s "$work/$name.err" ]; then
+  if [ -f "$dir/$table.err" ]; then
+    cmp -s "$dir/$table.err" "$work/$name.err" || { echo "$name: standard error differs"; head -c 300 "$work/$name.err"; echo; failed=1; }
+  elif [ "$status" = 0 ] && [ -s "$work/$name.err" ]; then
     echo "$name: standard error not empty"; cat "$work/$name.err"; failed=1
   fi
   if [ "$status" != 0 ] && [ ! -s "$work/$name.err" ]; then
@@ -36,6 +40,13 @@ expect() {
 expect projectile-rk4 0 "$examples/projectile.kmx" --steps 100 --every 50 --particles --method rk4
 expect methods-euler 0 "$examples/methods.kmx" --steps 500 --every 100 --method euler
 expect coulomb-adaptive 0 "$examples/coulomb.kmx" --steps 300 --every 100 --method adaptive
+# A particle of mass 0 among twelve on one force (66 pairs, enough for the
+# parallel pair scan): its "zero mass " notes go to standard error, the same
+# on every thread count, and never into the table.
+TABLE=zero-mass expect zero-mass-default 0 "$dir/zero-mass.kmx" --steps 3
+for threads in 1 2 4; do
+  TABLE=zero-mass expect zero-mass-$threads 0 "$dir/zero-mass.kmx" --steps 3 --threads $threads
+done
 expect missing 2 "$work/none.kmx" --steps 10
 expect no-steps 2 "$examples/projectile.kmx"
 exit $failed
