@@ -287,6 +287,44 @@ cases.keys = () => withBrowser(async (page, url) => {
     throw new Error(`the page scrolled by ${scrolled} pixels`);
 });
 
+// Live input: clicks of the page's mouse on a canvas at twice the size
+// reach the program at the screen pixels they were made on; the dialogs
+// they open look as in the desktop's dialogs session.
+cases.live_mouse = () => withBrowser(async (page, url) => {
+  await page.goto(url + 'index.html?scale=2');
+  await page.until("KinemaxPage.state === 'running'");
+  const box = await page.eval("(() => { const r = document.getElementById('canvas')" +
+    '.getBoundingClientRect(); return { left: r.left, top: r.top }; })()');
+  const click = async (x, y) => {
+    for (const type of ['mouseMoved', 'mousePressed', 'mouseReleased']) {
+      await page.send('Input.dispatchMouseEvent', { type, x: box.left + 2 * x + 1,
+        y: box.top + 2 * y + 1, button: 'left', buttons: type === 'mousePressed' ? 1 : 0,
+        clickCount: 1 });
+      await new Promise((r) => setTimeout(r, 50));
+    }
+  };
+  const shows = (reference) => page.until(`(async () => {
+    KinemaxPage.shots.now = document.getElementById('canvas').toDataURL('image/png');
+    return true;
+  })()`).then(() => differs(page, 'now', reference));
+  const expectShown = async (reference) => {
+    const end = Date.now() + 20000;
+    let n;
+    while ((n = await shows(reference)) !== 0) {
+      if (Date.now() > end)
+        throw new Error(`the canvas is not ${reference}: ${n} pixels differ`);
+      await new Promise((r) => setTimeout(r, 200));
+    }
+  };
+  await click(74, 131);
+  await expectShown('kx_dialogs_1.png');
+  await click(494, 199);
+  await click(74, 311);
+  await expectShown('kx_dialogs_2.png');
+  await click(354, 264);
+  await expectShown('kx_dialogs_3.png');
+});
+
 // A site that cannot deliver the program or its data says so on the page.
 for (const missing of ['kinemax.wasm', 'kinemax.data', 'kinemax.js']) {
   cases[`missing_${missing.replace('.', '_')}`] = () => withBrowser(async (page, url) => {
