@@ -23,8 +23,10 @@ const cases = {};
 
 // Opens the page with the link's settings and waits for the program to
 // end (a script ends with the escape key: status 1).
+// Scripts in the page play at the window's 200 passes per second, as for a
+// demonstration; the sessions run them as fast as the frames allow.
 async function play(page, url, query) {
-  await page.goto(url + 'index.html?' + query);
+  await page.goto(url + 'index.html?pace=0&' + query);
   await page.until("KinemaxPage.state === 'ended' || KinemaxPage.state === 'failed'",
     300000, `the session ${query} to end`);
   const r = await page.eval('({ state: KinemaxPage.state, status: KinemaxPage.exitStatus, ' +
