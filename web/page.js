@@ -18,6 +18,7 @@
   var EXAMPLES = LAB + '/examples';
   // Files of the program's own that are no user's download.
   var START_FILE = 'kinema.srt';
+  var DEFAULT_MODEL = 'orbit.kmx';
 
   var page = {
     state: 'loading',   // then 'running', 'ended' or 'failed'
@@ -289,7 +290,9 @@
       args.push('--passes-per-second', pace);
     if (script)
       args.push('--script', '/data/scripts/' + script);
-    var model = params.get('model');
+    // A first visit shows the lab with the orbit example, as the desktop's
+    // first sight does; ?model= with no name gives the empty lab.
+    var model = params.has('model') ? params.get('model') : DEFAULT_MODEL;
     if (model) {
       if (!FS.analyzePath(LAB + '/' + model).exists &&
           FS.analyzePath(EXAMPLES + '/' + model).exists)

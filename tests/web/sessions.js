@@ -248,6 +248,18 @@ cases.save_download_clear = () => withBrowser(async (page, url, browser) => {
     throw new Error(`files left after clearing them: ${left}`);
 });
 
+// The page with no settings opens the orbit example, as the README's
+// first command promises; ?model= with no name, the empty lab.
+cases.first_sight = () => withBrowser(async (page, url) => {
+  for (const [query, args] of [['', 'examples/orbit.kmx'], ['?model=', '']]) {
+    await page.goto(url + 'index.html' + query);
+    await page.until("KinemaxPage.state === 'running'");
+    const got = await page.eval("Module.arguments.join(' ')");
+    if (got !== args)
+      throw new Error(`index.html${query} started with "${got}", not "${args}"`);
+  }
+});
+
 // While the canvas has the focus, the keys the program takes are kept from
 // the page (no scrolling, no reload on F5, no find on Ctrl+F) and reach
 // the program; the browser keeps the keys the program has no use for.
@@ -291,9 +303,9 @@ cases.keys = () => withBrowser(async (page, url) => {
 
 // Live input: clicks of the page's mouse on a canvas at twice the size
 // reach the program at the screen pixels they were made on; the dialogs
-// they open look as in the desktop's dialogs session.
+// they open look as in the desktop's dialogs session (the empty lab).
 cases.live_mouse = () => withBrowser(async (page, url) => {
-  await page.goto(url + 'index.html?scale=2');
+  await page.goto(url + 'index.html?model=&scale=2');
   await page.until("KinemaxPage.state === 'running'");
   const box = await page.eval("(() => { const r = document.getElementById('canvas')" +
     '.getBoundingClientRect(); return { left: r.left, top: r.top }; })()');
