@@ -260,6 +260,23 @@ cases.first_sight = () => withBrowser(async (page, url) => {
   }
 });
 
+// The canvas is scaled by the largest whole number of device pixels that
+// fits the window, whatever the device-pixel ratio.
+cases.crisp_scaling = () => withBrowser(async (page, url) => {
+  for (const [width, height, ratio, expected] of [
+    [1400, 1200, 1, 2], [1400, 1200, 1.5, 3], [900, 700, 2, 2], [700, 500, 1, 1]]) {
+    await page.send('Emulation.setDeviceMetricsOverride',
+      { width, height, deviceScaleFactor: ratio, mobile: false });
+    await page.goto(url + 'index.html');
+    await page.until("KinemaxPage.state === 'running'");
+    const css = await page.eval("document.getElementById('canvas').getBoundingClientRect().width");
+    const device = Math.round(css * ratio);
+    if (device !== 640 * expected)
+      throw new Error(`${width} x ${height} at ratio ${ratio}: ${device} device pixels wide, ` +
+        `not ${640 * expected}`);
+  }
+});
+
 // While the canvas has the focus, the keys the program takes are kept from
 // the page (no scrolling, no reload on F5, no find on Ctrl+F) and reach
 // the program; the browser keeps the keys the program has no use for.
