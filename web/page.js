@@ -99,8 +99,10 @@
     page.passes += passes;
     page.frames += drawn;
   };
-  page.canvasSize = function () {
-    return [canvas.clientWidth, canvas.clientHeight];
+  page.screenPixel = function (clientX, clientY) {
+    var r = canvas.getBoundingClientRect();
+    return [Math.floor((clientX - r.left) * 640 / (r.width || 640)),
+            Math.floor((clientY - r.top) * 480 / (r.height || 480))];
   };
   page.shot = function (path) {
     page.shots[path.replace(/^.*\//, '')] = canvas.toDataURL('image/png');

@@ -40,10 +40,12 @@ EM_JS(void, page_show, (const unsigned char* rgba, int width, int height),
 EM_JS(void, page_cursor, (int x, int y, int shown), { KinemaxPage.cursor(x, y, shown); });
 EM_JS(void, page_set_cursor, (const unsigned char* rgba, int width, int height),
       { KinemaxPage.setCursor(HEAPU8.slice(rgba, rgba + width * height * 4), width, height); });
-EM_JS(void, page_pointer_size, (double* width, double* height), {
-    var size = KinemaxPage.canvasSize();
-    HEAPF64[width >> 3] = size[0];
-    HEAPF64[height >> 3] = size[1];
+// The screen pixel under a point of the page, through the canvas's place
+// and size (the events come from the canvas and from the whole document).
+EM_JS(void, page_screen_pixel, (double clientX, double clientY, double* x, double* y), {
+    var p = KinemaxPage.screenPixel(clientX, clientY);
+    HEAPF64[x >> 3] = p[0];
+    HEAPF64[y >> 3] = p[1];
 });
 EM_JS(void, page_ended, (int status), { KinemaxPage.ended(status); });
 EM_JS(void, page_frame, (int passes, int drawn), { KinemaxPage.frame(passes, drawn); });
@@ -250,15 +252,13 @@ EM_BOOL WebPresenter::onMouse(int type, const EmscriptenMouseEvent* e, void* sel
     }
 }
 
-// The canvas's CSS size maps page pixels to screen pixels, whatever the
-// scale; movements merge into the last queued state while its buttons are
-// the same, a button change starts a new one.
+// Movements merge into the last queued state while its buttons are the
+// same; a button change starts a new one.
 void WebPresenter::pointerEvent(const EmscriptenMouseEvent& e, int buttons)
 {
-    double w = WIDTH, h = HEIGHT;
-    page_pointer_size(&w, &h);
-    int x = static_cast<int>(e.targetX * WIDTH / (w > 0 ? w : WIDTH));
-    int y = static_cast<int>(e.targetY * HEIGHT / (h > 0 ? h : HEIGHT));
+    double px = 0, py = 0;
+    page_screen_pixel(static_cast<double>(e.clientX), static_cast<double>(e.clientY), &px, &py);
+    int x = static_cast<int>(px), y = static_cast<int>(py);
     x = x < 0 ? 0 : (x > WIDTH - 1 ? WIDTH - 1 : x);
     y = y < 0 ? 0 : (y > HEIGHT - 1 ? HEIGHT - 1 : y);
     pointerX = x;

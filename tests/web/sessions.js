@@ -318,14 +318,19 @@ cases.keys = () => withBrowser(async (page, url) => {
     throw new Error(`the page scrolled by ${scrolled} pixels`);
 });
 
-// Live input: clicks of the page's mouse on a canvas at twice the size
-// reach the program at the screen pixels they were made on; the dialogs
+// Live input: clicks of the page's mouse on a canvas at twice the size,
+// centred in the window, reach the program at the screen pixels they were made on; the dialogs
 // they open look as in the desktop's dialogs session (the empty lab).
 cases.live_mouse = () => withBrowser(async (page, url) => {
-  await page.goto(url + 'index.html?model=&scale=2');
+  // A window that takes the canvas at twice the size, centred.
+  await page.send('Emulation.setDeviceMetricsOverride',
+    { width: 1500, height: 1100, deviceScaleFactor: 1, mobile: false });
+  await page.goto(url + 'index.html?model=');
   await page.until("KinemaxPage.state === 'running'");
   const box = await page.eval("(() => { const r = document.getElementById('canvas')" +
-    '.getBoundingClientRect(); return { left: r.left, top: r.top }; })()');
+    '.getBoundingClientRect(); return { left: r.left, top: r.top, width: r.width }; })()');
+  if (box.width !== 1280 || box.left !== 110)
+    throw new Error(`the canvas is ${box.width} wide at ${box.left}, not 1280 at 110`);
   const click = async (x, y) => {
     for (const type of ['mouseMoved', 'mousePressed', 'mouseReleased']) {
       await page.send('Input.dispatchMouseEvent', { type, x: box.left + 2 * x + 1,
