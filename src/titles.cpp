@@ -88,5 +88,6 @@ const char* const titles[2 * TITLE_ROWS] = {
         "TO MONTELO EXEI ALLAGES.\nAPOUHKEYSH PRIN THN EJODO;", // 69
     "QUIT", "EJODOS",                                        // 70
     "BACK", "PISV",                                          // 71
+    "t =", "t =",                                            // 72
 };
 // clang-format on

@@ -8,7 +8,7 @@ extern const int NL_;
 extern const int lang;
 // TITLE_ROWS rows of two texts; callers copy the text they are handed and
 // never change or free it.
-const int TITLE_ROWS = 72;
+const int TITLE_ROWS = 73;
 extern const char* const titles[2 * TITLE_ROWS];
 
 // Rows named where they are used.
@@ -16,6 +16,7 @@ enum TitleRow {
     TITLE_SAVE_CHANGES = 69, // the question before a changed model is left
     TITLE_QUIT = 70,         // its answer "quit without saving"
     TITLE_GO_BACK = 71,      // its answer "go back"
+    TITLE_MODEL_TIME = 72,   // before the model's time in the world window's title
 };
 
 // Row `row` of the table in the language in use.

@@ -292,9 +292,11 @@ void User1::buttonPressed(View* source)
 
 int User1::displaySwitch(View* source)
 {
-    if (source == displayTraceButton)
+    if (source == displayTraceButton) {
         traceFlag = !traceFlag;
-    else if (source == displayForceButton)
+        if (!traceFlag)
+            dropTrails();
+    } else if (source == displayForceButton)
         forceFlag = !forceFlag;
     else if (source == displayVelocityButton)
         velocityFlag = !velocityFlag;
@@ -510,6 +512,31 @@ int User1::idleProcess()
 {
     if (Client::idleProcess() == 1)
         return 1;
+    int idle = advance();
+    showTime();
+    return idle;
+}
+
+// The model's time in the world window's title, so that a run is seen to go
+// on (or to stand) whatever window is on top; at time 0 the title is the
+// plain one.
+void User1::showTime()
+{
+    std::string title = title_text(3);
+    if (theModel->time_counter != 0) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "  %s %.2f", title_text(TITLE_MODEL_TIME),
+                      theModel->time_counter);
+        title += buffer;
+    }
+    if (title != win->getTitle())
+        win->setTitle(title.c_str());
+}
+
+// One active turn: a step of the model (in single-step mode only when one
+// was asked for) and its drawing; 1 when nothing was done.
+int User1::advance()
+{
     if (singleStepFlag == 1) {
         if (stepconnection != 1)
             return 1;
@@ -590,6 +617,45 @@ void User1::drawParticles()
     drawnVelocity = velocityFlag;
     drawnForce = forceFlag;
     drawnLists = model_lists_generation();
+}
+
+// The trails go at once: the picture starts afresh with the stage and what
+// the last drawing drew of every particle still there, its point and
+// arrows, which the next drawing erases as usual.
+void User1::dropTrails()
+{
+    world->clear();
+    Rect r = world->getArea();
+    world->areaS(&r);
+    world->paintVisible(r);
+    drawStage(2);
+    for (const Drawn& d : drawn) {
+        if (!stillDrawn(d))
+            continue;
+        float pt[4], vpt[4], fpt[4];
+        std::copy(d.pt, d.pt + 4, pt);
+        std::copy(d.vpt, d.vpt + 4, vpt);
+        std::copy(d.fpt, d.fpt + 4, fpt);
+        if (drawnVelocity == 1)
+            world->setDisplayLine(vpt, pt, 14);
+        if (drawnForce == 1)
+            world->setDisplayLine(fpt, pt, 3);
+        world->setDisplayPoint(pt, d.particle->draw_color());
+    }
+}
+
+// A particle of the last drawing that is still in the model, where that
+// drawing left it (a new particle built where a deleted one lay starts with
+// a drawing memory of its own).
+int User1::stillDrawn(const Drawn& d) const
+{
+    for (const Particle* p = theModel->headParticle; p; p = p->nextParticle)
+        if (p == d.particle) {
+            float now[4];
+            point(now, p->previousx, p->previousy, p->previousz);
+            return std::equal(now, now + 3, d.pt);
+        }
+    return 0;
 }
 
 void User1::eraseDrawing(const float* pt, const float* vpt, const float* fpt)

@@ -181,4 +181,8 @@ private:
     void drawParticles();
     void eraseDrawing(const float* pt, const float* vpt, const float* fpt);
     void eraseVanished();
+    void dropTrails();
+    int advance();
+    void showTime();
+    int stillDrawn(const Drawn& d) const;
 };

@@ -26,6 +26,27 @@
 #include "model/particle.h"
 #include "model/quantity.h"
 
+// Which formula an error was met in: whose it is (a field, a force or a
+// graph, and its name) and which of its formulas. The interface turns it
+// into words of its language.
+enum FormulaOwnerKind { OWNER_FIELD, OWNER_FORCE, OWNER_GRAPH };
+enum FormulaComponent {
+    COMPONENT_X,       // a field's or force's x formula
+    COMPONENT_Y,       //
+    COMPONENT_Z,       //
+    COMPONENT_GRAPH_X, // a graph's f(x)
+    COMPONENT_GRAPH_Y, // a graph's f(y)
+    COMPONENT_NONE     // evaluated on its own, through evaluate_single or _pair
+};
+struct FormulaPlace {
+    FormulaOwnerKind kind;
+    const char* owner; // the owner's name; valid during the call only
+    FormulaComponent component;
+};
+// The component's name as the dialogs caption it: "x", "y", "z", "f(x)",
+// "f(y)", or "" for COMPONENT_NONE.
+const char* component_name(FormulaComponent c);
+
 // Where the model's errors go. The program installs one that opens a message
 // window with the title and message (the title is always "Error") and keeps
 // the bell and the diagnostics on standard output; the default writes all of
@@ -38,6 +59,10 @@ public:
     // Writes the BEL character (7) to standard output.
     virtual void bell();
     virtual void report(const char* title, const char* message);
+    // A formula error, with the formula it was met in; the model is stopped
+    // and reset already. The default reports it like any other error,
+    // titled "Error".
+    virtual void report_formula(const FormulaPlace& place, const char* message);
     // A diagnostic without a window ("zero mass "), written as it stands
     // with no line end.
     virtual void note(const char* text);
@@ -80,6 +105,7 @@ enum {
     ERROR_QUANTITY_NAME_TOO_LONG = 6,
     ERROR_STEP_TOO_SMALL = 7,
     ERROR_TOLERANCE = 8,
+    ERROR_STEP_DOES_NOT_ADVANCE = 9,
     ERROR_COUNT // a new error goes above, and its message into ERROR_MESSAGES
 };
 
@@ -283,14 +309,17 @@ private:
     void function_level(int level, double* result); // level6 ... level13
     void level14(double* result);
     void primitive(double* result);
+    void square_root(double* result);
     void arith(char o, double* r, double* h);
-    double find_var();
+    int find_var(double* value);
     void get_token();
     int isdelim(char c);
     int iswhite(char c);
 
-    // Stops and resets the model, sounds the bell and reports `error`.
+    // Stops and resets the model, sounds the bell and reports `error`, with
+    // the formula it was met in when one was being evaluated.
     void serror(int error);
+    bool formula_place(int error, FormulaPlace* place) const;
 
     // Integrator pieces shared by the methods.
     void prepare_fixed_step();
@@ -308,7 +337,8 @@ private:
     int adaptive_prepare();
     int adaptive_search();
     int adaptive_try();
-    void adaptive_accept();
+    int adaptive_accept();
+    int advance_time();
     int adaptive_step_too_small(int tries);
 
     const char* prog;       // next unread character of the formula
@@ -316,6 +346,9 @@ private:
     char token_type;        // 0 none, 1 delimiter, 2 variable, 3 number
     int eval_error;         // set by serror: the current operation has failed
     int nesting;            // parentheses the reader is inside
+    // Which formula of the field, force or graph in the context is being
+    // evaluated, for the error report; set by whoever starts an evaluation.
+    FormulaComponent component;
 
     // Model file pieces (phymode2.cpp).
     void load_settings(FILE* file);
