@@ -3,14 +3,13 @@
 #include <cerrno>
 #include <charconv>
 #include <chrono>
-#include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "model/headless.h"
 #include "model/pairscan.h"
+#include "model/shortest.h"
 #include "model/modelfile.h"
 
 const char* const BATCH_USAGE =
@@ -115,66 +114,14 @@ std::string header(PhysicsModel& model, bool particles)
 }
 
 // Numbers in the shortest form that reads back to the same double.
-#if __cpp_lib_to_chars >= 201611L
 void append_number(std::string& row, double v)
 {
     char buffer[64];
-    std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, v);
+    int n = shortest_text(buffer, sizeof buffer, v);
     if (!row.empty())
         row += ',';
-    row.append(buffer, r.ptr);
+    row.append(buffer, static_cast<size_t>(n));
 }
-#else
-// A library without to_chars for double (the browser build's) writes the
-// same text: the fewest significant digits that read back as the same
-// double, in fixed or scientific notation, whichever is shorter (fixed
-// when both are as long); a whole number in fixed notation is written
-// exactly, being as long as its digits padded with zeros.
-void append_number(std::string& row, double v)
-{
-    if (!row.empty())
-        row += ',';
-    char sci[64];
-    int digits = 1;
-    for (; digits < 17; ++digits) {
-        std::snprintf(sci, sizeof sci, "%.*e", digits - 1, v);
-        if (std::strtod(sci, nullptr) == v)
-            break;
-    }
-    std::snprintf(sci, sizeof sci, "%.*e", digits - 1, v);
-    if (!std::isfinite(v)) {
-        row += sci;
-        return;
-    }
-    std::string s(sci);
-    size_t e = s.find('e');
-    int exponent = std::atoi(s.c_str() + e + 1);
-    std::string mantissa = s.substr(0, e), sign;
-    if (mantissa[0] == '-') {
-        sign = "-";
-        mantissa.erase(0, 1);
-    }
-    std::string d = mantissa.substr(0, 1) + (mantissa.size() > 2 ? mantissa.substr(2) : "");
-    std::string fixed;
-    int n = static_cast<int>(d.size());
-    char whole[400];
-    if (exponent >= n - 1) {
-        // As long as the digits padded with zeros, and closer: the exact
-        // whole number.
-        std::snprintf(whole, sizeof whole, "%.0f", std::fabs(v));
-        fixed = whole;
-    } else if (exponent >= 0)
-        fixed = d.substr(0, static_cast<size_t>(exponent + 1)) + "." +
-                d.substr(static_cast<size_t>(exponent + 1));
-    else
-        fixed = "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + d;
-    char tail[16];
-    std::snprintf(tail, sizeof tail, "e%c%02d", exponent < 0 ? '-' : '+',
-                  exponent < 0 ? -exponent : exponent);
-    std::string scientific = d.substr(0, 1) + (n > 1 ? "." + d.substr(1) : "") + tail;
-    row += sign + (fixed.size() <= scientific.size() ? fixed : scientific);
-}
-#endif
 
 void write_row(std::FILE* out, PhysicsModel& model, const RowSink& sink, bool particles)
 {
