@@ -377,7 +377,7 @@ async function main() {
   if (!fs.existsSync(path.join(site, 'kinemax.wasm')))
     throw new Error(`no site in ${site} (scripts/web builds it)`);
   const wanted = process.argv.slice(3);
-  let failed = 0;
+  let passed = 0, failed = 0;
   for (const name of Object.keys(cases)) {
     if (wanted.length && !wanted.includes(name))
       continue;
@@ -385,11 +385,15 @@ async function main() {
     try {
       await cases[name]();
       console.log(`ok ${name} (${((Date.now() - start) / 1000).toFixed(1)} s)`);
+      ++passed;
     } catch (e) {
       ++failed;
       console.log(`FAILED ${name}: ${e.message}`);
     }
   }
+  // The closing line in the common "N passed, N failed" form, so that a
+  // reader of the whole run's output sees the browser part's count too.
+  console.log(`browser: ${passed} passed, ${failed} failed`);
   process.exit(failed ? 1 : 0);
 }
 
