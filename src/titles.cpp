@@ -88,5 +88,8 @@ const char* const titles[2 * TITLE_ROWS] = {
         "TO MONTELO EXEI ALLAGES.\nAPOUHKEYSH PRIN THN EJODO;", // 69
     "QUIT", "EJODOS",                                        // 70
     "BACK", "PISV",                                          // 71
+    "Stop when", "STAMATA OTAN",                             // 72
+    "Run stopped by", "STAMATHSE LOGV TOY",                  // 73
+    "at t =", "STO t =",                                     // 74
 };
 // clang-format on

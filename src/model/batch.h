@@ -3,11 +3,14 @@
 // models and for benchmarks. docs/batch.md describes the command
 //
 //     kinemax --batch MODEL --steps N [--every K] [--particles]
-//             [--method euler|modified|rk4|adaptive] [--dt D] [--threads T]
+//             [--method euler|modified|rk4|adaptive|cromer|verlet] [--dt D]
+//             [--threads T] [--set NAME=VALUE ...] [--stop FORMULA] [--summary]
 #pragma once
 
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "model/phymodel.h"
 
@@ -19,7 +22,19 @@ struct BatchOptions {
     int method = 0;         // METHOD_*; 0 keeps the file's
     double dt = 0;          // the step; 0 keeps the file's
     int threads = 0;        // engine threads (pairscan.h); 0 keeps KINEMAX_THREADS
+    // NAME=VALUE overrides of the model, applied in order after it is read.
+    std::vector<std::pair<std::string, std::string>> sets;
+    bool has_stop = false; // a stop condition given: it replaces the model's
+    std::string stop;
+    bool summary = false; // one row for the run instead of the table
 };
+
+// Applies one override: "dt", "method" (a method's batch name) or
+// "PARTICLE.NAME", where NAME is x, y, z, vx, vy or vz (a start value),
+// mass (the mass and its "mass" quantity, as the particle dialog keeps
+// them) or one of the particle's quantities. Returns "" or what is wrong.
+std::string apply_batch_setting(PhysicsModel& model, const std::string& name,
+                                const std::string& value);
 
 // The command's words after "--batch". Returns "" with the options filled
 // in, or what is wrong with them.
@@ -31,12 +46,17 @@ extern const char* const BATCH_USAGE;
 // Exit statuses of a batch run.
 enum { BATCH_OK = 0, BATCH_FORMULA_ERROR = 1, BATCH_BAD_INPUT = 2 };
 
-// Loads the model file, starts it as RUN does and runs it, writing the
-// table to `out` and every message, the bell and the model's diagnostics
-// to `err`. The converter is read through `signal` (may be null). With
+// Loads the model file, applies the overrides, starts it as RUN does and
+// runs it, writing the table to `out` and every message, the bell and the
+// model's diagnostics to `err`. When the stop condition stops the run, its
+// row is the last (whatever --every says), one line on `err` names the
+// particle and the time, and the status is BATCH_OK; with `summary` the one
+// row is the overrides' values, the stop time, the particle and its x, y,
+// z, vx, vy, vz (the end time and empty fields when nothing stopped it). The converter is read through `signal` (may be null). With
 // `progress`, a run longer than a second shows its progress on `err` (for
 // a terminal). Returns BATCH_OK; BATCH_FORMULA_ERROR after a formula error
 // (the rows written before it stay); BATCH_BAD_INPUT when the file cannot
-// be read, its method is none of the four, or the table cannot be written.
+// be read, an override or the method is wrong, or the table cannot be
+// written.
 int run_batch(const BatchOptions& options, std::FILE* out, std::FILE* err, SignalReader signal,
               bool progress);

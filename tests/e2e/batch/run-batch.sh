@@ -10,22 +10,26 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/kx-batch-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 failed=0
 
-# expect NAME STATUS ARGS...: stdout must equal NAME.csv (or be empty when
-# there is no such file), standard error empty exactly when STATUS is 0.
+# expect NAME[=TABLE] STATUS ARGS...: stdout must equal TABLE.csv (NAME.csv
+# when no TABLE is given; empty when there is no such file); standard error
+# must equal NAME.err when there is one, else be empty exactly when STATUS
+# is 0.
 expect() {
-  local name=$1 status=$2
+  local name=${1%%=*} table=${1#*=} status=$2
   shift 2
   (cd "$work" && "$program" --batch "$@" >"$work/$name.out" 2>"$work/$name.err")
   local got=$?
   if [ "$got" != "$status" ]; then
     echo "$name: status $got, expected $status"; cat "$work/$name.err"; failed=1
   fi
-  if [ -f "$dir/$name.csv" ]; then
-    cmp -s "$dir/$name.csv" "$work/$name.out" || { echo "$name: table differs"; diff "$dir/$name.csv" "$work/$name.out" | head; failed=1; }
+  if [ -f "$dir/$table.csv" ]; then
+    cmp -s "$dir/$table.csv" "$work/$name.out" || { echo "$name: table differs"; diff "$dir/$table.csv" "$work/$name.out" | head; failed=1; }
   elif [ -s "$work/$name.out" ]; then
     echo "$name: standard output not empty"; failed=1
   fi
-  if [ "$status" = 0 ] && [ -s "$work/$name.err" ]; then
+  if [ -f "$dir/$name.err" ]; then
+    sed "s|@EXAMPLES@|$examples|g" "$dir/$name.err" | cmp -s - "$work/$name.err" || { echo "$name: standard error differs"; cat "$work/$name.err"; failed=1; }
+  elif [ "$status" = 0 ] && [ -s "$work/$name.err" ]; then
     echo "$name: standard error not empty"; cat "$work/$name.err"; failed=1
   fi
   if [ "$status" != 0 ] && [ ! -s "$work/$name.err" ]; then
@@ -36,6 +40,16 @@ expect() {
 expect projectile-rk4 0 "$examples/projectile.kmx" --steps 100 --every 50 --particles --method rk4
 expect methods-euler 0 "$examples/methods.kmx" --steps 500 --every 100 --method euler
 expect coulomb-adaptive 0 "$examples/coulomb.kmx" --steps 300 --every 100 --method adaptive
+# A condition that never holds changes no bit of the table; one that does
+# ends the table on its instant and names it on standard error.
+expect projectile-never=projectile-rk4 0 "$examples/projectile.kmx" --steps 100 --every 50 --particles --method rk4 --stop "y+1e6"
+expect projectile-stop 0 "$examples/projectile.kmx" --steps 1000 --every 50 --particles --method rk4 --stop y
+# A sweep: one summary row per run, the overrides first.
+for vy in 5 10 20; do
+  expect "sweep-$vy=sweep-$vy" 0 "$examples/projectile.kmx" --steps 10000 --set ball.vy=$vy --set method=verlet --stop y --summary
+done
+expect bad-set 2 "$examples/projectile.kmx" --steps 10 --set ball.spin=1 --stop y
+expect no-stop 2 "$examples/projectile.kmx" --steps 10 --summary
 expect missing 2 "$work/none.kmx" --steps 10
 expect no-steps 2 "$examples/projectile.kmx"
 exit $failed
