@@ -268,3 +268,23 @@ TEST(StopConditionFile, ExamplesSaveToTheSameBytes)
     }
     EXPECT_GT(seen, 0);
 }
+
+// The reference reader reads the condition's text and stops at the same
+// bits as the compiled form, and reports the same error.
+TEST_F(StopCondition, BothFormulaEnginesAgree)
+{
+    Particle* ball = add_projectile(model, "ball", 10);
+    model.integration_method = METHOD_RUNGE_KUTTA;
+    model.set_stop_condition("y - 0.1 * x");
+    ASSERT_LT(run_to_stop(1000), 1000);
+    const double t = model.stop_time, x = ball->x, y = ball->y;
+    model.reference_reader = 1;
+    ASSERT_LT(run_to_stop(1000), 1000);
+    EXPECT_EQ(model.stop_time, t);
+    EXPECT_EQ(ball->x, x);
+    EXPECT_EQ(ball->y, y);
+    model.set_stop_condition("y + speed");
+    EXPECT_EQ(run_to_stop(10), -1);
+    ASSERT_EQ(reporter.messages.size(), 1u);
+    EXPECT_EQ(reporter.messages[0], "unknown variable speed");
+}

@@ -136,16 +136,20 @@ TEST(SymplecticOrder, MeasuredByHalvingTheStep)
 }
 
 // Over 100 periods of the orbit the energy of the symplectic methods stays
-// within a bound that does not grow, where explicit Euler drifts far.
+// within a bound that does not grow (the largest error over 100 periods is
+// that of the first 10), where explicit Euler drifts far.
 TEST(SymplecticOrder, OrbitEnergyStaysBounded)
 {
-    double euler = orbit_energy_error(METHOD_EULER, 100);
-    double cromer = orbit_energy_error(METHOD_CROMER, 100);
-    double verlet = orbit_energy_error(METHOD_VERLET, 100);
-    EXPECT_GT(euler, 0.5);
-    EXPECT_LT(cromer, 0.05);
-    EXPECT_LT(verlet, 0.01);
-    // Ten times as long: the bound does not grow.
-    EXPECT_LT(orbit_energy_error(METHOD_VERLET, 10), verlet * 1.01);
-    EXPECT_GT(orbit_energy_error(METHOD_VERLET, 10), verlet * 0.5);
+    EXPECT_GT(orbit_energy_error(METHOD_EULER, 100), 0.5);
+    const struct {
+        int method;
+        double bound;
+    } cases[] = {{METHOD_CROMER, 0.01}, {METHOD_VERLET, 1e-4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.method);
+        double ten = orbit_energy_error(c.method, 10);
+        double hundred = orbit_energy_error(c.method, 100);
+        EXPECT_LT(hundred, c.bound);
+        EXPECT_LT(hundred, ten * 1.5);
+    }
 }
