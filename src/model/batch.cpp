@@ -371,7 +371,9 @@ void write_summary(std::FILE* out, const BatchOptions& options, PhysicsModel& mo
     std::string t;
     append_number(t, model.time_counter);
     row += t + ",";
-    Particle* p = model.stop_event ? model.find_particle(model.stop_particle.c_str()) : nullptr;
+    Particle* p = model.stop_event ? model.headParticle : nullptr;
+    for (int i = 0; p && i < model.stop_index; ++i)
+        p = p->nextParticle;
     if (p) {
         row += csv_field(p->name);
         for (double v : {p->x, p->y, p->z, p->vx, p->vy, p->vz})

@@ -121,15 +121,16 @@ void ModelReporter::note(const char* text)
 // Construction, hooks and lists
 
 PhysicsModel::PhysicsModel()
-    : stop_event(0), stop_time(0), headParticle(nullptr), headForce(nullptr), headField(nullptr),
-      headGraph(nullptr), simulation_stage(STAGE_STOPPED), integration_method(METHOD_EULER),
-      strobeflag(0), strobeinterval(DEFAULT_STROBEINTERVAL), strobetime(0), time_counter(0),
-      dt(DEFAULT_RESETDT), resetdt(DEFAULT_RESETDT), dt_max(DEFAULT_DT_MAX), e(DEFAULT_TOLERANCE),
-      start_flag(1), force_flag(0), timetemp(0), econ(0.0006), safety(0.9), emax(0), emaxvx(0),
-      emaxvy(0), emaxvz(0), p1(nullptr), p2(nullptr), q1(nullptr), q2(nullptr), f(nullptr),
-      gp(nullptr), reference_reader(0), accepted_dt(0), prog(""), token_type(TOKEN_NONE),
-      eval_error(0), nesting(0), reporter(&default_reporter), lx(nullptr), ly(nullptr),
-      signal_source(nullptr), world_display(nullptr), display_maker(nullptr)
+    : stop_event(0), stop_index(-1), stop_time(0), headParticle(nullptr), headForce(nullptr),
+      headField(nullptr), headGraph(nullptr), simulation_stage(STAGE_STOPPED),
+      integration_method(METHOD_EULER), strobeflag(0), strobeinterval(DEFAULT_STROBEINTERVAL),
+      strobetime(0), time_counter(0), dt(DEFAULT_RESETDT), resetdt(DEFAULT_RESETDT),
+      dt_max(DEFAULT_DT_MAX), e(DEFAULT_TOLERANCE), start_flag(1), force_flag(0), timetemp(0),
+      econ(0.0006), safety(0.9), emax(0), emaxvx(0), emaxvy(0), emaxvz(0), p1(nullptr), p2(nullptr),
+      q1(nullptr), q2(nullptr), f(nullptr), gp(nullptr), reference_reader(0), accepted_dt(0),
+      prog(""), token_type(TOKEN_NONE), eval_error(0), nesting(0), reporter(&default_reporter),
+      lx(nullptr), ly(nullptr), signal_source(nullptr), world_display(nullptr),
+      display_maker(nullptr)
 {
     token[0] = 0;
 }
@@ -1251,6 +1252,7 @@ int PhysicsModel::find_stop_instant()
         p = p->nextParticle;
     dt = step_start.dt;
     stop_event = 1;
+    stop_index = who;
     stop_time = time_counter;
     stop_particle = p ? p->name : "";
     simulation_stage = STAGE_PAUSED;

@@ -205,9 +205,11 @@ public:
     void set_stop_condition(const char* text);
     const std::string& stop_condition() const { return stop_text; }
     // Set by the step that met the stop condition: the particle that met it
-    // (the first in list order) and the time.
+    // (the first in list order), by name and by its place in the list
+    // (0 the head), and the time.
     int stop_event;
     std::string stop_particle;
+    int stop_index;
     double stop_time;
 
     // Run control, for the main window's buttons.

@@ -143,25 +143,33 @@ TEST_F(StopCondition, RunGoesOnResetStartsAgain)
     EXPECT_EQ(model.time_counter, t);
 }
 
-// Of two balls the one that lands first stops the run, whichever is nearer
-// the head of the list, also when both land in the same step.
+// Of two balls the one that lands first stops the run, wherever it stands
+// in the list, also when both land within the same step.
 TEST_F(StopCondition, TheFirstParticleToMeetItStopsTheRun)
 {
-    add_projectile(model, "high", 10.2);
-    add_projectile(model, "low", 10); // head of the list
+    const struct {
+        double head_vy, tail_vy;
+        const char* who;
+        int index;
+        double time;
+    } cases[] = {
+        {10.2, 10, "tail", 1, 2 * 10 / G},       // steps apart
+        {10, 10.2, "head", 0, 2 * 10 / G},       //
+        {10, 9.9999, "tail", 1, 2 * 9.9999 / G}, // within one step
+        {9.9999, 10, "head", 0, 2 * 9.9999 / G}, //
+    };
     model.integration_method = METHOD_RUNGE_KUTTA;
     model.set_stop_condition("y");
-    ASSERT_LT(run_to_stop(1000), 1000);
-    EXPECT_EQ(model.stop_particle, "low");
-    EXPECT_NEAR(model.stop_time, 2 * 10 / G, TIME_TOLERANCE * 2);
-    model.clear_particles();
-    add_projectile(model, "late", 10);
-    add_projectile(model, "early", 9.9999); // the same step, a little earlier
-    model.restart_run();
-    while (!model.stop_event)
-        ASSERT_TRUE(model.oneMoreStep());
-    EXPECT_EQ(model.stop_particle, "early");
-    EXPECT_NEAR(model.stop_time, 2 * 9.9999 / G, TIME_TOLERANCE * 2);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.who + std::to_string(c.index));
+        model.clear_particles();
+        add_projectile(model, "tail", c.tail_vy);
+        add_projectile(model, "head", c.head_vy);
+        ASSERT_LT(run_to_stop(1000), 1000);
+        EXPECT_EQ(model.stop_particle, c.who);
+        EXPECT_EQ(model.stop_index, c.index);
+        EXPECT_NEAR(model.stop_time, c.time, TIME_TOLERANCE * c.time);
+    }
 }
 
 // A condition that never goes from above 0 to 0 or below changes no bit of
