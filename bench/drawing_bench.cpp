@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "../tests/scratch_dir.h"
 #include "model/phymodel.h"
 #include "platform/platform.h"
 #include "toolkit/applic.h"
@@ -123,10 +124,10 @@ void measure(int n)
 // The program's own loop with its platform pacing: what the user gets.
 void paced(int n, double length)
 {
-    char dir[] = "/tmp/kx_bench_XXXXXX";
-    if (!mkdtemp(dir))
+    ScratchDir dir;
+    if (dir.path().empty())
         return;
-    std::string script = std::string(dir) + "/wait.script";
+    std::string script = dir.file("wait.script");
     std::ofstream(script) << "wait 1000000\n";
     std::vector<std::string> args = {"drawing_bench", "--headless",          "--script",
                                      script,          "--passes-per-second", "200"};
@@ -152,8 +153,6 @@ void paced(int n, double length)
                 "(%ld drawings)\n",
                 n, wall, passes / wall, steps / wall, u->getDrawings());
     close(u);
-    std::remove(script.c_str());
-    rmdir(dir);
 }
 
 } // namespace

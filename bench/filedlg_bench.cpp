@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "../tests/scratch_dir.h"
 #include "dialog/filedlg.h"
 #include "platform/dirs.h"
 #include "toolkit/event.h"
@@ -23,22 +24,17 @@ class BigDirectory {
 public:
     explicit BigDirectory(int n) : home(dir_current())
     {
-        char pattern[] = "/tmp/kx-filedlg-bench-XXXXXX";
-        if (!mkdtemp(pattern))
+        if (scratch.path().empty())
             std::abort();
-        path = pattern;
-        dir_change(path);
+        dir_change(scratch.path());
         for (int k = 0; k < n; k++)
             std::fclose(std::fopen(("file" + std::to_string(k) + ".mdl").c_str(), "w"));
     }
-    ~BigDirectory()
-    {
-        dir_change(home);
-        std::system(("rm -rf '" + path + "'").c_str());
-    }
+    ~BigDirectory() { dir_change(home); }
 
 private:
-    std::string home, path;
+    ScratchDir scratch;
+    std::string home;
 };
 
 void BM_PointerMoveOverTheDialog(benchmark::State& state)

@@ -11,6 +11,7 @@
 #include "model/headless.h"
 #include "model/modelfile.h"
 #include "model/phymodel.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ void orbit_row(const std::string& file, int method)
     m.set_reporter(&quiet);
     m.set_display_maker(&maker);
     ModelFileHead head = {{0, 0, 0, 0}, {0, 0, 0, 0}};
-    if (load_model_file(file.c_str(), m, &head) != MODEL_FILE_READ) {
+    if (load_model_file(file.c_str(), m, &head, file_open_regular) != MODEL_FILE_READ) {
         std::fprintf(stderr, "cannot read %s\n", file.c_str());
         return;
     }

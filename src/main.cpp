@@ -2,6 +2,7 @@
 // (--batch) or answers --help, lets the platform take its options, creates
 // the main window and runs the application loop. A model file named on the
 // command line is loaded as if it had been chosen in the load dialog.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,13 +14,20 @@
 #include "atddrvr/maxim.h"
 #include "model/batch.h"
 #include "model/modelfile.h"
+#include "platform/files.h"
+#include "platform/filesave.h"
 #include "platform/hostfile.h"
 #include "platform/platform.h"
 #include "toolkit/applic.h"
+#include "toolkit/misc.h"
 #include "toolkit/winmgr.h"
 #include "user1.h"
 
 namespace {
+
+// The model's names for the saver's refusals are the platform's.
+static_assert(MODEL_SAVE_READ_ONLY == FILE_SAVE_READ_ONLY, "saver refusals agree");
+static_assert(MODEL_SAVE_NOT_REGULAR == FILE_SAVE_NOT_REGULAR, "saver refusals agree");
 
 const char* const USAGE =
     "usage: kinemax [OPTION]... [MODEL]\n"
@@ -92,8 +100,24 @@ int checkArguments(int argc, char** argv)
 // directory. The clicks are on the controls where the example's file puts
 // the two windows.
 const char* const DEMO_EXAMPLE = "orbit.kmx";
-std::string demoScript;
 int demoPlaying = 0;
+
+// The script names its screenshots only: the directory, which comes from
+// TMPDIR and may hold any character (a line end and a command after it
+// included), is handed to the platform as a path, never pasted into the
+// script's text.
+const char* const DEMO_SCRIPT = "wait 20\n"
+                                "screenshot 1-loaded.png\n"
+                                "click 144 289\n" // trails
+                                "click 174 214\n" // RUN
+                                "wait 600\n"
+                                "screenshot 2-running-with-trails.png\n"
+                                "click 64 181\n" // GRAPH
+                                "wait 10\n"
+                                "click 177 212\n" // the first graph of the list
+                                "wait 10\n"
+                                "screenshot 3-graph-dialog.png\n"
+                                "key Escape\n";
 
 // The reason the display could not be opened is the video library's,
 // which means nothing to most users: they are told plainly that there is
@@ -105,30 +129,16 @@ const char* demoFallback(const char*)
     std::string dir = std::string(tmp && *tmp ? tmp : "/tmp") + "/kinemax-demo-XXXXXX";
     if (!mkdtemp(&dir[0]))
         return nullptr;
+    if (!platform_set_screenshot_dir(dir.c_str())) {
+        std::remove(dir.c_str());
+        return nullptr;
+    }
     std::fprintf(stderr,
                  "kinemax: no display was found, so a short demonstration plays without one.\n"
                  "kinemax: its screenshots go to %s/\n",
                  dir.c_str());
-    demoScript = "wait 20\n"
-                 "screenshot " +
-                 dir +
-                 "/1-loaded.png\n"
-                 "click 144 289\n" // trails
-                 "click 174 214\n" // RUN
-                 "wait 600\n"
-                 "screenshot " +
-                 dir +
-                 "/2-running-with-trails.png\n"
-                 "click 64 181\n" // GRAPH
-                 "wait 10\n"
-                 "click 177 212\n" // the first graph of the list
-                 "wait 10\n"
-                 "screenshot " +
-                 dir +
-                 "/3-graph-dialog.png\n"
-                 "key Escape\n";
     demoPlaying = 1;
-    return demoScript.c_str();
+    return DEMO_SCRIPT;
 }
 
 // The example the demonstration shows when no model was named.
@@ -145,12 +155,26 @@ const char* demoModel()
     return path.c_str();
 }
 
+// Standard output holds only the table: a failed allocation in a batch run
+// is told on standard error, and the rows already written stay.
+void batchOutOfMemory()
+{
+    std::fflush(stdout);
+    std::fputs("kinemax: out of memory\n", stderr);
+    std::_Exit(BATCH_OUT_OF_MEMORY);
+}
+
+// Set by a stop signal during a batch run.
+volatile std::sig_atomic_t batchStop = 0;
+
 // kinemax --batch ...: the model with no display, its table on standard
 // output (docs/batch.md). The converter's readings come from its
 // replacement source, so that no port is tried and nothing but the table
-// reaches standard output.
+// reaches standard output. A stop signal ends the run after its step, with
+// every row computed written, and then the program as the signal would.
 int batch(int argc, char** argv)
 {
+    std::set_new_handler(batchOutOfMemory);
     BatchOptions options;
     std::string wrong = parse_batch_options(argc, argv, &options);
     if (!wrong.empty()) {
@@ -165,7 +189,12 @@ int batch(int argc, char** argv)
         return BATCH_BAD_INPUT;
     }
     maxim_connect(nullptr, source);
-    int status = run_batch(options, stdout, stderr, fetch_maxim, host_is_terminal(stderr));
+    options.stop = &batchStop;
+    host_catch_stop_signals(&batchStop);
+    int status = run_batch(options, stdout, stderr, fetch_maxim, file_open_regular,
+                           host_is_terminal(stderr));
+    if (batchStop)
+        host_end_by_signal(batchStop);
     maxim_connect(nullptr, nullptr);
     delete source;
     return status;
@@ -182,7 +211,10 @@ int main(int argc, char** argv)
         std::fputs(USAGE, stdout);
         return EXIT_SUCCESS;
     }
-    set_model_file_sync(host_sync_file);
+    // Everything from here on draws: without its glyph set the program ends
+    // as it starts.
+    theScreen.requireGlyphs();
+    set_model_file_saver(file_save);
     platform_set_fallback(demoFallback);
     platform_set_argument_check(checkArguments);
     if (!platform_configure(&argc, argv))

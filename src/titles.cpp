@@ -88,8 +88,9 @@ const char* const titles[2 * TITLE_ROWS] = {
         "TO MONTELO EXEI ALLAGES.\nAPOUHKEYSH PRIN THN EJODO;", // 69
     "QUIT", "EJODOS",                                        // 70
     "BACK", "PISV",                                          // 71
-    "Stop when", "STAMATA OTAN",                             // 72
-    "Run stopped by", "STAMATHSE LOGV TOY",                  // 73
-    "at t =", "STO t =",                                     // 74
+    "t =", "t =",                                            // 72
+    "Stop when", "STAMATA OTAN",                             // 73
+    "Run stopped by", "STAMATHSE LOGV TOY",                  // 74
+    "at t =", "STO t =",                                     // 75
 };
 // clang-format on

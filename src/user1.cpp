@@ -71,9 +71,7 @@ struct User1Hooks {
 };
 
 User1::User1(int prd)
-    : Client(prd), hold_display_scale(1.0f), theModel(nullptr), thepardialog(nullptr),
-      thefielddialog(nullptr), theforcedialog(nullptr), thegraphdialog(nullptr),
-      theenginedialog(nullptr), theaboutdialog(nullptr), theLoadDialog(nullptr),
+    : Client(prd), hold_display_scale(1.0f), theModel(nullptr), theLoadDialog(nullptr),
       theSaveDialog(nullptr), Fname(nullptr), drawings(0), startDir(dir_current()), hasFile(0),
       theQuitDialog(nullptr), quitFromExit(0), saveThenQuit(nullptr), leaving(0)
 {
@@ -294,9 +292,11 @@ void User1::buttonPressed(View* source)
 
 int User1::displaySwitch(View* source)
 {
-    if (source == displayTraceButton)
+    if (source == displayTraceButton) {
         traceFlag = !traceFlag;
-    else if (source == displayForceButton)
+        if (!traceFlag)
+            dropTrails();
+    } else if (source == displayForceButton)
         forceFlag = !forceFlag;
     else if (source == displayVelocityButton)
         velocityFlag = !velocityFlag;
@@ -335,27 +335,30 @@ D* openOver(GrphWin* pallete, D* d)
 
 } // namespace
 
+// Nothing in the main window asks which of these dialogs is open, so no
+// pointer to one is kept: the window manager owns each from its creation
+// and deletes it when it closes, and a kept pointer would then dangle.
 int User1::dialogButton(View* source)
 {
     PhysicsModel* m = theModel;
     if (source == objectButton)
-        thepardialog = openOver(pallete, new ParticleDialog(this, m, Point(30, 100), 550, 300,
-                                                            title_text(6), 0, 0, 0, 1, 1));
+        openOver(pallete, new ParticleDialog(this, m, Point(30, 100), 550, 300, title_text(6), 0, 0,
+                                             0, 1, 1));
     else if (source == fieldButton)
-        thefielddialog = openOver(pallete, new FieldDialog(this, m, Point(100, 100), 450, 300,
-                                                           title_text(7), 0, 0, 0, 1, 1));
+        openOver(pallete,
+                 new FieldDialog(this, m, Point(100, 100), 450, 300, title_text(7), 0, 0, 0, 1, 1));
     else if (source == forceButton)
-        theforcedialog = openOver(pallete, new ForceDialog(this, m, Point(100, 100), 460, 300,
-                                                           title_text(8), 0, 0, 0, 1, 1));
+        openOver(pallete,
+                 new ForceDialog(this, m, Point(100, 100), 460, 300, title_text(8), 0, 0, 0, 1, 1));
     else if (source == graphButton)
-        thegraphdialog = openOver(pallete, new GraphDialog(this, m, Point(30, 100), 550, 330,
-                                                           title_text(9), 0, 0, 0, 1, 1));
+        openOver(pallete,
+                 new GraphDialog(this, m, Point(30, 100), 550, 330, title_text(9), 0, 0, 0, 1, 1));
     else if (source == engButton)
-        theenginedialog = openOver(pallete, new EngineDialog(this, m, Point(150, 100), 400, 300,
-                                                             title_text(55), 0, 0, 0, 1, 1));
+        openOver(pallete, new EngineDialog(this, m, Point(150, 100), 400, 300, title_text(55), 0, 0,
+                                           0, 1, 1));
     else if (source == aboutButton)
-        theaboutdialog = openOver(pallete, new AboutDialog(this, Point(150, 100), 400, 200,
-                                                           title_text(63), 0, 0, 0, 1, 1));
+        openOver(pallete,
+                 new AboutDialog(this, Point(150, 100), 400, 200, title_text(63), 0, 0, 0, 1, 1));
     else
         return 0;
     return 1;
@@ -398,39 +401,40 @@ void User1::message(const char* mes)
 }
 
 // A relative name is relative to the directory the file dialog walked to,
-// which is left again when the dialog closes: the file is opened by its full
-// path, and the name kept is relative to the starting directory when it
-// lies below it, else the full path, so that it names the same file for
-// the next SAVE and in "kinema.srt".
-int User1::keptName(const char* name, std::string* full, std::string* kept)
+// which is current until the dialog closes: the file is opened by the name
+// as it came, since a full path built from the directory's name cannot be
+// opened where the directory lies deeper than the system's path limit. The
+// name kept is relative to the starting directory when the file lies below
+// it, else the full path, so that it names the same file for the next SAVE
+// and in "kinema.srt".
+int User1::keptName(const char* name, std::string* kept)
 {
     if (dir_unusable_name(name)) {
         message(title_text(68));
         return 0;
     }
-    *full = name;
-    if (name[0] != '/') {
-        std::string here = dir_current();
-        *full = (here == "/" ? "" : here) + "/" + name;
-    }
+    std::string full = name;
+    std::string here = name[0] == '/' ? "" : dir_current();
+    if (!here.empty())
+        full = (here == "/" ? "" : here) + "/" + name;
     std::string base = startDir == "/" ? "" : startDir;
-    *kept = *full;
-    if (!base.empty() && full->compare(0, base.size() + 1, base + "/") == 0)
-        *kept = full->substr(base.size() + 1);
+    *kept = full;
+    if (!base.empty() && full.compare(0, base.size() + 1, base + "/") == 0)
+        *kept = full.substr(base.size() + 1);
     return 1;
 }
 
 void User1::loadChosen(const char* name)
 {
-    std::string full, kept;
-    if (keptName(name, &full, &kept) && load(full.c_str()))
+    std::string kept;
+    if (keptName(name, &kept) && load(name))
         setFname(kept.c_str());
 }
 
 int User1::saveChosen(const char* name)
 {
-    std::string full, kept;
-    if (!keptName(name, &full, &kept) || !save(full.c_str()))
+    std::string kept;
+    if (!keptName(name, &kept) || !save(name))
         return 0;
     setFname(kept.c_str());
     return 1;
@@ -508,6 +512,31 @@ int User1::idleProcess()
 {
     if (Client::idleProcess() == 1)
         return 1;
+    int idle = advance();
+    showTime();
+    return idle;
+}
+
+// The model's time in the world window's title, so that a run is seen to go
+// on (or to stand) whatever window is on top; at time 0 the title is the
+// plain one.
+void User1::showTime()
+{
+    std::string title = title_text(3);
+    if (theModel->time_counter != 0) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "  %s %.2f", title_text(TITLE_MODEL_TIME),
+                      theModel->time_counter);
+        title += buffer;
+    }
+    if (title != win->getTitle())
+        win->setTitle(title.c_str());
+}
+
+// One active turn: a step of the model (in single-step mode only when one
+// was asked for) and its drawing; 1 when nothing was done.
+int User1::advance()
+{
     if (singleStepFlag == 1) {
         if (stepconnection != 1)
             return 1;
@@ -606,6 +635,45 @@ void User1::drawParticles()
     drawnVelocity = velocityFlag;
     drawnForce = forceFlag;
     drawnLists = model_lists_generation();
+}
+
+// The trails go at once: the picture starts afresh with the stage and what
+// the last drawing drew of every particle still there, its point and
+// arrows, which the next drawing erases as usual.
+void User1::dropTrails()
+{
+    world->clear();
+    Rect r = world->getArea();
+    world->areaS(&r);
+    world->paintVisible(r);
+    drawStage(2);
+    for (const Drawn& d : drawn) {
+        if (!stillDrawn(d))
+            continue;
+        float pt[4], vpt[4], fpt[4];
+        std::copy(d.pt, d.pt + 4, pt);
+        std::copy(d.vpt, d.vpt + 4, vpt);
+        std::copy(d.fpt, d.fpt + 4, fpt);
+        if (drawnVelocity == 1)
+            world->setDisplayLine(vpt, pt, 14);
+        if (drawnForce == 1)
+            world->setDisplayLine(fpt, pt, 3);
+        world->setDisplayPoint(pt, d.particle->draw_color());
+    }
+}
+
+// A particle of the last drawing that is still in the model, where that
+// drawing left it (a new particle built where a deleted one lay starts with
+// a drawing memory of its own).
+int User1::stillDrawn(const Drawn& d) const
+{
+    for (const Particle* p = theModel->headParticle; p; p = p->nextParticle)
+        if (p == d.particle) {
+            float now[4];
+            point(now, p->previousx, p->previousy, p->previousz);
+            return std::equal(now, now + 3, d.pt);
+        }
+    return 0;
 }
 
 void User1::eraseDrawing(const float* pt, const float* vpt, const float* fpt)
@@ -724,7 +792,7 @@ int User1::save(const char* n)
 int User1::load(const char* n)
 {
     ModelFileHead head = {placeOf(win), placeOf(pallete)};
-    int status = load_model_file(n, *theModel, &head);
+    int status = load_model_file(n, *theModel, &head, file_open_regular);
     if (status != MODEL_FILE_READ) {
         message(title_text(status));
         return 0;

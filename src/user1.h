@@ -11,18 +11,12 @@
 #include "toolkit/client.h"
 #include "toolkit/winmgr.h"
 
-class AboutDialog;
 class Board;
 class Button;
 class Display;
-class EngineDialog;
 class FDialog;
-class FieldDialog;
-class ForceDialog;
-class GraphDialog;
 class GrphWin;
 class Particle;
-class ParticleDialog;
 class PhysicsModel;
 class ToggleButton;
 class labelBox;
@@ -111,12 +105,6 @@ private:
     Button* aboutButton;
     Button* saveButton;
     Button* exitButton;
-    ParticleDialog* thepardialog;
-    FieldDialog* thefielddialog;
-    ForceDialog* theforcedialog;
-    GraphDialog* thegraphdialog;
-    EngineDialog* theenginedialog;
-    AboutDialog* theaboutdialog;
     FDialog* theLoadDialog;
     FDialog* theSaveDialog;
     GrphWin* win;
@@ -190,8 +178,12 @@ private:
     int rendering(int withPlaces, std::string* text);
     void keepRendering(int withPlaces);
     void message(const char* text);
-    int keptName(const char* name, std::string* full, std::string* kept);
+    int keptName(const char* name, std::string* kept);
     void drawParticles();
     void eraseDrawing(const float* pt, const float* vpt, const float* fpt);
     void eraseVanished();
+    void dropTrails();
+    int advance();
+    void showTime();
+    int stillDrawn(const Drawn& d) const;
 };

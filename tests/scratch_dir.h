@@ -20,7 +20,7 @@ public:
     ~ScratchDir()
     {
         std::error_code ignored;
-        if (!dir.empty())
+        if (!dir.empty() && !kept)
             std::filesystem::remove_all(dir, ignored);
     }
     ScratchDir(const ScratchDir&) = delete;
@@ -29,7 +29,11 @@ public:
     // Empty when the directory could not be made.
     const std::string& path() const { return dir; }
     std::string file(const std::string& name) const { return dir + "/" + name; }
+    // Leaves the directory and what it holds when the object goes, for a
+    // look at what a failed test wrote.
+    void keep() { kept = true; }
 
 private:
     std::string dir;
+    bool kept = false;
 };

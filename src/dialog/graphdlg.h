@@ -26,7 +26,6 @@ public:
     // graph of the list still shows in it.
     void mntrwindel(Graph* dp);
 
-    Graph* getActiveGraph() const { return activeGraph; }
     Button* getOkButton() const { return OkButton; }
     Button* getNewButton() const { return NewButton; }
     Button* getDeleteButton() const { return DeleteButton; }

@@ -182,6 +182,60 @@ private:
     bool shown = false;
 };
 
+// A reader of the table (a pipe, `tail -f`, a file left by a killed run)
+// gets the rows as they are computed: after a row, the table is flushed
+// when a second has passed since it was last flushed, and between steps
+// while rows wait. Only whole rows are ever waiting. Between steps the
+// clock is read every `stride` steps, a stride that grows while steps are
+// quick and shrinks when they are slow, so that it is read every few
+// milliseconds whatever a step costs.
+class Flusher {
+public:
+    explicit Flusher(std::FILE* to) : out(to), last(Clock::now() - PERIOD), checked(last) {}
+    void wrote()
+    {
+        waiting = true;
+        check(Clock::now());
+    }
+    void due()
+    {
+        if (!waiting || --countdown > 0)
+            return;
+        Clock::time_point now = Clock::now();
+        if (now - checked < std::chrono::milliseconds(2))
+            stride = stride < MAX_STRIDE ? stride * 2 : MAX_STRIDE;
+        else if (now - checked > std::chrono::milliseconds(20))
+            stride = stride > 1 ? stride / 2 : 1;
+        check(now);
+    }
+
+private:
+    typedef std::chrono::steady_clock Clock;
+    static constexpr std::chrono::seconds PERIOD{1};
+    static const long MAX_STRIDE = 1 << 16;
+
+    void check(Clock::time_point now)
+    {
+        checked = now;
+        countdown = stride;
+        if (now - last < PERIOD)
+            return;
+        std::fflush(out);
+        last = now;
+        waiting = false;
+    }
+
+    std::FILE* out;
+    Clock::time_point last, checked;
+    bool waiting = false;
+    long stride = 1, countdown = 1;
+};
+
+bool stop_asked(const BatchOptions& options)
+{
+    return options.stop && *options.stop != 0;
+}
+
 // One step (or the preparation) and the graph update that follows it.
 bool advance(PhysicsModel& model, RowSink& sink)
 {
@@ -253,8 +307,8 @@ std::string parse_batch_options(int argc, char** argv, BatchOptions* options)
         } else if (word == "--stop") {
             if (!has_value || words[i + 1].empty())
                 return "--stop needs a formula";
-            options->has_stop = true;
-            options->stop = words[++i];
+            options->has_stop_formula = true;
+            options->stop_formula = words[++i];
         } else if (word == "--summary") {
             options->summary = true;
         } else if (word == "--dt") {
@@ -408,8 +462,8 @@ bool apply_options(const BatchOptions& options, PhysicsModel& model, std::FILE* 
             return false;
         }
     }
-    if (options.has_stop)
-        model.set_stop_condition(options.stop.c_str());
+    if (options.has_stop_formula)
+        model.set_stop_condition(options.stop_formula.c_str());
     if (model.integration_method < METHOD_EULER || model.integration_method > METHOD_LAST) {
         std::fprintf(err, "kinemax: %s: method %d is none of the six; give --method\n",
                      options.model.c_str(), model.integration_method);
@@ -426,7 +480,7 @@ bool apply_options(const BatchOptions& options, PhysicsModel& model, std::FILE* 
 } // namespace
 
 int run_batch(const BatchOptions& options, std::FILE* out, std::FILE* err, SignalReader signal,
-              bool progress)
+              RegularFileOpener open, bool progress)
 {
     if (options.threads)
         set_engine_threads(options.threads);
@@ -437,7 +491,7 @@ int run_batch(const BatchOptions& options, std::FILE* out, std::FILE* err, Signa
     model.set_display_maker(&maker);
     model.set_signal_source(signal);
     ModelFileHead head = {{150, 50, 350, 390}, {10, 10, 120, 350}};
-    int status = load_model_file(options.model.c_str(), model, &head);
+    int status = load_model_file(options.model.c_str(), model, &head, open);
     if (status != MODEL_FILE_READ) {
         std::fprintf(err, "kinemax: %s: %s\n", options.model.c_str(),
                      status == MODEL_FILE_NOT_FOUND ? "Unable to find file"
@@ -456,8 +510,14 @@ int run_batch(const BatchOptions& options, std::FILE* out, std::FILE* err, Signa
         return finish(out, err, BATCH_FORMULA_ERROR);
     if (table)
         write_row(out, model, sink, options.particles);
+    Flusher flusher(out);
+    flusher.wrote();
     Progress shown(err, progress, options.steps);
     for (long step = 1; step <= options.steps; ++step) {
+        if (stop_asked(options)) {
+            shown.end();
+            return finish(out, err, BATCH_STOPPED);
+        }
         reporter.step = step;
         if (!advance(model, sink)) {
             shown.end();
@@ -469,8 +529,12 @@ int run_batch(const BatchOptions& options, std::FILE* out, std::FILE* err, Signa
             report_stop(err, options, model);
             break;
         }
-        if (table && step % options.every == 0)
+        if (table && step % options.every == 0) {
             write_row(out, model, sink, options.particles);
+            flusher.wrote();
+        } else {
+            flusher.due();
+        }
         shown.at(step, model.time_counter);
     }
     shown.end();

@@ -1,7 +1,9 @@
 #include "model/modelfile.h"
 
 #include <cerrno>
+#include <charconv>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -19,6 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 FileSync file_sync = nullptr;
+ModelFileSaver file_saver = nullptr;
 
 // White space as the scanning conversions see it.
 bool is_space(int c)
@@ -67,6 +70,38 @@ int hex_value(char c)
     if (c >= 'a' && c <= 'f')
         return c - 'a' + 10;
     return -1;
+}
+
+// Puts a word just read back in front of the stream: by seeking back over
+// it where the stream can seek (a file, a string), else by pushing its
+// characters back. Only a word that is no number comes back, so the
+// reading of a good file costs nothing more than reading its words.
+void unread_word(std::FILE* file, const std::string& word)
+{
+    if (std::fseek(file, -static_cast<long>(word.size()), SEEK_CUR) == 0)
+        return;
+    for (std::size_t i = word.size(); i-- > 0;)
+        std::ungetc(static_cast<unsigned char>(word[i]), file);
+}
+
+// Reads the next word as a number when `parse` takes the whole of it; a
+// word that is not wholly a number (a text out of step, "NEW_OBJECT" where
+// a value belongs) leaves the value alone and stays to be read as the next
+// item. Converting whole words, rather than scanning, keeps the letters of
+// such a word: a scan for a number eats the "N" or "I" it took for the
+// start of "nan" or "inf".
+template <class T, class Parse>
+void read_number_word(std::FILE* file, T* value, Parse parse)
+{
+    std::string word;
+    if (!read_model_word(file, &word))
+        return;
+    char* end = nullptr;
+    T v = parse(word.c_str(), &end);
+    if (end == word.c_str() + word.size())
+        *value = v;
+    else
+        unread_word(file, word);
 }
 
 void skip_space(std::FILE* file)
@@ -126,6 +161,10 @@ const char* save_failure(int error)
         return "No such folder: not saved";
     case EISDIR:
         return "Name is a directory: not saved";
+    case MODEL_SAVE_READ_ONLY:
+        return "File is read-only: not saved";
+    case MODEL_SAVE_NOT_REGULAR:
+        return "Not a plain file: not saved";
     }
     return "Unable to save model";
 }
@@ -184,11 +223,29 @@ fs::path save_target(const char* path)
     return target;
 }
 
+// What a saver writes: the whole file.
+struct SaveContents {
+    PhysicsModel* model;
+    const ModelFileHead* head;
+};
+
+int write_contents(std::FILE* out, void* context)
+{
+    SaveContents* c = static_cast<SaveContents*>(context);
+    write_model_file(out, *c->model, *c->head);
+    return !std::ferror(out);
+}
+
 } // namespace
 
 void set_model_file_sync(FileSync sync)
 {
     file_sync = sync;
+}
+
+void set_model_file_saver(ModelFileSaver saver)
+{
+    file_saver = saver;
 }
 
 std::string encode_model_text(const char* text)
@@ -248,28 +305,41 @@ bool read_model_word(std::FILE* file, std::string* word)
 
 void read_model_int(std::FILE* file, int* value)
 {
-    long v;
-    if (std::fscanf(file, "%ld", &v) != 1)
-        return;
-    if (v > INT_MAX)
-        v = INT_MAX;
-    if (v < INT_MIN)
-        v = INT_MIN;
-    *value = static_cast<int>(v);
+    read_number_word(file, value, [](const char* word, char** end) {
+        long v = std::strtol(word, end, 10);
+        if (v > INT_MAX)
+            v = INT_MAX;
+        if (v < INT_MIN)
+            v = INT_MIN;
+        return static_cast<int>(v);
+    });
 }
 
 void read_model_double(std::FILE* file, double* value)
 {
-    double v;
-    if (std::fscanf(file, "%le", &v) == 1)
-        *value = v;
+    read_number_word(file, value,
+                     [](const char* word, char** end) { return std::strtod(word, end); });
 }
 
 void read_model_float(std::FILE* file, float* value)
 {
-    float v;
-    if (std::fscanf(file, "%f", &v) == 1)
-        *value = v;
+    read_number_word(file, value,
+                     [](const char* word, char** end) { return std::strtof(word, end); });
+}
+
+void write_model_float(std::FILE* file, float value)
+{
+    char fixed[64];
+    std::snprintf(fixed, sizeof fixed, "%f", static_cast<double>(value));
+    float back = std::strtof(fixed, nullptr);
+    if (back == value || (back != back && value != value)) {
+        std::fprintf(file, "%s\n", fixed);
+        return;
+    }
+    char shortest[64];
+    std::to_chars_result r = std::to_chars(shortest, shortest + sizeof shortest - 1, value);
+    *r.ptr = '\0';
+    std::fprintf(file, "%s\n", shortest);
 }
 
 void write_model_text(std::FILE* file, const char* text)
@@ -300,12 +370,12 @@ int read_model_file(std::FILE* file, PhysicsModel& model, ModelFileHead* head)
     return MODEL_FILE_READ;
 }
 
-int load_model_file(const char* path, PhysicsModel& model, ModelFileHead* head)
+int load_model_file(const char* path, PhysicsModel& model, ModelFileHead* head,
+                    RegularFileOpener open)
 {
-    std::error_code ec;
-    if (!path || !fs::is_regular_file(fs::status(path, ec)))
-        return MODEL_FILE_NOT_FOUND;
-    std::FILE* file = std::fopen(path, "r");
+    // One open, whose descriptor the opener checks: a check of the name
+    // before an open by name would miss a FIFO put there in between.
+    std::FILE* file = path ? open(path, "r") : nullptr;
     if (!file)
         return MODEL_FILE_NOT_FOUND;
     int status = read_model_file(file, model, head);
@@ -326,6 +396,11 @@ const char* save_model_file(const char* path, PhysicsModel& model, const ModelFi
 {
     if (!path || !*path)
         return "Unable to save model";
+    if (file_saver) {
+        SaveContents contents = {&model, &head};
+        int reason = file_saver(path, write_contents, &contents);
+        return reason == 0 ? nullptr : save_failure(reason);
+    }
     fs::path target = save_target(path);
     std::error_code ec;
     fs::file_status old = fs::status(target, ec);

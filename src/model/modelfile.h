@@ -11,7 +11,7 @@
 //     if (message)  ... show it in a message window (title row 40) ...
 //
 //     ModelFileHead head = {current places of both windows};
-//     int status = load_model_file(name, *theModel, &head);
+//     int status = load_model_file(name, *theModel, &head, file_open_regular);
 //     if (status != MODEL_FILE_READ) ... message window with row `status`,
 //                                        title row 40; nothing changed ...
 //     else  ... setFname(name); place both windows from `head` ...
@@ -54,14 +54,23 @@ enum ModelFileStatus {
     MODEL_FILE_NOT_KINEMAX = 42
 };
 
-// Reads the model file `path` into `model` (which replaces its settings and
-// lists; see PhysicsModel::load). `head` comes in holding the windows'
-// current places, and an integer the file does not give keeps its value; the
-// places read are then kept on the screen (keep_window_on_screen). A path
-// that is not a regular file (missing, a directory, a device or a pipe, which
-// could block) is MODEL_FILE_NOT_FOUND; a first word other than the
-// signature is MODEL_FILE_NOT_KINEMAX, and then `head` is unchanged too.
-int load_model_file(const char* path, PhysicsModel& model, ModelFileHead* head);
+// Opens `path` for reading (mode "r") only when it is a regular file, never
+// waiting in the open, and returns null otherwise: the platform's
+// file_open_regular. It checks the descriptor it opened, so a name swapped
+// for a FIFO after a check cannot hold the program; standard C++ cannot,
+// which is why the model's callers hand it in.
+typedef std::FILE* (*RegularFileOpener)(const char* path, const char* mode);
+
+// Reads the model file `path`, opened once through `open`, into `model`
+// (which replaces its settings and lists; see PhysicsModel::load). `head`
+// comes in holding the windows' current places, and an integer the file
+// does not give keeps its value; the places read are then kept on the
+// screen (keep_window_on_screen). A path that `open` refuses (missing, a
+// directory, a device or a pipe, which could block) is MODEL_FILE_NOT_FOUND;
+// a first word other than the signature is MODEL_FILE_NOT_KINEMAX, and then
+// `head` is unchanged too.
+int load_model_file(const char* path, PhysicsModel& model, ModelFileHead* head,
+                    RegularFileOpener open);
 
 // The same from an open file positioned at its start; the caller closes it.
 int read_model_file(std::FILE* file, PhysicsModel& model, ModelFileHead* head);
@@ -70,6 +79,7 @@ int read_model_file(std::FILE* file, PhysicsModel& model, ModelFileHead* head);
 void write_model_file(std::FILE* file, PhysicsModel& model, const ModelFileHead& head);
 
 // Saves the model as the file `path` so that nothing is lost whatever fails:
+// through the installed saver (set_model_file_saver) when there is one, else
 // everything is written to a new file in the same directory, flushed and
 // synced, and only then renamed over `path`. Returns null when the model is
 // saved; otherwise the message to show (at most 31 characters), and the old
@@ -91,6 +101,18 @@ const char* save_message_in(const char* message, int language);
 // fsync); 0 on success. Without one, a save only flushes.
 typedef int (*FileSync)(std::FILE* file);
 void set_model_file_sync(FileSync sync);
+
+// What writes a saved model to the disk: the platform's file_save, which
+// keeps links, owners and hard links, can write in place where the folder
+// may not be written, and leaves no temporary file behind. It replaces
+// `path` by what `contents` writes and returns 0, or the reason: an errno
+// value, or one of the two refusals below. The saver decides the file
+// system's side alone; the sync above is then not used.
+typedef int (*ModelFileContents)(std::FILE* out, void* context);
+typedef int (*ModelFileSaver)(const char* path, ModelFileContents contents, void* context);
+const int MODEL_SAVE_READ_ONLY = -1;   // "File is read-only: not saved"
+const int MODEL_SAVE_NOT_REGULAR = -2; // "Not a plain file: not saved"
+void set_model_file_saver(ModelFileSaver saver);
 
 // The screen the windows live on and the smallest window. A window's
 // rectangle includes its edges, so one at x of width w covers the columns
@@ -116,10 +138,10 @@ void keep_window_on_screen(WindowPlace* place);
 std::string encode_model_text(const char* text);
 std::string decode_model_text(const std::string& word);
 
-// Item readers with the scanning conversions' rules: white space before an
-// item is skipped; a number that cannot be read leaves the value as it was
-// and reads nothing more than the conversion took; doubles and floats are
-// read as the C library reads them ("nan", "inf", 1e400 included); an int
+// Item readers. White space before an item is skipped. A number item is
+// read as a word and converted whole, as the C library converts numbers
+// ("nan", "inf", 1e400 included); a word that is not wholly a number
+// leaves the value as it was and is read again as the next item. An int
 // too large for its type is held at the nearest one. A word is read whole,
 // whatever its length; false at the end of the file.
 bool read_model_word(std::FILE* file, std::string* word);
@@ -129,3 +151,8 @@ void read_model_float(std::FILE* file, float* value);
 
 // Writes a text with "%s\n" after encoding it.
 void write_model_text(std::FILE* file, const char* text);
+
+// Writes a single-precision number (a monitor's range) with "%f\n" when
+// that reads back as the same number, else in the shortest form that does
+// (1e-07 for a range of 1e-7, which "%f" would make 0.000000).
+void write_model_float(std::FILE* file, float value);

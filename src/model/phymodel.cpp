@@ -29,6 +29,7 @@ constexpr ErrorMessage ERROR_MESSAGES[] = {
     {ERROR_QUANTITY_NAME_TOO_LONG, "quantity name too long"},
     {ERROR_STEP_TOO_SMALL, "step too small for tolerance"},
     {ERROR_TOLERANCE, "tolerance must be above 0"},
+    {ERROR_STEP_DOES_NOT_ADVANCE, "step cannot advance the time"},
 };
 
 // The table is indexed by the error number: one row per error, in order.
@@ -41,6 +42,8 @@ constexpr bool messages_in_error_order()
     return n == ERROR_COUNT;
 }
 static_assert(messages_in_error_order(), "ERROR_MESSAGES must list every error in enum order");
+static_assert(COMPONENT_X == 0 && COMPONENT_Y == 1 && COMPONENT_Z == 2,
+              "a field's or force's components are numbered by their axes");
 
 ModelReporter default_reporter;
 
@@ -112,6 +115,17 @@ void ModelReporter::report(const char* title, const char* message)
     std::fflush(stdout);
 }
 
+void ModelReporter::report_formula(const FormulaPlace&, const char* message)
+{
+    report("Error", message);
+}
+
+const char* component_name(FormulaComponent c)
+{
+    static const char* const NAMES[] = {"x", "y", "z", "f(x)", "f(y)", ""};
+    return NAMES[c];
+}
+
 void ModelReporter::note(const char* text)
 {
     std::fputs(text, stdout);
@@ -128,9 +142,9 @@ PhysicsModel::PhysicsModel()
       dt_max(DEFAULT_DT_MAX), e(DEFAULT_TOLERANCE), start_flag(1), force_flag(0), timetemp(0),
       econ(0.0006), safety(0.9), emax(0), emaxvx(0), emaxvy(0), emaxvz(0), p1(nullptr), p2(nullptr),
       q1(nullptr), q2(nullptr), f(nullptr), gp(nullptr), reference_reader(0), accepted_dt(0),
-      prog(""), token_type(TOKEN_NONE), eval_error(0), nesting(0), reporter(&default_reporter),
-      lx(nullptr), ly(nullptr), signal_source(nullptr), world_display(nullptr),
-      display_maker(nullptr)
+      prog(""), token_type(TOKEN_NONE), eval_error(0), nesting(0), component(COMPONENT_NONE),
+      reporter(&default_reporter), lx(nullptr), ly(nullptr), signal_source(nullptr),
+      world_display(nullptr), display_maker(nullptr)
 {
     token[0] = 0;
 }
@@ -296,6 +310,7 @@ int PhysicsModel::evaluate_single(Particle* p, Quantity* q, Force* field, const 
     p1 = p;
     q1 = q;
     f = field;
+    component = COMPONENT_NONE;
     return evaluate(text, result);
 }
 
@@ -308,6 +323,7 @@ int PhysicsModel::evaluate_pair(Particle* a, Quantity* qa, Particle* b, Quantity
     p2 = b;
     q2 = qb;
     f = force;
+    component = COMPONENT_NONE;
     return evaluate(text, result);
 }
 
@@ -327,35 +343,40 @@ int PhysicsModel::evaluate_graph_y(Particle* p, Graph* g, double* result)
 {
     gp = g;
     return evaluate_for_particle(p, g->get_graph_form_y(),
-                                 reference_reader ? nullptr : &g->code_y(), result);
+                                 reference_reader ? nullptr : &g->code_y(), COMPONENT_GRAPH_Y,
+                                 result);
 }
 
 int PhysicsModel::evaluate_graph_x(Particle* p, Graph* g, double* result)
 {
     gp = g;
     return evaluate_for_particle(p, g->get_graph_form_x(),
-                                 reference_reader ? nullptr : &g->code_x(), result);
+                                 reference_reader ? nullptr : &g->code_x(), COMPONENT_GRAPH_X,
+                                 result);
 }
 
+// The stop condition belongs to no graph: its errors name no formula.
 int PhysicsModel::evaluate_stop(Particle* p, double* result)
 {
     gp = nullptr;
     return evaluate_for_particle(p, stop_text.c_str(), reference_reader ? nullptr : &stop_code,
-                                 result);
+                                 COMPONENT_NONE, result);
 }
 
 // The one way a formula of one particle without a field is read (a graph's
-// formulas and the stop condition): the compiled form when there is one,
+// formulas and the stop condition, which read the same variables, the
+// particle's quantities included): the compiled form when there is one,
 // else the text.
 int PhysicsModel::evaluate_for_particle(Particle* p, const char* text, const FormulaCode* code,
-                                        double* result)
+                                        FormulaComponent which, double* result)
 {
-    if (!code)
-        return evaluate_single(p, nullptr, nullptr, text, result);
     force_flag = 0;
     p1 = p;
     q1 = nullptr;
     f = nullptr;
+    component = which;
+    if (!code)
+        return evaluate(text, result);
     return run_code(*code, make_frame(p, nullptr, nullptr, nullptr), result);
 }
 
@@ -514,19 +535,51 @@ void PhysicsModel::level14(double* result)
     get_token();
 }
 
-// primitive: variable | number
+// primitive: variable | number | 'sqrt' level6
+// The word sqrt and the word pi mean the function and the constant only
+// where no variable (nor, in a graph, quantity of the particle) has that
+// name. A square root counts as a parenthesis towards the nesting limit,
+// since its operand is read by the same descent.
 void PhysicsModel::primitive(double* result)
 {
     if (token_type == VARIABLE) {
-        *result = find_var();
+        int error = find_var(result);
+        FallbackWord word = error == ERROR_UNKNOWN_VARIABLE ? fallback_word(token) : FALLBACK_NONE;
+        if (word == FALLBACK_SQRT) {
+            square_root(result);
+            return;
+        }
+        if (word == FALLBACK_PI) {
+            *result = FORMULA_PI;
+            error = FORMULA_OK;
+        }
+        if (error != FORMULA_OK) {
+            serror(error);
+            return;
+        }
     } else if (token_type == NUMBER) {
         *result = decimal_value(token);
     } else {
         serror(ERROR_SYNTAX);
         return;
     }
+    get_token();
+}
+
+// The operand of sqrt, read as a function's operand (level6).
+void PhysicsModel::square_root(double* result)
+{
+    if (nesting == MAX_FORMULA_NESTING) {
+        serror(ERROR_SYNTAX);
+        return;
+    }
+    ++nesting;
+    get_token();
     if (!eval_error)
-        get_token();
+        function_level(FIRST_FUNCTION_LEVEL, result);
+    --nesting;
+    if (!eval_error)
+        *result = std::sqrt(*result);
 }
 
 void PhysicsModel::arith(char o, double* r, double* h)
@@ -555,12 +608,13 @@ void PhysicsModel::arith(char o, double* r, double* h)
     }
 }
 
-// The value of the variable named by `token` in the current context; an
-// unknown name is an error that names the word. Without its particles a
-// context knows only the time and the step.
-double PhysicsModel::find_var()
+// The value of the variable named by `token` in the current context, into
+// *value: FORMULA_OK, or the error that names the word. Without its
+// particles a context knows only the time and the step. A graph's formula
+// reads its particle's own quantities after every name of the table.
+int PhysicsModel::find_var(double* value)
 {
-    FormulaContext context = {force_flag, nullptr, nullptr};
+    FormulaContext context = {force_flag, nullptr, nullptr, !force_flag && !f};
     if (force_flag) {
         context.quantity1 = q1 ? q1->name : nullptr;
         context.quantity2 = q2 ? q2->name : nullptr;
@@ -574,20 +628,28 @@ double PhysicsModel::find_var()
         error == FORMULA_OK && (ref.var->source == VAR_TIME || ref.var->source == VAR_STEP);
     if (!particles && !clock)
         error = ERROR_UNKNOWN_VARIABLE;
-    if (error != FORMULA_OK) {
-        serror(error);
-        return 0;
-    }
+    if (error == ERROR_UNKNOWN_VARIABLE && context.graph && particles && reads_own_quantity(token))
+        if (const Quantity* q = p1->find_quantity(token)) {
+            *value = q->value;
+            return FORMULA_OK;
+        }
+    if (error != FORMULA_OK)
+        return error;
     switch (ref.var->source) {
     case VAR_TIME:
-        return timetemp;
+        *value = timetemp;
+        break;
     case VAR_STEP:
-        return dt;
+        *value = dt;
+        break;
     case VAR_PARTICLE:
-        return (ref.which == 1 ? p1 : p2)->*ref.var->field;
+        *value = (ref.which == 1 ? p1 : p2)->*ref.var->field;
+        break;
     default:
-        return (ref.which == 1 ? q1 : q2)->value;
+        *value = (ref.which == 1 ? q1 : q2)->value;
+        break;
     }
+    return FORMULA_OK;
 }
 
 // Reads the next token at `prog`. At the end of the text the token is an
@@ -620,7 +682,35 @@ void PhysicsModel::serror(int error)
     char message[TOKEN_SIZE + 100];
     std::snprintf(message, sizeof message, "%s%s", ERROR_MESSAGES[error].text,
                   error == ERROR_UNKNOWN_VARIABLE ? token : "");
-    reporter->report("Error", message);
+    FormulaPlace place;
+    if (formula_place(error, &place))
+        reporter->report_formula(place, message);
+    else
+        reporter->report("Error", message);
+}
+
+// The formula being evaluated, from the context: a force in the pair
+// context, a field or (without one) a graph in the single-particle context.
+// The adaptive method's own errors come from no formula.
+bool PhysicsModel::formula_place(int error, FormulaPlace* place) const
+{
+    if (error == ERROR_STEP_TOO_SMALL || error == ERROR_TOLERANCE)
+        return false;
+    place->component = component;
+    if (force_flag && f) {
+        place->kind = OWNER_FORCE;
+        place->owner = f->get_name();
+    } else if (!force_flag && f) {
+        place->kind = OWNER_FIELD;
+        place->owner = f->get_name();
+    } else if (!force_flag && gp &&
+               (component == COMPONENT_GRAPH_X || component == COMPONENT_GRAPH_Y)) {
+        place->kind = OWNER_GRAPH;
+        place->owner = gp->get_graph_name();
+    } else {
+        return false;
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -717,7 +807,7 @@ int PhysicsModel::scan_pairs_parallel()
         const MatchTable::PairMatch& m = matches.pairs[k];
         const PairResult& r = pair_scan.results[k];
         if (r.zero_mass) {
-            std::fputs("zero mass ", stdout);
+            reporter->note("zero mass ");
             continue;
         }
         double* const A1[3] = {&m.p1->fx, &m.p1->fy, &m.p1->fz};
@@ -729,6 +819,7 @@ int PhysicsModel::scan_pairs_parallel()
                 q1 = m.q1;
                 q2 = m.q2;
                 f = m.force;
+                component = static_cast<FormulaComponent>(i);
                 report_code_error(m.force->code(i, 1), r.error);
                 return 0;
             }
@@ -777,6 +868,7 @@ int PhysicsModel::calculate_force2()
     bool compiled = !reference_reader && q1 && q2;
     for (int i = 0; i < 3; ++i) {
         double r;
+        component = static_cast<FormulaComponent>(i);
         if (!(compiled ? run_code(f->code(i, 1), frame, &r) : pair_component(i, &r)))
             return 0;
         *A2[i] = formula_add(r / p2->m, *A2[i]);
@@ -790,6 +882,7 @@ int PhysicsModel::calculate_force2()
 // a quantity the reader is asked, which then knows no such variable.
 int PhysicsModel::field_component(int axis, const FormulaFrame& frame, double* result)
 {
+    component = static_cast<FormulaComponent>(axis);
     if (reference_reader || !q1) {
         const char* forms[3] = {f->get_x_form(), f->get_y_form(), f->get_z_form()};
         return evaluate(forms[axis], result);
@@ -842,9 +935,7 @@ int PhysicsModel::euler()
         a.V = a.k1V * dt + a.V;
     });
     settle_state();
-    time_counter = dt + time_counter;
-    timetemp = time_counter;
-    return 1;
+    return advance_time();
 }
 
 // The midpoint method: the derivatives at the start lead to the midpoint,
@@ -870,9 +961,7 @@ int PhysicsModel::modifiedeuler()
         a.V = a.k2V * dt + a.V;
     });
     settle_state();
-    time_counter = dt + time_counter;
-    timetemp = time_counter;
-    return 1;
+    return advance_time();
 }
 
 // Classical fourth-order Runge-Kutta from the evaluation state (which equals
@@ -924,9 +1013,7 @@ int PhysicsModel::runge_kutta()
     if (!runge_kutta_stages())
         return 0;
     settle_state();
-    time_counter = dt + time_counter;
-    timetemp = time_counter;
-    return 1;
+    return advance_time();
 }
 
 // ---------------------------------------------------------------------------
@@ -971,8 +1058,7 @@ int PhysicsModel::adaptive_runge_kutta()
               [this](ParticleAxis& a) { a.Vscale = std::fabs(a.V) + std::fabs(a.A * dt); });
     if (!adaptive_search())
         return 0;
-    adaptive_accept();
-    return 1;
+    return adaptive_accept();
 }
 
 // The preparation: the evaluation state and the accelerations; the k fields
@@ -1066,30 +1152,48 @@ int PhysicsModel::adaptive_try()
     return 1;
 }
 
-void PhysicsModel::adaptive_accept()
+int PhysicsModel::adaptive_accept()
 {
-    adaptive_correct();
+    if (!adaptive_correct())
+        return 0;
     if (emax > econ)
         dt = std::pow(emax, -0.2) * dt * safety;
     else
         dt = dt * 4;
     if (dt > dt_max)
         dt = dt_max;
+    return 1;
+}
+
+// A step must move the time on. One below the time's precision would give
+// the same state for ever without a word: a subnormal step that the
+// adaptive method halves to 0, or a step smaller than half a rounding unit
+// of a long run's time.
+int PhysicsModel::advance_time()
+{
+    const double before = time_counter;
+    time_counter = dt + time_counter;
+    timetemp = time_counter;
+    if (time_counter > before)
+        return 1;
+    serror(ERROR_STEP_DOES_NOT_ADVANCE);
+    return 0;
 }
 
 // The tried step's time and its extrapolated state (the two half steps
 // plus a fifteenth of their difference from the full step).
-void PhysicsModel::adaptive_correct()
+int PhysicsModel::adaptive_correct()
 {
     accepted_dt = dt;
-    time_counter = dt + time_counter;
-    timetemp = time_counter;
+    if (!advance_time())
+        return 0;
     each_axis(headParticle, [](ParticleAxis& a) {
         a.P = a.Ph + a.DP / 15;
         a.Ptemp = a.P;
         a.V = a.Vh + a.DV / 15;
         a.Vtemp = a.V;
     });
+    return 1;
 }
 
 // ---------------------------------------------------------------------------
@@ -1114,9 +1218,7 @@ int PhysicsModel::cromer()
         a.P = a.V * dt + a.P;
     });
     settle_state();
-    time_counter = dt + time_counter;
-    timetemp = time_counter;
-    return 1;
+    return advance_time();
 }
 
 // Velocity Verlet (kick-drift-kick), order 2: half a kick with the start
@@ -1148,9 +1250,7 @@ int PhysicsModel::verlet()
         a.V = (a.k2V * 0.5) * dt + a.Vtemp;
     });
     settle_state();
-    time_counter = dt + time_counter;
-    timetemp = time_counter;
-    return 1;
+    return advance_time();
 }
 
 // ---------------------------------------------------------------------------
@@ -1232,13 +1332,17 @@ int PhysicsModel::stop_crossing() const
 // the condition yet, `high` one after which some particle has. The model
 // ends at the state of `high`, the instant at or just after the crossing,
 // so that the condition holds there (y <= 0: on the ground, not above it).
+// The search also ends when no time lies between the two instants any
+// more (late in a long run the time's rounding unit can be larger than
+// the fraction of the step): a shorter step could not move the time on.
 int PhysicsModel::find_stop_instant()
 {
     const double full = accepted_dt;
+    const double start = step_start.time_counter;
     double low = 0, high = full;
     while (high - low > STOP_TIME_FRACTION * full) {
         double mid = low + (high - low) * 0.5;
-        if (!(mid > low && mid < high))
+        if (!(mid > low && mid < high && mid + start > low + start && mid + start < high + start))
             break;
         if (!redo_step(mid))
             return 0;
@@ -1267,9 +1371,7 @@ int PhysicsModel::redo_step(double h)
     dt = h;
     int ok;
     if (integration_method == METHOD_ADAPTIVE) {
-        ok = adaptive_try();
-        if (ok)
-            adaptive_correct();
+        ok = adaptive_try() && adaptive_correct();
     } else {
         ok = method_step();
     }

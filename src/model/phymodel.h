@@ -3,12 +3,15 @@
 // chosen numerical method and keeps the run state.
 //
 // The model knows nothing of windows. It reaches the user interface only
-// through three small hooks that the program installs at start-up:
-//   - a ModelReporter, which shows errors, sounds the bell and writes the
-//     model's diagnostics (the default one writes to standard output);
+// through five small hooks that the program installs at start-up:
+//   - a ModelReporter, which shows errors, sounds the bell and takes the
+//     model's notes (the default one writes them all to standard output);
 //   - two ModelReadout labels, which show a graph's latest x and y;
 //   - a signal reader (the converter driver's fetch_maxim), which reads the
-//     A/D converter for graphs of the particle named "signal".
+//     A/D converter for graphs of the particle named "signal";
+//   - a WorldDisplay, the 3-D view where the field picture is drawn;
+//   - a GraphDisplayMaker, which opens the monitor windows of the graphs
+//     that a model file brings.
 // Everything an error does to the model (stop, reset) happens here; the
 // reporter only shows it.
 #pragma once
@@ -25,6 +28,27 @@
 #include "model/particle.h"
 #include "model/quantity.h"
 
+// Which formula an error was met in: whose it is (a field, a force or a
+// graph, and its name) and which of its formulas. The interface turns it
+// into words of its language.
+enum FormulaOwnerKind { OWNER_FIELD, OWNER_FORCE, OWNER_GRAPH };
+enum FormulaComponent {
+    COMPONENT_X,       // a field's or force's x formula
+    COMPONENT_Y,       //
+    COMPONENT_Z,       //
+    COMPONENT_GRAPH_X, // a graph's f(x)
+    COMPONENT_GRAPH_Y, // a graph's f(y)
+    COMPONENT_NONE     // evaluated on its own, through evaluate_single or _pair
+};
+struct FormulaPlace {
+    FormulaOwnerKind kind;
+    const char* owner; // the owner's name; valid during the call only
+    FormulaComponent component;
+};
+// The component's name as the dialogs caption it: "x", "y", "z", "f(x)",
+// "f(y)", or "" for COMPONENT_NONE.
+const char* component_name(FormulaComponent c);
+
 // Where the model's errors go. The program installs one that opens a message
 // window with the title and message (the title is always "Error") and keeps
 // the bell and the diagnostics on standard output; the default writes all of
@@ -37,6 +61,10 @@ public:
     // Writes the BEL character (7) to standard output.
     virtual void bell();
     virtual void report(const char* title, const char* message);
+    // A formula error, with the formula it was met in; the model is stopped
+    // and reset already. The default reports it like any other error,
+    // titled "Error".
+    virtual void report_formula(const FormulaPlace& place, const char* message);
     // A diagnostic without a window ("zero mass "), written as it stands
     // with no line end.
     virtual void note(const char* text);
@@ -91,6 +119,7 @@ enum {
     ERROR_QUANTITY_NAME_TOO_LONG = 6,
     ERROR_STEP_TOO_SMALL = 7,
     ERROR_TOLERANCE = 8,
+    ERROR_STEP_DOES_NOT_ADVANCE = 9,
     ERROR_COUNT // a new error goes above, and its message into ERROR_MESSAGES
 };
 
@@ -315,14 +344,17 @@ private:
     void function_level(int level, double* result); // level6 ... level13
     void level14(double* result);
     void primitive(double* result);
+    void square_root(double* result);
     void arith(char o, double* r, double* h);
-    double find_var();
+    int find_var(double* value);
     void get_token();
     int isdelim(char c);
     int iswhite(char c);
 
-    // Stops and resets the model, sounds the bell and reports `error`.
+    // Stops and resets the model, sounds the bell and reports `error`, with
+    // the formula it was met in when one was being evaluated.
     void serror(int error);
+    bool formula_place(int error, FormulaPlace* place) const;
 
     // Integrator pieces shared by the methods.
     void prepare_fixed_step();
@@ -340,9 +372,10 @@ private:
     int adaptive_prepare();
     int adaptive_search();
     int adaptive_try();
-    void adaptive_accept();
+    int adaptive_accept();
+    int advance_time();
     int adaptive_step_too_small(int tries);
-    void adaptive_correct();
+    int adaptive_correct();
     int method_step();
     int step_with_stop();
     int stop_values(std::vector<double>& out);
@@ -350,7 +383,7 @@ private:
     int redo_step(double h);
     int find_stop_instant();
     int evaluate_for_particle(Particle* p, const char* text, const FormulaCode* code,
-                              double* result);
+                              FormulaComponent which, double* result);
 
     // The stop condition's text and compiled form, and its values for every
     // particle (list order) at the start and at the end of the step.
@@ -373,6 +406,9 @@ private:
     char token_type;        // 0 none, 1 delimiter, 2 variable, 3 number
     int eval_error;         // set by serror: the current operation has failed
     int nesting;            // parentheses the reader is inside
+    // Which formula of the field, force or graph in the context is being
+    // evaluated, for the error report; set by whoever starts an evaluation.
+    FormulaComponent component;
 
     // Model file pieces (phymode2.cpp).
     void load_settings(FILE* file);

@@ -8,6 +8,7 @@
 #include "misc.h"
 #include "platform/dirs.h"
 #include "platform/fileid.h"
+#include "platform/files.h"
 #include "platform/textcopy.h"
 #include "titles.h"
 #include "winmgr.h"
@@ -95,14 +96,14 @@ monitor::monitor(View* parent, View* prntWin, Point location, int wid, int len, 
     else
         area = Rect(4, 4, parent->width() - 8, parent->height() - 8);
     calcxyppu();
-    int W = width(), H = height();
     const char* unit = title_text(45);
-    xminlabel = addLabel(Point(Border - 16, H - Border + 10), 70, 10, "", 1, LEFT);
-    xlabelinterval = addLabel(Point(W / 2 - 45, H - Border + 6), 90, 8, "", 1, CENTRE);
-    xlabel = addLabel(Point(W / 2 - 45, H - Border + 15), 100, 8, unit, 1, CENTRE);
-    yminlabel = addLabel(Point(4, H - 80), 10, 70, "", 0, LEFT);
-    ylabelinterval = addLabel(Point(4, H / 2 - 45), 8, 90, "", 0, CENTRE);
-    ylabel = addLabel(Point(13, H / 2 - 45), 8, 100, unit, 0, CENTRE);
+    xminlabel = addLabel(70, 10, "", 1, LEFT);
+    xlabelinterval = addLabel(90, 8, "", 1, CENTRE);
+    xlabel = addLabel(100, 8, unit, 1, CENTRE);
+    yminlabel = addLabel(10, 70, "", 0, LEFT);
+    ylabelinterval = addLabel(8, 90, "", 0, CENTRE);
+    ylabel = addLabel(8, 100, unit, 0, CENTRE);
+    placeLabels();
     showFloat(xminlabel, xmin);
     showFloat(xlabelinterval, (xmax - xmin) / xdivisions);
     showFloat(yminlabel, ymin);
@@ -122,9 +123,9 @@ monitor::~monitor()
     delete[] name;
 }
 
-labelBox* monitor::addLabel(Point loc, int wid, int len, const char* text, int orien, int just)
+labelBox* monitor::addLabel(int wid, int len, const char* text, int orien, int just)
 {
-    labelBox* l = new labelBox(this, loc, wid, len, text, orien);
+    labelBox* l = new labelBox(this, Point(0, 0), wid, len, text, orien);
     l->setJustification(static_cast<JUSTIFY>(just));
     addView(l);
     return l;
@@ -229,14 +230,23 @@ void monitor::resize(int newWidth, int newHeight)
         return;
     Interactor::resize(newWidth - 8, newHeight - 8);
     calcxyppu();
+    placeLabels();
+    fitKept();
+}
+
+// One place for the labels whatever the size, at construction and at every
+// resize alike: the lower ends at the axes' starts, the x division size and
+// its unit caption from W/2 - 45, which centres the 90-pixel division label
+// under the middle of the plot, and the y ones beside the middle likewise.
+void monitor::placeLabels()
+{
     int W = width(), H = height();
     xminlabel->Interactor::move(Point(Border - 16, H - Border + 10));
-    xlabelinterval->Interactor::move(Point(W / 2 - 35, H - Border + 6));
-    xlabel->Interactor::move(Point(W / 2 - 35, H - Border + 15));
+    xlabelinterval->Interactor::move(Point(W / 2 - 45, H - Border + 6));
+    xlabel->Interactor::move(Point(W / 2 - 45, H - Border + 15));
     yminlabel->Interactor::move(Point(4, H - 80));
     ylabelinterval->Interactor::move(Point(4, H / 2 - 45));
     ylabel->Interactor::move(Point(13, H / 2 - 45));
-    fitKept();
 }
 
 // The plot area in the coordinates area is in: area shrunk once for every
@@ -430,17 +440,17 @@ void monitor::buttonPressed(View* source)
         toggleGrid();
 }
 
-// The grid is drawn or removed by repainting the plot area, which also
-// clears the points plotted so far.
+// The grid is drawn or removed by repainting the plot area; the points
+// plotted so far are kept and drawn again over it, so that a comparison on
+// the screen survives the toggle.
 void monitor::toggleGrid()
 {
     gridflag = gridflag == 0 ? 1 : 0;
-    forget();
     Rect r = area;
     areaS(&r);
     for (int i = 0; i < Border; ++i)
         r.collapse();
-    paint(r);
+    paintVisible(r);
 }
 
 void monitor::storePressed()
@@ -469,7 +479,9 @@ int monitor::startStoring(const char* fileName)
             notice(NOTICE_IN_USE);
             return 0;
         }
-    saveDataFile = std::fopen(fileName, "w");
+    // Only a regular file: the open of a FIFO with no reader would wait for
+    // ever, and a device would take the points somewhere no file keeps them.
+    saveDataFile = file_create_regular(fileName);
     if (!saveDataFile) {
         notice(NOTICE_CANNOT_OPEN);
         return 0;

@@ -153,7 +153,10 @@ private:
     int keptWidth;
     int keptHeight;
 
-    labelBox* addLabel(Point loc, int wid, int len, const char* text, int orien, int just);
+    // A label of wid x len, placed by placeLabels.
+    labelBox* addLabel(int wid, int len, const char* text, int orien, int just);
+    // Moves the six labels to their places for the monitor's present size.
+    void placeLabels();
     Button* addButton(Point loc, const char* picture);
     void showFloat(labelBox* l, float v);
     Rect plotArea() const;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../scratch_dir.h"
 #include "atddrvr/maxim.h"
 #include "platform/parport.h"
 
@@ -213,7 +214,8 @@ TEST(SampleSources, SettingsThatCannotBeUsed)
 // A FIFO in the place of the sample file would hang the open for ever.
 TEST(SampleSources, AFifoIsRefusedAtOnce)
 {
-    std::string fifo = ::testing::TempDir() + "kx_samples_" + std::to_string(getpid());
+    ScratchDir scratch;
+    std::string fifo = scratch.file("samples");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     alarm(20); // a hanging open ends the test instead of the suite's time
     std::string why;
@@ -221,7 +223,6 @@ TEST(SampleSources, AFifoIsRefusedAtOnce)
     alarm(0);
     EXPECT_EQ(source, nullptr);
     EXPECT_EQ(why, "cannot open the sample file \"" + fifo + "\": Not a regular file");
-    std::remove(fifo.c_str());
 }
 
 } // namespace

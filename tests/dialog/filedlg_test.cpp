@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../scratch_dir.h"
 #include "dialog_util.h"
 #include "platform/dirs.h"
 #include "platform/graphics.h"
@@ -62,9 +63,8 @@ protected:
         startDir = dir_current();
         const char* h = std::getenv("HOME");
         savedHome = h != nullptr ? h : "";
-        char tmpl[] = "/tmp/kx-fdlg-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        root = tmpl;
+        ASSERT_FALSE(scratch.path().empty());
+        root = scratch.path();
         setenv("KINEMAX_DIR_ORDER", "name", 1);
         setenv("HOME", root.c_str(), 1);
         ASSERT_EQ(dir_change(root), 1);
@@ -83,7 +83,6 @@ protected:
         }
         drainClientQueue();
         dir_change(startDir);
-        std::system(("rm -rf '" + root + "'").c_str());
         setenv("HOME", savedHome.c_str(), 1);
         unsetenv("KINEMAX_DIR_ORDER");
     }
@@ -106,7 +105,8 @@ protected:
 
     std::string startDir;
     std::string savedHome;
-    std::string root;
+    ScratchDir scratch;
+    std::string root; // the scratch directory, the dialog's start
     FDialog* dialog = nullptr;
 };
 

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "../scratch_dir.h"
 #include "dialog/filedlg.h"
 #include "dialog/messadlg.h"
 #include "dialog/mntrwin.h"
@@ -317,7 +318,8 @@ TEST_F(SettingsTest, TheStoreButtonOpensTheFileDialogAndTellsWhileStoring)
     View* fileDialog = theWinMgr.getTopWindow();
     EXPECT_NE(dynamic_cast<FDialog*>(fileDialog), nullptr);
     theWinMgr.deleteWindow(fileDialog);
-    ASSERT_EQ(mon->startStoring("/dev/null"), 1);
+    ScratchDir scratch;
+    ASSERT_EQ(mon->startStoring(scratch.file("points.dat").c_str()), 1);
     mon->handleEvent(ButtonEvent(mon->getSaveDataButton()));
     MessageDialog* m = dynamic_cast<MessageDialog*>(theWinMgr.getTopWindow());
     ASSERT_NE(m, nullptr);

@@ -2,7 +2,10 @@
 # The layering of src/ as a check: the model includes nothing outside
 # src/model but the standard library, the platform nothing of the tree
 # outside src/platform, and the toolkit nothing of the dialogs, the model,
-# the converter driver or the main window (src/main*, src/user1*).
+# the converter driver or the main window (src/main*, src/user1*). Only the
+# platform includes system or library headers (SDL, POSIX, libpng): above
+# it, in the toolkit, the dialogs, the converter driver and the files at the
+# top of src/, a header in angle brackets is one of the standard library.
 # An include is resolved as the compiler does: a quoted name beside the
 # including file first, then below src/ (the include path).
 #   check-includes.sh SRC_DIR   prints each violation; fails if any
@@ -39,17 +42,25 @@ resolve() { # includer-dir kind name
   esac
 }
 
+# Whether an include of name, not of the tree, is one of the standard
+# library in angle brackets.
+standard_header() { # kind name
+  [ "$1" = '<' ] && [[ "$standard" == *" $2 "* ]]
+}
+
 # Whether layer may include the place (resolve's answer) named name.
 allowed() { # layer kind name place
   case "$1" in
     model)
       [ "$4" = model/ ] && return 0
-      [ -z "$4" ] && [ "$2" = '<' ] && [[ "$standard" == *" $3 "* ]]
+      [ -z "$4" ] && standard_header "$2" "$3"
       ;;
     platform)
       [ -z "$4" ] || [ "$4" = platform/ ]
       ;;
-    toolkit)
+    *)
+      [ -z "$4" ] && ! standard_header "$2" "$3" && return 1
+      [ "$1" != toolkit ] && return 0
       case "$4" in
         dialog/ | model/ | atddrvr/ | main* | user1*) return 1 ;;
       esac
@@ -57,10 +68,23 @@ allowed() { # layer kind name place
   esac
 }
 
+# The files of a layer: a folder below src/, or "top", the files at the top
+# of src/ (the program entry, the main window, the text table).
+layer_files() { # layer
+  if [ "$1" = top ]; then
+    find "$src" -maxdepth 1 -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z
+  else
+    [ -d "$src/$1" ] || return 0
+    find "$src/$1" -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' \
+      -o -name '*.cc' -o -name '*.inc' \) -print0 | sort -z
+  fi
+}
+
 include_line='^[[:space:]]*#[[:space:]]*include[[:space:]]*(["<])([^">]+)[">]'
 failed=0
-for layer in model platform toolkit; do
-  [ -d "$src/$layer" ] || continue
+for layer in model platform toolkit atddrvr dialog top; do
+  shown=src/$layer
+  [ "$layer" = top ] && shown="the top of src"
   while IFS= read -r -d '' file; do
     dir=$(dirname "$file")
     while IFS= read -r line; do
@@ -70,11 +94,10 @@ for layer in model platform toolkit; do
       kind=${BASH_REMATCH[1]} name=${BASH_REMATCH[2]}
       place=$(resolve "$dir" "$kind" "$name")
       if ! allowed "$layer" "$kind" "$name" "$place"; then
-        echo "${file#"$src"/}:$no: src/$layer may not include $name${place:+ (src/$place)}"
+        echo "${file#"$src"/}:$no: $shown may not include $name${place:+ (src/$place)}"
         failed=1
       fi
     done < <(grep -n '^[[:space:]]*#[[:space:]]*include' "$file")
-  done < <(find "$src/$layer" -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' \
-             -o -name '*.cc' -o -name '*.inc' \) -print0 | sort -z)
+  done < <(layer_files "$layer")
 done
 exit $failed

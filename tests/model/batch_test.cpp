@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,7 @@
 #include "model/batch.h"
 #include "model/headless.h"
 #include "model/modelfile.h"
+#include "platform/files.h"
 #include "modeltest.h"
 
 namespace {
@@ -65,7 +67,7 @@ BatchResult batch(const std::vector<std::string>& words)
         return {-1, "", wrong};
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
-    int status = run_batch(options, out, err, nullptr, false);
+    int status = run_batch(options, out, err, nullptr, file_open_regular, false);
     return {status, read_all(out), read_all(err)};
 }
 
@@ -115,7 +117,8 @@ TEST_P(Examples, EveryEngineGivesTheSameBits)
                 model[engine].set_display_maker(&maker[engine]);
                 model[engine].reference_reader = engine == 1;
                 ModelFileHead head = {};
-                ASSERT_EQ(load_model_file(file.c_str(), model[engine], &head), MODEL_FILE_READ)
+                ASSERT_EQ(load_model_file(file.c_str(), model[engine], &head, file_open_regular),
+                          MODEL_FILE_READ)
                     << file;
                 model[engine].integration_method = method;
                 model[engine].start_run();
@@ -167,19 +170,52 @@ TEST_P(Examples, RunsInABatchWithEveryMethod)
     }
 }
 
+// An example read and saved again is the same file, byte for byte, and
+// runs to the same table, columns and bits, with every method: a save
+// changes nothing of a model (it used to write every list reversed).
+TEST_P(Examples, ASaveRoundTripGivesTheSameFileAndTable)
+{
+    const std::string& file = GetParam();
+    ScratchDir scratch;
+    std::string saved = scratch.file("saved.kmx");
+    {
+        HeadlessDisplayMaker maker;
+        PhysicsModel model;
+        model.set_display_maker(&maker);
+        ModelFileHead head = {{150, 50, 350, 390}, {10, 10, 120, 350}};
+        ASSERT_EQ(load_model_file(file.c_str(), model, &head, file_open_regular), MODEL_FILE_READ);
+        ASSERT_EQ(save_model_file(saved.c_str(), model, head), nullptr);
+    }
+    EXPECT_EQ(read_all(std::fopen(saved.c_str(), "r")), read_all(std::fopen(file.c_str(), "r")));
+    for (const char* method : METHODS) {
+        std::vector<std::string> options = {"--steps",     "200",      "--every", "20",
+                                            "--particles", "--method", method};
+        options.insert(options.begin(), file);
+        BatchResult original = batch(options);
+        options[0] = saved;
+        BatchResult again = batch(options);
+        ASSERT_EQ(original.status, BATCH_OK) << file << " " << method << " " << original.err;
+        EXPECT_EQ(again.out, original.out) << file << " " << method;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, Examples, ::testing::ValuesIn(example_files()),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                              std::string name = std::filesystem::path(info.param).stem().string();
                              return name;
                          });
 
-// Thrown at (5, 10) under g = 9.81: modified Euler, Runge-Kutta and
-// velocity Verlet give the closed form to rounding, Euler misses y by
-// g t dt / 2 above, Euler-Cromer by as much below. The graph plots y
-// against t, so its columns must equal the time and the particle's y.
+// Thrown from (-80, -40) with the velocity (20, 40) under g = 9.81:
+// modified Euler, Runge-Kutta and velocity Verlet give the closed form to
+// rounding (which a hundred steps of 0.2 added to -80 take to a few 1e-13),
+// Euler misses y by g t dt / 2 above, Euler-Cromer by as much below. The
+// graph plots y against t, so its columns must equal the time and the
+// particle's y.
 TEST(Batch, ProjectileGivesTheClosedForm)
 {
     const double g = 9.81;
+    const double x0 = -80, y0 = -40, vx0 = 20, vy0 = 40;
+    const double rounding = 1e-12;
     for (const char* method : METHODS) {
         if (std::string(method) == "adaptive")
             continue;
@@ -197,18 +233,51 @@ TEST(Batch, ProjectileGivesTheClosedForm)
             EXPECT_EQ(row[1], 0.01);
             EXPECT_EQ(row[2], t);
             EXPECT_EQ(row[3], row[5]);
-            EXPECT_NEAR(row[4], 5 * t, 1e-13) << method;
-            EXPECT_NEAR(row[8], 10 - g * t, 1e-13) << method;
-            double exact = 10 * t - 0.5 * g * t * t;
+            EXPECT_NEAR(row[4], x0 + vx0 * t, rounding) << method;
+            EXPECT_NEAR(row[8], vy0 - g * t, rounding) << method;
+            double exact = y0 + vy0 * t - 0.5 * g * t * t;
             if (std::string(method) == "euler")
-                EXPECT_NEAR(row[5], exact + g * t * 0.01 / 2, 1e-12) << t;
+                EXPECT_NEAR(row[5], exact + g * t * 0.01 / 2, rounding) << t;
             else if (std::string(method) == "cromer") // the new velocity moves it
-                EXPECT_NEAR(row[5], exact - g * t * 0.01 / 2, 1e-12) << t;
+                EXPECT_NEAR(row[5], exact - g * t * 0.01 / 2, rounding) << t;
             else
-                EXPECT_NEAR(row[5], exact, 1e-13) << method << " t " << t;
+                EXPECT_NEAR(row[5], exact, rounding) << method << " t " << t;
         }
         EXPECT_NEAR(rows.back()[0], 1.0, 1e-12);
     }
+}
+
+// The spring lesson as its paragraph tells it: the energy graph reads the
+// particle's quantity k (the same bits as the sum written out from the
+// particle's columns), Runge-Kutta, the file's method, keeps the energy of
+// 14400 over a period, and Euler makes it grow, twice as fast with twice
+// the step.
+TEST(Batch, SpringEnergyReadsKAndGrowsOnlyWithEuler)
+{
+    const double k = 8, m = 2, start = 0.5 * k * 60 * 60;
+    // A period, pi, in `steps` steps.
+    auto last_energy = [](const char* steps, const std::vector<std::string>& extra) {
+        std::vector<std::string> command = {
+            example("spring.kmx"), "--steps", steps, "--every", steps, "--particles"};
+        command.insert(command.end(), extra.begin(), extra.end());
+        BatchResult r = batch(command);
+        EXPECT_EQ(r.status, BATCH_OK) << r.err;
+        std::string header;
+        std::vector<std::vector<double>> rows = rows_of(r.out, &header);
+        EXPECT_EQ(header, "t,dt,x:mass:x,x:mass:y,energy:mass:x,energy:mass:y,mass:x,mass:y,"
+                          "mass:z,mass:vx,mass:vy,mass:vz");
+        return rows;
+    };
+    std::vector<std::vector<double>> rk4 = last_energy("315", {});
+    ASSERT_EQ(rk4.size(), 2u);
+    for (const std::vector<double>& row : rk4)
+        EXPECT_EQ(row[5], 0.5 * m * std::pow(row[9], 2.0) + 0.5 * k * std::pow(row[6], 2.0));
+    EXPECT_NEAR(rk4[1][5], start, start * 1e-6);
+    double grown = last_energy("315", {"--method", "euler"}).back()[5] - start;
+    double grown_half =
+        last_energy("630", {"--method", "euler", "--dt", "0.005"}).back()[5] - start;
+    EXPECT_GT(grown, start * 0.1);
+    EXPECT_NEAR(grown_half / grown, 0.5, 0.1);
 }
 
 // The same command twice gives the same bytes, and every number reads back
@@ -227,7 +296,8 @@ TEST(Batch, SameModelTwiceGivesIdenticalBytes)
     PhysicsModel model;
     model.set_display_maker(&maker);
     ModelFileHead head = {};
-    ASSERT_EQ(load_model_file(example("figure8.kmx").c_str(), model, &head), MODEL_FILE_READ);
+    ASSERT_EQ(load_model_file(example("figure8.kmx").c_str(), model, &head, file_open_regular),
+              MODEL_FILE_READ);
     model.integration_method = METHOD_ADAPTIVE;
     model.start_run();
     ASSERT_TRUE(run_steps(model, 498));
@@ -238,6 +308,73 @@ TEST(Batch, SameModelTwiceGivesIdenticalBytes)
     EXPECT_EQ(rows.back()[1], model.dt);
     const std::vector<double>& last = rows.back();
     EXPECT_EQ(last[last.size() - 6], model.headParticle->nextParticle->nextParticle->x);
+}
+
+// Which particle is 1 and which 2 in a pair force, and which of two equal
+// names is found first, depend on the order of the lists: a model whose
+// physics hangs on both gives the same table after any number of saves.
+TEST(Batch, DuplicateNamesAndPairOrderSurviveSaves)
+{
+    ScratchDir scratch;
+    std::vector<std::string> files;
+    {
+        HeadlessDisplayMaker maker;
+        PhysicsModel model;
+        Particle* first = add_body(model, "p", 1, {0, 0, 0}, {0, 1, 0});
+        first->add_quantity(new Quantity("mass", 5)); // found before the mass of 1
+        add_body(model, "q", 2, {1, 0.5, 0}, {0.3, 0, 0});
+        add_body(model, "p", 3, {-1, 2, 0}, {0, 0, 0.2});
+        model.add_force(new Force("pull", "mass", "x2-x1", "(y2-y1)*mass1", "0-vz2*mass2"));
+        model.add_force(new Force("pull", "mass", "0", "0", "z1-z2"));
+        model.add_field(new Force("f", "mass", "0-x*mass", "0-vy*0.5", "t*mass"));
+        model.add_field(new Force("f", "mass", "1", "0", "0"));
+        const float ranges[6] = {0, 1, 1, 0, 1, 1};
+        for (const char* form : {"x", "vy"}) {
+            Graph* g = new Graph("g");
+            g->set_object_name("p");
+            g->set_graph_form_y(form);
+            g->set_graph_form_x("t");
+            g->display = maker.openGraphDisplay(form, 10, 10, 350, 350, ranges);
+            model.add_graph(g);
+        }
+        files.push_back(scratch.file("0.kmx"));
+        ModelFileHead head = {{150, 50, 350, 390}, {10, 10, 120, 350}};
+        ASSERT_EQ(save_model_file(files[0].c_str(), model, head), nullptr);
+    }
+    for (int i = 1; i < 3; ++i) {
+        HeadlessDisplayMaker maker;
+        PhysicsModel model;
+        model.set_display_maker(&maker);
+        ModelFileHead head = {};
+        ASSERT_EQ(load_model_file(files.back().c_str(), model, &head, file_open_regular),
+                  MODEL_FILE_READ);
+        files.push_back(scratch.file(std::to_string(i) + ".kmx"));
+        ASSERT_EQ(save_model_file(files.back().c_str(), model, head), nullptr);
+    }
+    std::string text = read_all(std::fopen(files[0].c_str(), "r"));
+    BatchResult first = batch({files[0], "--steps", "30", "--every", "3", "--particles"});
+    ASSERT_EQ(first.status, BATCH_OK) << first.err;
+    for (std::size_t i = 1; i < files.size(); ++i) {
+        EXPECT_EQ(read_all(std::fopen(files[i].c_str(), "r")), text) << "save " << i;
+        BatchResult again = batch({files[i], "--steps", "30", "--every", "3", "--particles"});
+        EXPECT_EQ(again.out, first.out) << "save " << i;
+    }
+}
+
+// A stop asked for (by a signal, in the program) ends the run after the
+// step it is in, with the rows computed written and flushed.
+TEST(Batch, AStopEndsTheRunWithItsRowsWritten)
+{
+    BatchOptions options;
+    options.model = example("projectile.kmx");
+    options.steps = 1000000;
+    volatile std::sig_atomic_t stop = SIGTERM;
+    options.stop = &stop;
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    EXPECT_EQ(run_batch(options, out, err, nullptr, file_open_regular, false), BATCH_STOPPED);
+    EXPECT_EQ(read_all(out), "t,dt,height:ball:x,height:ball:y\n0,0.01,0,-40\n");
+    EXPECT_EQ(read_all(err), "");
 }
 
 // A formula error ends the run with its message on standard error and a
@@ -431,40 +568,58 @@ TEST(Batch, SettingsOverrideTheModel)
     ASSERT_EQ(o.sets.size(), 2u);
     EXPECT_EQ(o.sets[0], std::make_pair(std::string("ball.vx"), std::string("2")));
     EXPECT_EQ(o.sets[1], std::make_pair(std::string("dt"), std::string("0.5")));
-    EXPECT_TRUE(o.has_stop);
-    EXPECT_EQ(o.stop, "y");
+    EXPECT_TRUE(o.has_stop_formula);
+    EXPECT_EQ(o.stop_formula, "y");
     EXPECT_TRUE(o.summary);
 }
 
-// The projectile with --stop y: the last row is the instant on the ground,
-// 2 vy / g to 1e-12 relative, one line on standard error names it, status
-// 0; with --summary the one row is the overrides, the time, the particle
-// and its state.
+// The projectile (thrown from (-80, -40) at (20, 40)) with --stop y: the
+// last row is the instant it comes down through y = 0, at
+// (vy + sqrt(vy^2 + 2 g y0)) / g to 1e-12 relative, on the ground to the
+// same precision against the height of the flight; one line on standard
+// error names it, status 0. With --summary the one row is the overrides,
+// the time, the particle and its state.
 TEST(Batch, StopConditionEndsTheTable)
 {
+    const double g = 9.81;
     BatchResult r = batch({example("projectile.kmx"), "--steps", "1000", "--every", "100",
                            "--particles", "--method", "rk4", "--stop", "y"});
     EXPECT_EQ(r.status, BATCH_OK);
     std::string header;
     std::vector<std::vector<double>> rows = rows_of(r.out, &header);
-    ASSERT_FALSE(rows.empty());
+    ASSERT_EQ(rows.size(), 7u + 1u); // rows at 0, 1, ... 6 and the instant
     const std::vector<double>& last = rows.back();
-    const double t = 2 * 10 / 9.81;
+    const double t = (40 + std::sqrt(40 * 40 - 2 * g * 40)) / g;
+    const double height = 40 + 40 * 40 / (2 * g);
     EXPECT_NEAR(last[0], t, 1e-12 * t);
-    EXPECT_NEAR(last[5], 0.0, 1e-12 * 5.1); // y, against the height of the flight
-    EXPECT_EQ(rows.size(), 3u + 1u);        // rows at 0, 1, 2 and the instant
-    char line[200];
+    EXPECT_NEAR(last[5], 0.0, 1e-12 * height);
+    EXPECT_LE(last[5], 0.0);
+    EXPECT_NEAR(last[4], -80 + 20 * t, 1e-12 * 80);
+    char line[400];
     std::snprintf(line, sizeof line,
                   "kinemax: %s: ball stopped the run at t = ", example("projectile.kmx").c_str());
     EXPECT_EQ(r.err.rfind(line, 0), 0u) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
 
-    BatchResult s = batch({example("projectile.kmx"), "--steps", "1000", "--set", "ball.vy=20",
-                           "--set", "method=rk4", "--stop", "y", "--summary"});
+    // Thrown from the ground at vy = 20: down again at 2 vy / g.
+    BatchResult s =
+        batch({example("projectile.kmx"), "--steps", "10000", "--set", "ball.y=0", "--set",
+               "ball.vy=20", "--set", "method=verlet", "--stop", "y", "--summary"});
     EXPECT_EQ(s.status, BATCH_OK);
-    EXPECT_EQ(s.out.rfind("20,rk4,4.07747196738", 0), 0u) << s.out;
-    EXPECT_NE(s.out.find(",ball,20.38735983690"), std::string::npos) << s.out;
-    EXPECT_EQ(std::count(s.out.begin(), s.out.end(), '\n'), 1);
+    ASSERT_EQ(std::count(s.out.begin(), s.out.end(), '\n'), 1);
+    std::vector<std::string> fields;
+    std::stringstream row(s.out.substr(0, s.out.size() - 1));
+    for (std::string f; std::getline(row, f, ',');)
+        fields.push_back(f);
+    ASSERT_EQ(fields.size(), 3u + 8u) << s.out;
+    EXPECT_EQ(fields[0], "0");
+    EXPECT_EQ(fields[1], "20");
+    EXPECT_EQ(fields[2], "verlet");
+    EXPECT_NEAR(std::stod(fields[3]), 2 * 20 / g, 1e-12 * 4);
+    EXPECT_EQ(fields[4], "ball");
+    EXPECT_NEAR(std::stod(fields[5]), -80 + 20 * (2 * 20 / g), 1e-11);
+    EXPECT_NEAR(std::stod(fields[6]), 0.0, 1e-12 * 20);
+    EXPECT_NEAR(std::stod(fields[9]), -20.0, 1e-12 * 20);
     // Not met within the steps: the end time and empty fields.
     BatchResult n = batch({example("projectile.kmx"), "--steps", "10", "--set", "ball.vy=20",
                            "--stop", "y", "--summary"});

@@ -176,9 +176,11 @@ TEST_F(Graphs, GraphComputationStartsFromAClearContext)
         PhysicsModel m;
         m.set_reporter(&r);
         m.reference_reader = engine;
+        // The field's quantity is not one of the graph's particle, which a
+        // graph formula could read by its name.
         Particle* p = add_body(m, "p", 1, {0, 0, 0}, {0, 0, 0});
-        Quantity* k = new Quantity("k", 5);
-        p->add_quantity(k);
+        Quantity kept("k", 5);
+        Quantity* k = &kept;
         Force* field = add_field(m, "k", "k", "0", "0");
         Graph* g = new Graph("g");
         g->set_object_name("p");

@@ -156,8 +156,8 @@ TEST_F(Integrators, ZeroMassIsSkipped)
     add_pair_force(model, "mass", "0", "5", "0");
     testing::internal::CaptureStdout();
     ASSERT_TRUE(model.force_scan());
-    std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(out, "zero mass zero mass ");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "every note goes through the reporter";
+    EXPECT_EQ(reporter.notes, "zero mass zero mass ");
     EXPECT_EQ(light->fx, 0.0);
     EXPECT_EQ(light->fy, 0.0);
     EXPECT_EQ(heavy->fx, 0.5);
@@ -165,9 +165,7 @@ TEST_F(Integrators, ZeroMassIsSkipped)
     for (int method : ALL_METHODS) {
         model.integration_method = method;
         model.reset();
-        testing::internal::CaptureStdout();
         EXPECT_TRUE(run_steps(model, 5)) << method;
-        testing::internal::GetCapturedStdout();
         EXPECT_TRUE(std::isfinite(light->x) && std::isfinite(light->vy)) << method;
     }
     EXPECT_TRUE(reporter.messages.empty());

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "modelfiletest.h"
+#include "platform/files.h"
 #include "modeltest.h"
 
 namespace {
@@ -54,7 +55,7 @@ double orbit_energy_error(int method, int periods)
     FileModel fm;
     std::string path = std::string(KINEMAX_EXAMPLES_DIR) + "/orbit.kmx";
     ModelFileHead head = {{0, 0, 0, 0}, {0, 0, 0, 0}};
-    if (load_model_file(path.c_str(), fm.model, &head) != MODEL_FILE_READ)
+    if (load_model_file(path.c_str(), fm.model, &head, file_open_regular) != MODEL_FILE_READ)
         return NAN;
     PhysicsModel& m = fm.model;
     m.integration_method = method;

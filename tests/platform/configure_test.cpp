@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../scratch_dir.h"
 #include "platform/console.h"
 #include "platform_fixture.h"
 
@@ -32,17 +33,16 @@ protected:
         return ok;
     }
 
-    // CTest runs the cases of this file at the same time, each in its own
-    // process, so every script gets a name of its own.
+    // A script file of the case's own, in its scratch directory.
     std::string scriptFile(const std::string& text)
     {
-        static int made = 0;
-        std::string path = ::testing::TempDir() + "kx_configure_" + std::to_string(getpid()) + "_" +
-                           std::to_string(++made) + ".txt";
+        std::string path = scratch.file("script" + std::to_string(++made) + ".txt");
         std::ofstream(path) << text;
         return path;
     }
 
+    ScratchDir scratch;
+    int made = 0;
     std::vector<std::string> args;
     std::string said;
 };

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../scratch_dir.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -21,21 +23,20 @@ protected:
     void SetUp() override
     {
         startDir = dir_current();
-        char tmpl[] = "/tmp/kx-dirs-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        root = tmpl;
+        ASSERT_FALSE(scratch.path().empty());
+        root = scratch.path();
         ASSERT_EQ(dir_change(root), 1);
     }
     void TearDown() override
     {
         dir_change(startDir);
-        std::system(("rm -rf '" + root + "'").c_str());
         unsetenv("KINEMAX_DIR_ORDER");
     }
     static void touch(const std::string& name) { std::ofstream(name) << "x"; }
 
     std::string startDir;
-    std::string root;
+    ScratchDir scratch;
+    std::string root; // the scratch directory, current during the test
 };
 
 const DirEntry* findEntry(const std::vector<DirEntry>& list, const std::string& name)

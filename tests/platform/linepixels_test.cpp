@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "../scratch_dir.h"
 #include "platform/fileid.h"
 #include "platform_fixture.h"
 
@@ -61,22 +62,20 @@ TEST_F(LinePixels, AreThoseLineDrawsWithinTheRectangle)
 
 TEST(FileIdentity, KnowsAnOpenFileUnderAnotherName)
 {
-    char dir[] = "/tmp/kx-fileid-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    std::string a = std::string(dir) + "/a.dat", link = std::string(dir) + "/b.dat";
+    ScratchDir scratch;
+    ASSERT_FALSE(scratch.path().empty());
+    const char* dir = scratch.path().c_str();
+    std::string a = scratch.file("a.dat"), link = scratch.file("b.dat");
     FILE* f = std::fopen(a.c_str(), "w");
     ASSERT_NE(f, nullptr);
     ASSERT_EQ(symlink(a.c_str(), link.c_str()), 0);
     EXPECT_EQ(file_same_as_open(a.c_str(), f), 1);
     EXPECT_EQ(file_same_as_open(link.c_str(), f), 1);
-    EXPECT_EQ(file_same_as_open((std::string(dir) + "/./a.dat").c_str(), f), 1);
-    EXPECT_EQ(file_same_as_open((std::string(dir) + "/c.dat").c_str(), f), 0);
+    EXPECT_EQ(file_same_as_open(scratch.file("./a.dat").c_str(), f), 1);
+    EXPECT_EQ(file_same_as_open(scratch.file("c.dat").c_str(), f), 0);
     EXPECT_EQ(file_same_as_open(dir, f), 0);
     EXPECT_EQ(file_same_as_open(a.c_str(), nullptr), 0);
     std::fclose(f);
-    std::remove(link.c_str());
-    std::remove(a.c_str());
-    rmdir(dir);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../scratch_dir.h"
 #include "platform/console.h"
 #include "platform/mousedrv.h"
 #include "platform/script.h"
@@ -212,7 +213,8 @@ TEST_F(Script, ABlockedReadAdvancesTheScript)
 // the live input did.
 TEST_F(Script, RecordedInputReplaysOnTheSamePasses)
 {
-    std::string path = ::testing::TempDir() + "kx_record_" + std::to_string(getpid()) + ".txt";
+    ScratchDir scratch;
+    std::string path = scratch.file("record.txt");
     ScriptRecorder rec;
     ASSERT_TRUE(rec.open(path.c_str()));
     rec.key('q', 0, 3);
@@ -234,14 +236,14 @@ TEST_F(Script, RecordedInputReplaysOnTheSamePasses)
     want[16] = "key 1";
     want[17] = "key 27";
     EXPECT_EQ(got, want) << slurp(path);
-    std::remove(path.c_str());
 }
 
 // A recording that stops taking data (here: the file size limit) says so
 // once, on standard error, and records no more.
 TEST_F(Script, ARecordingThatCannotBeWrittenSaysSo)
 {
-    std::string path = ::testing::TempDir() + "kx_record_full_" + std::to_string(getpid()) + ".txt";
+    ScratchDir scratch;
+    std::string path = scratch.file("record.txt");
     ScriptRecorder rec;
     ASSERT_TRUE(rec.open(path.c_str()));
     rlimit saved;
@@ -260,7 +262,6 @@ TEST_F(Script, ARecordingThatCannotBeWrittenSaysSo)
     EXPECT_EQ(said, "kinemax: cannot write the recording " + path +
                         ": File too large; recording stopped\n");
     EXPECT_LE(slurp(path).size(), 200u);
-    std::remove(path.c_str());
 }
 
 } // namespace

@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "../scratch_dir.h"
 #include "platform_fixture.h"
 
 namespace {
@@ -64,10 +66,10 @@ protected:
     {
         if (!have("xvfb-run") || !have("xdotool") || !have("xwd"))
             return;
-        char pattern[] = "/tmp/kx_window_XXXXXX";
-        if (!mkdtemp(pattern))
+        scratch.reset(new ScratchDir);
+        if (scratch->path().empty())
             return;
-        out = pattern;
+        out = scratch->path();
         // CTest starts the cases of this suite side by side, each with its
         // own X server; xvfb-run -a alone can hand two of them the same
         // display number, so each starts its search at a number of its own.
@@ -82,8 +84,9 @@ protected:
     }
     static void TearDownTestSuite()
     {
-        if (!out.empty() && !std::getenv("KX_KEEP_WINDOW_OUTPUT"))
-            std::system(("rm -rf '" + out + "'").c_str());
+        if (scratch && std::getenv("KX_KEEP_WINDOW_OUTPUT"))
+            scratch->keep();
+        scratch.reset();
     }
     void SetUp() override
     {
@@ -119,12 +122,14 @@ protected:
         return n;
     }
 
+    static std::unique_ptr<ScratchDir> scratch; // the session's output, for the whole suite
     static std::string out;
     static bool ran, loaded;
     static std::vector<unsigned char> frame;
     static unsigned palette[16];
 };
 
+std::unique_ptr<ScratchDir> RealWindow::scratch;
 std::string RealWindow::out;
 bool RealWindow::ran = false, RealWindow::loaded = false;
 std::vector<unsigned char> RealWindow::frame;

@@ -56,6 +56,7 @@ TEST(Screen, StartsInTheExpectedMode)
     EXPECT_EQ(olive & 0xFF, 0u);
 
     int count = 0;
+    theScreen.requireGlyphs();
     for (charPix* g = theScreen.Head; g; g = g->next, count++)
         EXPECT_EQ(g->grama, count);
     EXPECT_EQ(count, 256);
@@ -256,6 +257,39 @@ TEST(ScreenDeathTest, AMissingGlyphSetEndsTheProgram)
               "Unable to read file pix.rsc");
 }
 
+// The program's own screen waits for a glyph set until something must
+// draw, so that a batch run, which draws nothing, runs without one (it used
+// to end before it began with "Unable to read file pix.rsc", status 1).
+// Drawing a glyph, or the program saying that it will draw, ends it as a
+// missing glyph set always did.
+TEST(ScreenDeathTest, AScreenThatWaitsNeedsItsGlyphSetOnlyToDraw)
+{
+    struct Case {
+        const char* what;
+        void (*then)(Screen& s);
+        int status;
+        const char* output;
+    } cases[] = {
+        {"nothing drawn", [](Screen&) {}, 0, ""},
+        {"requireGlyphs", [](Screen& s) { s.requireGlyphs(); }, 1, "Unable to read file pix.rsc"},
+        {"a glyph drawn", [](Screen& s) { s.Goutcharxynew(Point(0, 0), "A", 15, 1); }, 1,
+         "Unable to read file pix.rsc"},
+    };
+    for (const Case& c : cases) {
+        auto body = [&c] {
+            platform_set_data_dir("no-such-directory");
+            Screen waiting(GLYPHS_WHEN_DRAWN);
+            c.then(waiting);
+            std::exit(0);
+        };
+        EXPECT_EQ(outputAtExit("kx_waiting_glyphs.out", c.status, body), c.output) << c.what;
+    }
+    // With its glyph set the same screen draws at once.
+    Screen drawing(GLYPHS_WHEN_DRAWN);
+    drawing.requireGlyphs();
+    ASSERT_NE(drawing.Head, nullptr);
+}
+
 // A FIFO in the place of the glyph set would hang the start for ever, and a
 // directory would read as a set of empty glyphs: both are no glyph set.
 TEST(ScreenDeathTest, AGlyphSetThatIsNoRegularFileEndsTheProgram)
@@ -274,6 +308,58 @@ TEST(ScreenDeathTest, AGlyphSetThatIsNoRegularFileEndsTheProgram)
         EXPECT_EQ(outputAtExit("kx_fifo_glyphs.out", 1, loadFromThere),
                   "Unable to read file pix.rsc")
             << make;
+    }
+}
+
+// An empty or garbage pix.rsc left in the current directory would give a
+// screen without any text: it is refused, standard error says which file
+// and why, and the next place's glyph set is taken and named. A short file
+// that has ink is taken, and said to be short.
+TEST(Screen, AGlyphFileThatShowsNoTextIsRefusedAndSaidSo)
+{
+    struct Case {
+        const char* content;
+        const char* said; // the first line on standard error
+        int refused;
+    };
+    const Case cases[] = {
+        {"", "kinemax: glyph set ./pix.rsc refused: it holds no number (empty, or no glyph set)\n",
+         1},
+        {"\x7f"
+         "ELF\x02\x01 garbage 1 1",
+         "kinemax: glyph set ./pix.rsc refused: it holds no number (empty, or no glyph set)\n", 1},
+        {"0 0 0 2 255",
+         "kinemax: glyph set ./pix.rsc refused: none of its glyphs has ink, so no text would "
+         "show\n",
+         1},
+        {"0 1 0\n1",
+         "kinemax: glyph set ./pix.rsc used although short: 4 of its 16384 numbers, the rest "
+         "repeat the last one\n",
+         0},
+    };
+    std::string home = std::filesystem::current_path().string();
+    for (const Case& c : cases) {
+        ScratchDir scratch;
+        std::ofstream(scratch.file("pix.rsc")) << c.content;
+        ASSERT_EQ(chdir(scratch.path().c_str()), 0);
+        ::testing::internal::CaptureStderr();
+        Screen* screen = new Screen;
+        std::string said = ::testing::internal::GetCapturedStderr();
+        ASSERT_EQ(chdir(home.c_str()), 0);
+        std::string used =
+            std::string("kinemax: glyph set ") + platform_data_dir() + "/pix.rsc used instead\n";
+        EXPECT_EQ(said, c.refused ? c.said + used : c.said) << c.content;
+        // Refused: the screen has the data directory's set, glyph for glyph.
+        std::FILE* f = std::fopen((std::string(platform_data_dir()) + "/pix.rsc").c_str(), "r");
+        ASSERT_NE(f, nullptr);
+        charPix* builtIn = readGlyphSet(f);
+        std::fclose(f);
+        int same = 1;
+        for (charPix *g = screen->Head, *b = builtIn; g && b; g = g->next, b = b->next)
+            same &= std::memcmp(g->pix, b->pix, sizeof g->pix) == 0;
+        EXPECT_EQ(same, c.refused) << c.content;
+        deleteGlyphSet(builtIn);
+        delete screen;
     }
 }
 

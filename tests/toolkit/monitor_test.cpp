@@ -1,9 +1,13 @@
 // The monitor plot: scaling, the strict-inside rule, labels and divisions,
-// ticks that stay bounded, the grid, the data file and its failures, and the
+// ticks that stay bounded, the grid under the points, the data file and its failures, and the
 // points it keeps for repaints.
 #include "toolkit/monitor.h"
 
+#include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -11,6 +15,7 @@
 #include <sstream>
 #include <string>
 
+#include "../scratch_dir.h"
 #include "toolkit/labelbox.h"
 #include "win_fixture.h"
 
@@ -44,15 +49,8 @@ protected:
     void SetUp() override
     {
         WindowTest::SetUp();
-        char d[] = "/tmp/kx-monitor-XXXXXX";
-        ASSERT_NE(mkdtemp(d), nullptr);
-        dir = d;
-    }
-    void TearDown() override
-    {
-        WindowTest::TearDown();
-        std::string cmd = "rm -rf " + dir;
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        ASSERT_FALSE(scratch.path().empty());
+        dir = scratch.path();
     }
     // A 300 x 250 monitor at (10, 10) in a window at (20, 30).
     monitor* openMonitor(GrphWin** window = nullptr, Point at = Point(20, 30))
@@ -81,7 +79,8 @@ protected:
     }
     std::string file(const char* name) const { return dir + "/" + name; }
     Recorder recorder;
-    std::string dir;
+    ScratchDir scratch;
+    std::string dir; // the scratch directory
 };
 
 TEST_F(MonitorTest, ScalesPointsIntoThePlotArea)
@@ -171,19 +170,27 @@ TEST_F(MonitorTest, TicksStayBoundedByThePlotWidth)
     }
 }
 
-TEST_F(MonitorTest, TheGridDrawsAndTheToggleClearsThePoints)
+// Two curves compared on the screen (Euler against RK4) survive the grid
+// going on and off; a point on a grid line shows over it.
+TEST_F(MonitorTest, TheGridTogglesUnderThePlottedPoints)
 {
+    const int OTHER = 12;
     monitor* m = openMonitor();
     m->setMonitorPoint(50, 100, MARK);
+    m->setMonitorPoint(9.9f, 100, OTHER); // at (52, 125), on the first vertical grid line
+    ASSERT_EQ(at(m, 52, 125), OTHER);
     m->handleEvent(ButtonEvent(m->getGridButton()));
     EXPECT_EQ(m->getGridflag(), 1);
-    EXPECT_EQ(marks(m), 0);
     EXPECT_EQ(at(m, 52, 100), 2) << "the vertical grid line of the first division";
-    m->setMonitorPoint(50, 100, MARK);
+    EXPECT_EQ(at(m, 150, 125), MARK);
+    EXPECT_EQ(at(m, 52, 125), OTHER);
+    EXPECT_EQ(marks(m), 1);
+    m->setMonitorPoint(60, 100, MARK);
     m->handleEvent(ButtonEvent(m->getGridButton()));
     EXPECT_EQ(m->getGridflag(), 0);
-    EXPECT_EQ(marks(m), 0);
     EXPECT_EQ(at(m, 52, 100), 0);
+    EXPECT_EQ(at(m, 52, 125), OTHER);
+    EXPECT_EQ(marks(m), 2);
 }
 
 TEST_F(MonitorTest, TheDataFileHoldsEveryPoint)
@@ -254,14 +261,58 @@ TEST_F(MonitorTest, TwoMonitorsNeverStoreIntoOneFile)
     b->stopStoring();
 }
 
+// A FIFO (read by someone or not) and a device are no data file: refused
+// at once with the notice, never waited on, and the FIFO is left as it was.
+TEST_F(MonitorTest, OnlyARegularFileTakesTheData)
+{
+    monitor* m = openMonitor();
+    std::string fifo = file("points.fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(m->startStoring(fifo.c_str()), 0) << "a FIFO with a reader";
+    ::close(reader);
+    EXPECT_EQ(m->startStoring(fifo.c_str()), 0) << "a FIFO with no reader";
+    EXPECT_EQ(m->startStoring("/dev/null"), 0);
+    EXPECT_EQ(m->isStoring(), 0);
+    EXPECT_EQ(recorder.notices, std::vector<MonitorNotice>(3, NOTICE_CANNOT_OPEN));
+    struct stat st;
+    ASSERT_EQ(stat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// A regular file that takes no more than 10 bytes: a write beyond that
+// fails (EFBIG once the signal is ignored).
+class FileSizeLimit {
+public:
+    FileSizeLimit()
+    {
+        getrlimit(RLIMIT_FSIZE, &old);
+        oldHandler = signal(SIGXFSZ, SIG_IGN);
+        struct rlimit tiny = old;
+        tiny.rlim_cur = 10;
+        setrlimit(RLIMIT_FSIZE, &tiny);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &old);
+        signal(SIGXFSZ, oldHandler);
+    }
+
+private:
+    struct rlimit old;
+    void (*oldHandler)(int);
+};
+
 TEST_F(MonitorTest, AFailedWriteIsReportedAndStopsStoring)
 {
     monitor* m = openMonitor();
-    ASSERT_EQ(m->startStoring("/dev/full"), 1);
+    FileSizeLimit limit;
+    ASSERT_EQ(m->startStoring(file("full.dat").c_str()), 1);
     m->setMonitorPoint(1, 1, MARK);
     EXPECT_EQ(m->stopStoring(), 0) << "the buffered line is lost at the flush";
     EXPECT_EQ(recorder.notices, std::vector<MonitorNotice>{NOTICE_WRITE_FAILED});
-    ASSERT_EQ(m->startStoring("/dev/full"), 1);
+    ASSERT_EQ(m->startStoring(file("full.dat").c_str()), 1);
     for (int i = 0; i < 10000 && m->isStoring(); ++i)
         m->setMonitorPoint(1, 1, MARK);
     EXPECT_EQ(m->isStoring(), 0);
@@ -326,3 +377,47 @@ TEST_F(MonitorTest, KeptPointsFollowTheSize)
 }
 
 } // namespace
+
+namespace {
+
+// The places of a monitor's labels (the six of them, in their order among
+// its children), relative to the monitor.
+std::vector<Point> labelPlaces(monitor* m)
+{
+    std::vector<Point> places;
+    m->initialiseList();
+    while (View* v = m->getNext())
+        if (dynamic_cast<labelBox*>(v))
+            places.push_back(v->origin());
+    return places;
+}
+
+} // namespace
+
+// A monitor that follows its window places its labels by its size alone:
+// a resize back to the size it was made with moves none of them (the
+// division size and its unit caption used to move 10 pixels right at the
+// first resize), and at every size the x division size is centred under
+// the middle of the plot.
+TEST_F(MonitorTest, TheLabelsHaveOnePlaceForEachSize)
+{
+    GrphWin* w = open(Point(20, 30), 330, 280, 0);
+    monitor* m = new monitor(w, w, Point(0, 0), 0, 0, "plot", 0);
+    m->setDialogs(&recorder);
+    w->addView(m);
+    const int made = m->width(), madeHeight = m->height();
+    const std::vector<Point> first = labelPlaces(m);
+    ASSERT_EQ(first.size(), 6u);
+    struct Size {
+        int width, height; // of the window
+    } sizes[] = {{330, 280}, {500, 400}, {201, 150}, {made + 8, madeHeight + 8}};
+    for (const Size& s : sizes) {
+        w->resize(s.width, s.height);
+        labelBox* interval = m->getXIntervalLabel();
+        EXPECT_EQ(interval->origin().x + interval->width() / 2, m->width() / 2)
+            << s.width << " x " << s.height;
+    }
+    ASSERT_EQ(m->width(), made);
+    ASSERT_EQ(m->height(), madeHeight);
+    EXPECT_EQ(labelPlaces(m), first);
+}

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "../dialog/dialog_util.h"
+#include "../scratch_dir.h"
 #include "dialog/filedlg.h"
 #include "dialog/messadlg.h"
 #include "dialog/mntrwin.h"
@@ -23,6 +24,7 @@
 #include "model/modelfile.h"
 #include "model/phymodel.h"
 #include "platform/dirs.h"
+#include "platform/files.h"
 #include "titles.h"
 #include "toolkit/applic.h"
 #include "toolkit/button.h"
@@ -51,9 +53,8 @@ protected:
     void SetUp() override
     {
         home = dir_current();
-        char pattern[] = "/tmp/kx_user1_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
+        ASSERT_FALSE(scratch.path().empty());
+        root = scratch.path();
         ASSERT_TRUE(dir_change(root));
         clearScreen(5);
     }
@@ -71,7 +72,6 @@ protected:
         while (!theEventGenerator.isClientQueueEmpty())
             delete theEventGenerator.getNextClientEvent();
         dir_change(home);
-        std::system(("rm -rf '" + root + "'").c_str());
     }
 
     User1* open()
@@ -129,7 +129,8 @@ protected:
     }
     MessageDialog* topMessage() { return dynamic_cast<MessageDialog*>(theWinMgr.getTopWindow()); }
 
-    std::string home, root;
+    ScratchDir scratch;
+    std::string home, root; // root: the scratch directory, current during the test
     User1* user = nullptr;
 };
 
@@ -539,13 +540,13 @@ TEST_F(MainWindow, ARelativeNameKeepsTheDirectoryWalkedTo)
     press(13);
     EXPECT_EQ(slurp("kinema.srt"), "models/orbit.kmx\n");
 
-    std::string elsewhere = root + "_elsewhere";
-    mkdir(elsewhere.c_str(), 0755);
+    ScratchDir far;
+    ASSERT_FALSE(far.path().empty());
+    const std::string& elsewhere = far.path();
     ASSERT_TRUE(dir_change(elsewhere));
     user->saveChosen("far.kmx");
     ASSERT_TRUE(dir_change(root));
     EXPECT_EQ(std::string(user->getFname()), elsewhere + "/far.kmx");
-    std::system(("rm -rf '" + elsewhere + "'").c_str());
 }
 
 // A save that fails says why in a message window, in the language built;
@@ -667,6 +668,92 @@ TEST_F(MainWindow, AnArrowSwitchedOffIsErasedAtTheNextDrawing)
         EXPECT_EQ(keptPixels(colour), 0) << "colour " << colour;
         EXPECT_EQ(keptPixels(11), 1) << "colour " << colour;
     }
+}
+
+// A trail switched off goes at once, from the picture and the screen, and
+// the particle stays where it was drawn; the stage is drawn again.
+TEST_F(MainWindow, ATrailSwitchedOffGoesAtOnce)
+{
+    open();
+    PhysicsModel* m = user->getModel();
+    Particle* p = addBall(m, "a", 40, 0);
+    p->resetvy = 200;
+    p->o_color = 11;
+    raiseWorld();
+    pressAt(user->getWorldWindow(), Point(10, 255));
+    press(0);
+    turn(30);
+    ASSERT_GT(keptPixels(11), 3);
+    press(1);
+    const int stage = keptPixels(2);
+    pressAt(user->getWorldWindow(), Point(10, 255));
+    ASSERT_EQ(user->getTraceFlag(), 0);
+    Rect r = user->getWorld()->getArea();
+    user->getWorld()->areaS(&r);
+    EXPECT_EQ(keptPixels(11), 1);
+    EXPECT_EQ(countColour(r, 11), 1);
+    EXPECT_EQ(keptPixels(2), stage);
+    press(0);
+    turn(2);
+    EXPECT_EQ(keptPixels(11), 1);
+    EXPECT_EQ(countColour(r, 11), 1);
+}
+
+// The model's time stands in the world window's title, from the first step
+// on; at time 0 the title is the plain one.
+TEST_F(MainWindow, TheModelsTimeShowsInTheWorldTitle)
+{
+    open();
+    const std::string plain = title_text(3);
+    const std::string t = std::string("  ") + title_text(TITLE_MODEL_TIME) + " ";
+    EXPECT_EQ(user->getWorldWindow()->getTitle(), plain);
+    const struct {
+        double time;
+        const char* shown;
+    } cases[] = {{2.5, "2.50"}, {1234.567, "1234.57"}, {0.004, "0.00"}, {0, nullptr}};
+    for (const auto& c : cases) {
+        user->getModel()->time_counter = c.time;
+        turn();
+        EXPECT_EQ(user->getWorldWindow()->getTitle(), c.shown ? plain + t + c.shown : plain)
+            << c.time;
+    }
+    addBall(user->getModel(), "a", 40, 0);
+    press(0);
+    turn(3);
+    EXPECT_NE(user->getWorldWindow()->getTitle(), plain);
+    press(2);
+    turn();
+    EXPECT_EQ(user->getWorldWindow()->getTitle(), plain)
+        << "the first step after a reset stays at 0";
+    turn();
+    EXPECT_NE(user->getWorldWindow()->getTitle(), plain);
+}
+
+// The title changes on the screen while another window is on top, and only
+// where that window leaves it uncovered.
+TEST_F(MainWindow, TheTimeInTheTitleRespectsWindowsAbove)
+{
+    open();
+    GrphWin* world = user->getWorldWindow();
+    Rect title = world->getArea();
+    title.bottom = title.top + 24;
+    GrphWin* cover = new GrphWin(nullptr, Point(330, 40), 150, 160, "", 0, 0, 0, 0, 0);
+    cover->paintAllArea();
+    ASSERT_EQ(world->isActive(), 0);
+    Rect covered = cover->getArea();
+    std::vector<unsigned char> before = snapshot();
+    user->getModel()->time_counter = 12.5;
+    turn();
+    int changedVisible = 0, changedCovered = 0;
+    const unsigned char* now = graphics_framebuffer();
+    for (int y = title.top; y <= title.bottom; ++y)
+        for (int x = title.left; x <= title.right; ++x) {
+            size_t i = static_cast<size_t>(y) * (theScreen.maxX + 1) + x;
+            if (before[i] != now[i])
+                (covered.Contains(Point(x, y)) ? changedCovered : changedVisible)++;
+        }
+    EXPECT_GT(changedVisible, 0);
+    EXPECT_EQ(changedCovered, 0);
 }
 
 // A particle deleted while the model runs leaves no point behind, also when
@@ -933,7 +1020,7 @@ TEST_F(MainWindow, SaveFirstEndsOnlyOnceTheModelIsSaved)
     EXPECT_EQ(runGUIQueueTakingEscape(), 1);
     PhysicsModel back;
     ModelFileHead head = {};
-    ASSERT_EQ(load_model_file("saved.kmx", back, &head), MODEL_FILE_READ);
+    ASSERT_EQ(load_model_file("saved.kmx", back, &head, file_open_regular), MODEL_FILE_READ);
     ASSERT_NE(back.find_particle("ball"), nullptr);
     EXPECT_EQ(back.find_particle("ball")->m, 5.0);
     EXPECT_STREQ(user->getFname(), "saved.kmx");
