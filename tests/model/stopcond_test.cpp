@@ -296,3 +296,19 @@ TEST_F(StopCondition, BothFormulaEnginesAgree)
     ASSERT_EQ(reporter.messages.size(), 1u);
     EXPECT_EQ(reporter.messages[0], "unknown variable speed");
 }
+
+// The condition reads the particle's own quantities by name, as a graph
+// does: a ball stops at the height its quantity "floor" gives.
+TEST_F(StopCondition, ReadsTheParticlesQuantities)
+{
+    Particle* ball = add_projectile(model, "ball", 10);
+    ball->add_quantity(new Quantity("floor", 2.5));
+    model.integration_method = METHOD_RUNGE_KUTTA;
+    model.set_stop_condition("y - floor");
+    ASSERT_LT(run_to_stop(1000), 1000);
+    // 10 t - g/2 t^2 = 2.5 on the way down.
+    const double t = (10 + std::sqrt(100 - 2 * G * 2.5)) / G;
+    EXPECT_NEAR(model.stop_time, t, TIME_TOLERANCE * t);
+    EXPECT_NEAR(ball->y, 2.5, 1e-12 * 5);
+    EXPECT_TRUE(reporter.messages.empty());
+}
