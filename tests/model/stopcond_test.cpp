@@ -312,3 +312,28 @@ TEST_F(StopCondition, ReadsTheParticlesQuantities)
     EXPECT_NEAR(ball->y, 2.5, 1e-12 * 5);
     EXPECT_TRUE(reporter.messages.empty());
 }
+
+// A program that knows no stop condition keeps its record as a force and
+// may write it after the others: it is the condition wherever it stands in
+// the force section, and makes no force.
+TEST(StopConditionFile, RecordAfterOtherForces)
+{
+    const ModelFileHead head = {{150, 50, 350, 390}, {10, 10, 120, 350}};
+    FileModel fm;
+    add_body(fm.model, "ball", 1, {0, 0, 0}, {5, 10, 0});
+    fm.model.add_force(new Force("pull", "mass", "1", "0", "0"));
+    fm.model.set_stop_condition("vy");
+    std::string text = model_file_text(fm.model, head);
+    const std::string record = "STOP_CONDITION\nSTOP_CONDITION\nvy\n0\n0\n";
+    const std::string pull = "pull\nmass\n1\n0\n0\n";
+    std::size_t at = text.find(record + pull);
+    ASSERT_NE(at, std::string::npos) << text;
+    text.replace(at, record.size() + pull.size(), pull + record);
+    FileModel back;
+    ModelFileHead read = head;
+    ASSERT_EQ(read_model_text(back.model, text, &read), MODEL_FILE_READ);
+    EXPECT_EQ(back.model.stop_condition(), "vy");
+    ASSERT_NE(back.model.headForce, nullptr);
+    EXPECT_STREQ(back.model.headForce->get_name(), "pull");
+    EXPECT_EQ(back.model.headForce->next_force, nullptr);
+}
