@@ -10,6 +10,7 @@
 
 #include "model/headless.h"
 #include "model/pairscan.h"
+#include "model/shortest.h"
 #include "model/modelfile.h"
 
 const char* const BATCH_USAGE =
@@ -127,10 +128,10 @@ std::string header(PhysicsModel& model, bool particles)
 void append_number(std::string& row, double v)
 {
     char buffer[64];
-    std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, v);
+    int n = shortest_text(buffer, sizeof buffer, v);
     if (!row.empty())
         row += ',';
-    row.append(buffer, r.ptr);
+    row.append(buffer, static_cast<size_t>(n));
 }
 
 void write_row(std::FILE* out, PhysicsModel& model, const RowSink& sink, bool particles)

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "model/phymodel.h"
+#include "model/shortest.h"
 
 const char* const MODEL_SIGNATURE = "KINEMAXVER2.0";
 const char* const FIELD_SECTION = "FIELD_SECTION";
@@ -337,8 +338,7 @@ void write_model_float(std::FILE* file, float value)
         return;
     }
     char shortest[64];
-    std::to_chars_result r = std::to_chars(shortest, shortest + sizeof shortest - 1, value);
-    *r.ptr = '\0';
+    shortest_text(shortest, sizeof shortest, value);
     std::fprintf(file, "%s\n", shortest);
 }
 
