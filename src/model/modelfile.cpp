@@ -15,6 +15,7 @@ const char* const FIELD_SECTION = "FIELD_SECTION";
 const char* const GRAPH_SECTION = "GRAPH_SECTION";
 const char* const SYSTEM_SECTION = "SYSTEM_SECTION";
 const char* const NEW_OBJECT = "NEW_OBJECT";
+const char* const STOP_CONDITION = "STOP_CONDITION";
 
 namespace {
 
@@ -44,8 +45,8 @@ bool must_escape(unsigned char c)
 
 bool is_marker(const char* text)
 {
-    for (const char* m :
-         {MODEL_SIGNATURE, FIELD_SECTION, GRAPH_SECTION, SYSTEM_SECTION, NEW_OBJECT})
+    for (const char* m : {MODEL_SIGNATURE, FIELD_SECTION, GRAPH_SECTION, SYSTEM_SECTION, NEW_OBJECT,
+                          STOP_CONDITION})
         if (std::strcmp(text, m) == 0)
             return true;
     return false;
