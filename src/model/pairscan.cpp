@@ -14,10 +14,11 @@
 
 namespace {
 
-// Measured on a 15-core machine (docs/benchmarks.md): a gravitation-like
-// force on 21 matches is slower in parallel, on 45 about as fast, on 105
-// faster; this keeps the small models serial.
-const int DEFAULT_MIN_PAIRS = 64;
+// Measured on a 15-core machine (docs/benchmarks.md): with each value
+// computed once, a gravitation-like force on 105 matches is slower in
+// parallel, on 190 a little faster, on 435 faster; this keeps the small
+// models serial.
+const int DEFAULT_MIN_PAIRS = 150;
 
 // Chunks per thread: enough that a slow thread's share is taken over by the
 // others, few enough that claiming costs nothing.
