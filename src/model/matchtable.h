@@ -93,9 +93,10 @@ public:
 
     // A place in the walk: the members i and j, particle 1's entry e, the
     // force f (an index into the forces by name). cursor(k) is the place of
-    // match k (counted_pairs() first when not regular), match() the match
-    // there, advance() moves to the next match; none of them walks more
-    // than one row.
+    // match k (when not regular, only once counted_pairs() has counted, on
+    // one thread, since it fills what cursor reads), match() the match
+    // there, advance() moves to the next match; none of them walks more than
+    // one row.
     struct Cursor {
         std::size_t i, j, e, f;
     };
