@@ -377,31 +377,33 @@ int PhysicsModel::evaluate_for_particle(Particle* p, const char* text, const For
     component = which;
     if (!code)
         return evaluate(text, result);
-    return run_code(*code, make_frame(p, nullptr, nullptr, nullptr), result);
+    return run_code(*code, 0, make_frame(p, nullptr, nullptr, nullptr, code->own_work()), result);
 }
 
 // The storage the compiled forms read for this context.
-FormulaFrame PhysicsModel::make_frame(Particle* a, Particle* b, Quantity* qa, Quantity* qb)
+FormulaFrame PhysicsModel::make_frame(Particle* a, Particle* b, Quantity* qa, Quantity* qb,
+                                      double* work)
 {
-    return formula_frame(&timetemp, &dt, a, b, qa, qb);
+    return formula_frame(&timetemp, &dt, a, b, qa, qb, work);
 }
 
 // Runs a compiled form. Its error is reported exactly as the reader would
 // report it, with the word the reader would hold.
-int PhysicsModel::run_code(const FormulaCode& code, const FormulaFrame& frame, double* result)
+int PhysicsModel::run_code(const FormulaCode& code, int which, const FormulaFrame& frame,
+                           double* result)
 {
     eval_error = 0;
-    int error = code.evaluate(frame, result);
+    int error = code.evaluate(which, frame, result);
     if (error == FORMULA_OK)
         return 1;
-    report_code_error(code, error);
+    report_code_error(code, which, error);
     return 0;
 }
 
 // A compiled form's error, with the word the reader would hold.
-void PhysicsModel::report_code_error(const FormulaCode& code, int error)
+void PhysicsModel::report_code_error(const FormulaCode& code, int which, int error)
 {
-    std::snprintf(token, sizeof token, "%s", code.error_word());
+    std::snprintf(token, sizeof token, "%s", code.error_word(which));
     serror(error);
 }
 
@@ -771,20 +773,21 @@ int PhysicsModel::scan_matches()
         if (!calculate_force1())
             return 0;
     }
-    if (PairScan::wanted(matches.pairs.size())) {
-        if (!scan_pairs_parallel())
+    if (matches.regular() || PairScan::could_share(matches.pair_count())) {
+        if (!scan_pair_windows())
             return 0;
     } else {
-        PairScan::SerialClock clock(matches.pairs.size());
-        for (const MatchTable::PairMatch& m : matches.pairs) {
+        PairScan::SerialClock clock(matches.pair_count());
+        bool ok = matches.for_each_pair([this](const MatchTable::PairMatch& m) {
             p1 = m.p1;
             p2 = m.p2;
             q1 = m.q1;
             q2 = m.q2;
             f = m.force;
-            if (!calculate_force2())
-                return 0;
-        }
+            return calculate_force2() != 0;
+        });
+        if (!ok)
+            return 0;
         clock.done();
     }
     p1 = p2 = nullptr;
@@ -793,19 +796,90 @@ int PhysicsModel::scan_matches()
     return 1;
 }
 
-// The pair matches evaluated on the engine's threads, then added up here in
-// match order exactly as calculate_force2 adds them: the same sums, the same
+// The pair matches a window at a time: each window on
+// the engine's threads, or serially where the busy-machine check or the
+// window's size says so. Parallel, its results are added up in match order
+// exactly as calculate_force2 adds them: the same sums, the same
 // "zero mass " for each skipped pair, and at the first error the components
 // before it applied, the context on the failing match and the same report.
-int PhysicsModel::scan_pairs_parallel()
+int PhysicsModel::scan_pair_windows()
 {
-    pair_scan.evaluate(matches, headForce, &timetemp, &dt);
+    std::size_t total = matches.counted_pairs();
+    std::size_t window = PairScan::window();
+    for (std::size_t from = 0; from < total; from += window) {
+        std::size_t to = std::min(total, from + window);
+        if (!PairScan::wanted(to - from)) {
+            if (!scan_window_serially(from, to))
+                return 0;
+            continue;
+        }
+        force_flag = 1;
+        pair_scan.evaluate(matches, from, to, headForce, &timetemp, &dt);
+        if (!pair_scan.add_up() && !add_up_window(from, to))
+            return 0;
+    }
+    return 1;
+}
+
+int PhysicsModel::scan_window_serially(std::size_t from, std::size_t to)
+{
+    PairScan::SerialClock clock(to - from);
     force_flag = 1;
-    if (pair_scan.add_up())
+    MatchTable::Cursor at = matches.cursor(from);
+    for (std::size_t k = from; k < to; ++k) {
+        if (k > from)
+            matches.advance(at);
+        if (!compiled_pair(matches.match(at)))
+            return 0;
+    }
+    clock.done();
+    return 1;
+}
+
+// calculate_force2 on the compiled engine for one match, the context set
+// only where an error needs it for its report.
+int PhysicsModel::compiled_pair(const MatchTable::PairMatch& m)
+{
+    Particle* a = m.p1;
+    Particle* b = m.p2;
+    if (a->m == 0 || b->m == 0) {
+        reporter->note("zero mass ");
         return 1;
-    for (std::size_t k = 0; k < matches.pairs.size(); ++k) {
-        const MatchTable::PairMatch& m = matches.pairs[k];
-        const PairResult& r = pair_scan.results[k];
+    }
+    const FormulaCode& code = m.force->code(1);
+    double* work = code.own_work();
+    double r[3];
+    int done = 0;
+    int error =
+        code.evaluate_all(formula_frame(&timetemp, &dt, a, b, m.q1, m.q2, work), r, work, &done);
+    double* const A1[3] = {&a->fx, &a->fy, &a->fz};
+    double* const A2[3] = {&b->fx, &b->fy, &b->fz};
+    for (int i = 0; i < done; ++i) {
+        *A2[i] = formula_add(r[i] / b->m, *A2[i]);
+        *A1[i] = *A1[i] - r[i] / a->m;
+    }
+    if (error == FORMULA_OK)
+        return 1;
+    p1 = a;
+    p2 = b;
+    q1 = m.q1;
+    q2 = m.q2;
+    f = m.force;
+    component = static_cast<FormulaComponent>(done);
+    eval_error = 0;
+    report_code_error(code, done, error);
+    return 0;
+}
+
+// The model's own adding up of one window's results, in match order.
+int PhysicsModel::add_up_window(std::size_t from, std::size_t to)
+{
+    MatchTable::Cursor at = matches.cursor(from);
+    for (std::size_t k = from; k < to; ++k) {
+        if (k > from)
+            matches.advance(at);
+        const MatchTable::PairMatch m = matches.match(at);
+        const PairResult& r = pair_scan.results[k - from];
         if (r.zero_mass) {
             reporter->note("zero mass ");
             continue;
@@ -820,7 +894,7 @@ int PhysicsModel::scan_pairs_parallel()
                 q2 = m.q2;
                 f = m.force;
                 component = static_cast<FormulaComponent>(i);
-                report_code_error(m.force->code(i, 1), r.error);
+                report_code_error(m.force->code(1), i, r.error);
                 return 0;
             }
             *A2[i] = formula_add(r.gain2[i], *A2[i]);
@@ -839,7 +913,8 @@ int PhysicsModel::calculate_force1()
         reporter->note("zero mass ");
         return 1;
     }
-    FormulaFrame frame = make_frame(p1, nullptr, q1, nullptr);
+    FormulaFrame frame =
+        make_frame(p1, nullptr, q1, nullptr, reference_reader ? nullptr : f->code(0).own_work());
     double* const A[3] = {&p1->fx, &p1->fy, &p1->fz};
     for (int i = 0; i < 3; ++i) {
         double r;
@@ -862,19 +937,42 @@ int PhysicsModel::calculate_force2()
         reporter->note("zero mass ");
         return 1;
     }
-    FormulaFrame frame = make_frame(p1, p2, q1, q2);
     double* const A1[3] = {&p1->fx, &p1->fy, &p1->fz};
     double* const A2[3] = {&p2->fx, &p2->fy, &p2->fz};
-    bool compiled = !reference_reader && q1 && q2;
+    if (!reference_reader && q1 && q2)
+        return compiled_force2(A1, A2);
     for (int i = 0; i < 3; ++i) {
         double r;
         component = static_cast<FormulaComponent>(i);
-        if (!(compiled ? run_code(f->code(i, 1), frame, &r) : pair_component(i, &r)))
+        if (!pair_component(i, &r))
             return 0;
         *A2[i] = formula_add(r / p2->m, *A2[i]);
         *A1[i] = *A1[i] - r / p1->m;
     }
     return 1;
+}
+
+// The three components in one run of the force's program: a pair formula
+// reads nothing that adding a component changes, so computing all three
+// before adding any gives the same bits. At an error the components before
+// it are added, as the reader adds them, and then it is reported.
+int PhysicsModel::compiled_force2(double* const A1[3], double* const A2[3])
+{
+    const FormulaCode& code = f->code(1);
+    double r[3];
+    int done = 0;
+    double* work = code.own_work();
+    int error = code.evaluate_all(make_frame(p1, p2, q1, q2, work), r, work, &done);
+    for (int i = 0; i < done; ++i) {
+        *A2[i] = formula_add(r[i] / p2->m, *A2[i]);
+        *A1[i] = *A1[i] - r[i] / p1->m;
+    }
+    if (error == FORMULA_OK)
+        return 1;
+    component = static_cast<FormulaComponent>(done);
+    eval_error = 0;
+    report_code_error(code, done, error);
+    return 0;
 }
 
 // One component of the field `f`. The compiled form is bound to the field's
@@ -887,7 +985,7 @@ int PhysicsModel::field_component(int axis, const FormulaFrame& frame, double* r
         const char* forms[3] = {f->get_x_form(), f->get_y_form(), f->get_z_form()};
         return evaluate(forms[axis], result);
     }
-    return run_code(f->code(axis, 0), frame, result);
+    return run_code(f->code(0), axis, frame, result);
 }
 
 // One component of the force `f` read by the reference reader.
