@@ -125,7 +125,7 @@ void User1::setFname(const char* onoma)
 
 void User1::buildWorldWindow()
 {
-    win = new GrphWin(this, Point(150, 50), 350, 390, title_text(3), 0, 1, 1, 1, 1);
+    win = new GrphWin(this, Point(150, 50), 350, 390, title_text(TITLE_WORLD), 0, 1, 1, 1, 1);
     win->setActiveStyle(DISPLAY_WIN);
     win->setnonActiveStyle(DISPLAY_WIN);
     winPanel* pan = new winPanel(win);
@@ -180,9 +180,9 @@ void User1::buildWorldControls(winPanel* pan)
     fieldviewButton = add<Button>(pan, this, Point(10, 145), 20, 20, "field.BMP");
     zoomin = add<Button>(pan, this, Point(40, 145), 20, 20, "in.BMP");
     zoomout = add<Button>(pan, this, Point(70, 145), 20, 20, "out.BMP");
-    runButton = add<Button>(pan, this, Point(10, 180), 80, 20, title_text(0));
-    stopButton = add<Button>(pan, this, Point(10, 205), 80, 20, title_text(1));
-    resetButton = add<Button>(pan, this, Point(10, 230), 80, 20, title_text(2));
+    runButton = add<Button>(pan, this, Point(10, 180), 80, 20, title_text(TITLE_RUN));
+    stopButton = add<Button>(pan, this, Point(10, 205), 80, 20, title_text(TITLE_STOP));
+    resetButton = add<Button>(pan, this, Point(10, 230), 80, 20, title_text(TITLE_RESET));
     displayTraceButton = add<ToggleButton>(pan, this, Point(10, 255), 20, 20, "trj.BMP", 0);
     displayForceButton = add<ToggleButton>(pan, this, Point(40, 255), 20, 20, "f.BMP", 0);
     displayVelocityButton = add<ToggleButton>(pan, this, Point(70, 255), 20, 20, "V.BMP", 0);
@@ -201,12 +201,13 @@ void User1::buildWorldControls(winPanel* pan)
 
 void User1::buildPalette()
 {
-    pallete = new GrphWin(this, Point(10, 10), 120, 350, title_text(4), 0, 1, 1, 1, 1);
+    pallete = new GrphWin(this, Point(10, 10), 120, 350, title_text(TITLE_CONTROL), 0, 1, 1, 1, 1);
     winPanel* pan = new winPanel(pallete);
     pallete->addView(pan);
     Button** buttons[] = {&loadButton,  &objectButton, &fieldButton, &forceButton,
                           &graphButton, &engButton,    &saveButton,  &exitButton};
-    const int rows[] = {5, 6, 7, 8, 9, 10, 12, 13};
+    const TitleRow rows[] = {TITLE_LOAD,  TITLE_PARTICLE, TITLE_FIELD, TITLE_FORCE,
+                             TITLE_GRAPH, TITLE_ENGINE,   TITLE_SAVE,  TITLE_EXIT};
     for (int k = 0; k < 8; ++k)
         *buttons[k] = add<Button>(pan, this, Point(10, 25 + 30 * k), 100, 25, title_text(rows[k]));
     aboutButton = add<Button>(pan, this, Point(10, 265), 100, 25, "ABOT.BMP");
@@ -282,9 +283,9 @@ void User1::buttonPressed(View* source)
         zoom(0.5f);
     } else if (displaySwitch(source) || runControl(source) || dialogButton(source)) {
     } else if (source == loadButton) {
-        openFileDialog(&theLoadDialog, &theSaveDialog, 14);
+        openFileDialog(&theLoadDialog, &theSaveDialog, TITLE_LOAD_MODEL);
     } else if (source == saveButton) {
-        openFileDialog(&theSaveDialog, &theLoadDialog, 15);
+        openFileDialog(&theSaveDialog, &theLoadDialog, TITLE_SAVE_MODEL);
     } else if (source == exitButton) {
         exitPressed();
     }
@@ -340,23 +341,23 @@ int User1::dialogButton(View* source)
 {
     PhysicsModel* m = theModel;
     if (source == objectButton)
-        openOver(pallete, new ParticleDialog(this, m, Point(30, 100), 550, 300, title_text(6), 0, 0,
-                                             0, 1, 1));
+        openOver(pallete, new ParticleDialog(this, m, Point(30, 100), 550, 300,
+                                             title_text(TITLE_PARTICLE), 0, 0, 0, 1, 1));
     else if (source == fieldButton)
-        openOver(pallete,
-                 new FieldDialog(this, m, Point(100, 100), 450, 300, title_text(7), 0, 0, 0, 1, 1));
+        openOver(pallete, new FieldDialog(this, m, Point(100, 100), 450, 300,
+                                          title_text(TITLE_FIELD), 0, 0, 0, 1, 1));
     else if (source == forceButton)
-        openOver(pallete,
-                 new ForceDialog(this, m, Point(100, 100), 460, 300, title_text(8), 0, 0, 0, 1, 1));
+        openOver(pallete, new ForceDialog(this, m, Point(100, 100), 460, 300,
+                                          title_text(TITLE_FORCE), 0, 0, 0, 1, 1));
     else if (source == graphButton)
-        openOver(pallete,
-                 new GraphDialog(this, m, Point(30, 100), 550, 330, title_text(9), 0, 0, 0, 1, 1));
+        openOver(pallete, new GraphDialog(this, m, Point(30, 100), 550, 330,
+                                          title_text(TITLE_GRAPH), 0, 0, 0, 1, 1));
     else if (source == engButton)
-        openOver(pallete, new EngineDialog(this, m, Point(150, 100), 400, 300, title_text(55), 0, 0,
-                                           0, 1, 1));
+        openOver(pallete, new EngineDialog(this, m, Point(150, 100), 400, 300,
+                                           title_text(TITLE_NUMERICAL_METHOD), 0, 0, 0, 1, 1));
     else if (source == aboutButton)
-        openOver(pallete,
-                 new AboutDialog(this, Point(150, 100), 400, 200, title_text(63), 0, 0, 0, 1, 1));
+        openOver(pallete, new AboutDialog(this, Point(150, 100), 400, 200, title_text(TITLE_ABOUT),
+                                          0, 0, 0, 1, 1));
     else
         return 0;
     return 1;
@@ -365,7 +366,7 @@ int User1::dialogButton(View* source)
 // Only the file dialog opened last may answer: the other pointer is
 // cleared, so a dialog built where an old one was freed can never be taken
 // for it (SAVE would otherwise reload the old file over the user's edits).
-void User1::openFileDialog(FDialog** opened, FDialog** other, int titleRow)
+void User1::openFileDialog(FDialog** opened, FDialog** other, TitleRow titleRow)
 {
     *other = nullptr;
     saveThenQuit = nullptr;
@@ -393,8 +394,8 @@ void User1::fileChosen(View* source, const char* name)
 
 void User1::message(const char* mes)
 {
-    MessageDialog* d =
-        new MessageDialog(mes, this, Point(150, 150), 300, 200, title_text(40), 0, 0, 0, 1, 1);
+    MessageDialog* d = new MessageDialog(mes, this, Point(150, 150), 300, 200,
+                                         title_text(TITLE_MESSAGE), 0, 0, 0, 1, 1);
     d->paintAllArea();
 }
 
@@ -406,7 +407,7 @@ void User1::message(const char* mes)
 int User1::keptName(const char* name, std::string* full, std::string* kept)
 {
     if (dir_unusable_name(name)) {
-        message(title_text(68));
+        message(title_text(TITLE_GIVE_FILE_NAME));
         return 0;
     }
     *full = name;
@@ -500,7 +501,7 @@ void User1::quitAnswered(QuitDialog* dialog, QuitDialog::Answer answer)
     if (answer == QuitDialog::QUIT_ANYWAY) {
         leave(quitFromExit);
     } else if (answer == QuitDialog::SAVE_FIRST) {
-        openFileDialog(&theSaveDialog, &theLoadDialog, 15);
+        openFileDialog(&theSaveDialog, &theLoadDialog, TITLE_SAVE_MODEL);
         saveThenQuit = theSaveDialog;
     }
 }
@@ -709,7 +710,8 @@ int User1::load(const char* n)
     ModelFileHead head = {placeOf(win), placeOf(pallete)};
     int status = load_model_file(n, *theModel, &head, file_open_regular);
     if (status != MODEL_FILE_READ) {
-        message(title_text(status));
+        message(
+            title_text(status == MODEL_FILE_NOT_KINEMAX ? TITLE_NOT_A_MODEL : TITLE_NO_SUCH_FILE));
         return 0;
     }
     setFname(n);

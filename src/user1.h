@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dialog/quitdlg.h"
+#include "titles.h"
 #include "toolkit/client.h"
 #include "toolkit/winmgr.h"
 
@@ -168,7 +169,7 @@ private:
     int runControl(View* source);
     int displaySwitch(View* source);
     int dialogButton(View* source);
-    void openFileDialog(FDialog** opened, FDialog** other, int titleRow);
+    void openFileDialog(FDialog** opened, FDialog** other, TitleRow titleRow);
     void fileChosen(View* source, const char* name);
     void exitPressed();
     void writeStartFile();

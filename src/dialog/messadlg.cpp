@@ -157,7 +157,7 @@ void MessageReporter::report(const char* title, const char* message)
 
 void showMessage(GrphWin* caller, const char* mes)
 {
-    showMessage(caller, mes, title_text(40));
+    showMessage(caller, mes, title_text(TITLE_MESSAGE));
 }
 
 void showMessage(GrphWin* caller, const char* mes, const char* title)

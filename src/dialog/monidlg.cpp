@@ -31,9 +31,11 @@ setMonitorDialog::setMonitorDialog(Handler* next, monitor* mon, Point location, 
     pan1 = new winPanel(this);
     addView(pan1);
     OkButton = add_button(pan1, this, Point(100, 220), 60, 20, "OK");
-    CancelButton = add_button(pan1, this, Point(170, 220), 60, 20, title_text(13));
-    for (int row = 46; row <= 51; ++row)
-        add_caption(pan1, Point(10, 25 + 25 * (row - 46)), 120, row);
+    CancelButton = add_button(pan1, this, Point(170, 220), 60, 20, title_text(TITLE_EXIT));
+    const TitleRow captions[] = {TITLE_X_MIN, TITLE_X_MAX, TITLE_X_DIVISIONS,
+                                 TITLE_Y_MIN, TITLE_Y_MAX, TITLE_Y_DIVISIONS};
+    for (int k = 0; k < 6; ++k)
+        add_caption(pan1, Point(10, 25 + 25 * k), 120, captions[k]);
     ydivisions = addField(150, mon->getydivisions());
     ymax = addField(125, mon->getymax());
     ymin = addField(100, mon->getymin());
@@ -87,8 +89,8 @@ void setMonitorDialog::apply()
 // controls of the window (the send-text toggle) lie over the monitor.
 void MonitorDialogOpener::openSettings(monitor* m)
 {
-    setMonitorDialog* d =
-        new setMonitorDialog(m, m, Point(150, 150), 300, 300, title_text(52), 0, 0, 0, 1, 1);
+    setMonitorDialog* d = new setMonitorDialog(m, m, Point(150, 150), 300, 300,
+                                               title_text(TITLE_SETTINGS), 0, 0, 0, 1, 1);
     m->getParentWindow()->paintAllArea();
     d->paintAllArea();
 }
@@ -97,7 +99,8 @@ void MonitorDialogOpener::openSettings(monitor* m)
 // the file the user types.
 View* MonitorDialogOpener::openStoreDialog(monitor* m)
 {
-    FDialog* d = new FDialog(m, Point(100, 100), 400, 300, title_text(53), "", 0, 0, 0, 1, 1);
+    FDialog* d = new FDialog(m, Point(100, 100), 400, 300, title_text(TITLE_STORE_MONITOR_DATA), "",
+                             0, 0, 0, 1, 1);
     m->getParentWindow()->paintAllArea();
     d->paintAllArea();
     return d;
@@ -109,15 +112,17 @@ View* MonitorDialogOpener::openStoreDialog(monitor* m)
 void MonitorDialogOpener::showNotice(monitor* m, MonitorNotice n)
 {
     if (n == NOTICE_BEING_STORED) {
-        MessageDialog* d = new MessageDialog(title_text(54), m, Point(150, 150), 300, 200,
-                                             title_text(40), 0, 0, 0, 1, 1);
+        MessageDialog* d =
+            new MessageDialog(title_text(TITLE_DATA_BEING_STORED), m, Point(150, 150), 300, 200,
+                              title_text(TITLE_MESSAGE), 0, 0, 0, 1, 1);
         m->getParentWindow()->paintAllArea();
         d->paintAllArea();
         return;
     }
-    const char* text = n == NOTICE_BAD_NAME ? title_text(68) : FILE_NOTICES[n - 1][lang];
-    MessageDialog* d =
-        new MessageDialog(text, nullptr, Point(150, 150), 300, 200, title_text(40), 0, 0, 0, 1, 1);
+    const char* text =
+        n == NOTICE_BAD_NAME ? title_text(TITLE_GIVE_FILE_NAME) : FILE_NOTICES[n - 1][lang];
+    MessageDialog* d = new MessageDialog(text, nullptr, Point(150, 150), 300, 200,
+                                         title_text(TITLE_MESSAGE), 0, 0, 0, 1, 1);
     d->paintAllArea();
 }
 

@@ -323,7 +323,7 @@ TEST_F(SettingsTest, TheStoreButtonOpensTheFileDialogAndTellsWhileStoring)
     mon->handleEvent(ButtonEvent(mon->getSaveDataButton()));
     MessageDialog* m = dynamic_cast<MessageDialog*>(theWinMgr.getTopWindow());
     ASSERT_NE(m, nullptr);
-    EXPECT_STREQ(m->getMessageBox()->getString(), titles[NL_ * 54 + lang]);
+    EXPECT_STREQ(m->getMessageBox()->getString(), title_text(TITLE_DATA_BEING_STORED));
     mon->stopStoring();
 }
 

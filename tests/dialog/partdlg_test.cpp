@@ -41,7 +41,7 @@ protected:
     ParticleDialog* open()
     {
         dialog = new ParticleDialog(nullptr, &model, Point(30, 100), 550, 300,
-                                    titles[NL_ * 6 + lang], 0, 0, 0, 1, 1);
+                                    title_text(TITLE_PARTICLE), 0, 0, 0, 1, 1);
         dialog->paintAllArea();
         return dialog;
     }
@@ -126,7 +126,7 @@ TEST_F(ParticleDialogTest, PlacesItsControlsWhereTheUserExpectsThem)
         c.v->areaS(&r);
         EXPECT_EQ(Point(r.left, r.top), pan + c.at) << show(r);
     }
-    EXPECT_STREQ(d->getQuantityButton()->getLabel()->getString(), titles[NL_ * 21 + lang]);
+    EXPECT_STREQ(d->getQuantityButton()->getLabel()->getString(), title_text(TITLE_QUANTITY));
     EXPECT_EQ(d->getQuantityButton()->width(), 100);
     EXPECT_EQ(d->getObjects()->width(), 120);
 }

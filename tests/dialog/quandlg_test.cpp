@@ -48,7 +48,7 @@ protected:
     QuantityDialog* open(const char* name = "ion")
     {
         particles = new ParticleDialog(nullptr, &model, Point(30, 100), 550, 300,
-                                       titles[NL_ * 6 + lang], 0, 0, 0, 1, 1);
+                                       title_text(TITLE_PARTICLE), 0, 0, 0, 1, 1);
         particles->paintAllArea();
         typeInto(particles->getObjectName(), name);
         clickOn(particles->getQuantityButton());
@@ -214,13 +214,13 @@ TEST_F(QuantityDialogTest, AMassThatIsNotPositiveIsRefusedBeforeAnythingIsCreate
     for (const char* value : {"0", "-1", "", "none", "nan", "inf"}) {
         fill("mass", value);
         clickOn(d->getOkButton());
-        expectMessage(titles[NL_ * 44 + lang]);
+        expectMessage(title_text(TITLE_CORRECT_MASS));
         EXPECT_EQ(bare->find_quantity("mass"), nullptr) << value;
         EXPECT_EQ(bare->m, 3.0) << value;
         EXPECT_EQ(textOf(d->getValueBox()), value);
         EXPECT_EQ(listEntries(d->getQuantities()), std::vector<std::string>{}) << value;
         clickOn(d->getExitButton());
-        expectMessage(titles[NL_ * 44 + lang]);
+        expectMessage(title_text(TITLE_CORRECT_MASS));
     }
     // A valid one creates it, in step with the particle's mass.
     fill("mass", "4");
@@ -301,7 +301,7 @@ TEST_F(QuantityDialogTest, ChoosingSavesFirstAndARefusedSaveIgnoresTheChoice)
 
     typeInto(d->getValueBox(), "-2");
     choose("q");
-    expectMessage(titles[NL_ * 44 + lang]);
+    expectMessage(title_text(TITLE_CORRECT_MASS));
     EXPECT_EQ(textOf(d->getQuantityName()), "mass");
     EXPECT_EQ(ion->m, 2.0);
 }

@@ -89,10 +89,10 @@ protected:
     }
     // A button's report, as the button hands it to the main window; the
     // button is found by its caption, row `row` of the text table.
-    void press(int row)
+    void press(TitleRow row)
     {
-        Button* b = findButton(titles[NL_ * row + lang]);
-        ASSERT_NE(b, nullptr) << titles[NL_ * row + lang];
+        Button* b = findButton(title_text(row));
+        ASSERT_NE(b, nullptr) << title_text(row);
         user->handleEvent(ButtonEvent(b));
     }
     void pressAt(GrphWin* w, Point inPanel)
@@ -178,8 +178,10 @@ TEST_F(MainWindow, BuildsTheTwoWindowsAtTheirPlaces)
     EXPECT_EQ(theWinMgr.getTopWindow(), p);
     EXPECT_EQ(w->getActiveStyle(), DISPLAY_WIN);
     EXPECT_STREQ(user->getFname(), "*.*");
-    for (int row : {0, 1, 2, 5, 6, 7, 8, 9, 10, 12, 13})
-        EXPECT_NE(findButton(titles[NL_ * row + lang]), nullptr) << titles[NL_ * row + lang];
+    for (TitleRow row :
+         {TITLE_RUN, TITLE_STOP, TITLE_RESET, TITLE_LOAD, TITLE_PARTICLE, TITLE_FIELD, TITLE_FORCE,
+          TITLE_GRAPH, TITLE_ENGINE, TITLE_SAVE, TITLE_EXIT})
+        EXPECT_NE(findButton(title_text(row)), nullptr) << title_text(row);
     EXPECT_EQ(user->getModel()->simulation_stage, STAGE_STOPPED);
 }
 
@@ -214,16 +216,16 @@ TEST_F(MainWindow, RunStopResetFollowTheRunStates)
     open();
     PhysicsModel* m = user->getModel();
     addBall(m, "a", 10, 0);
-    press(0);
+    press(TITLE_RUN);
     EXPECT_EQ(m->simulation_stage, STAGE_RUNNING);
     EXPECT_EQ(m->start_flag, 1);
     turn(3);
-    press(1);
+    press(TITLE_STOP);
     EXPECT_EQ(m->simulation_stage, STAGE_PAUSED);
     double t = m->time_counter;
     turn(2);
     EXPECT_EQ(m->time_counter, t) << "nothing moves while paused";
-    press(2);
+    press(TITLE_RESET);
     EXPECT_EQ(m->simulation_stage, STAGE_RUNNING) << "RESET while paused starts running";
     EXPECT_EQ(m->time_counter, 0.0);
 }
@@ -237,7 +239,7 @@ TEST_F(MainWindow, SingleStepTakesOneStepPerPress)
     Particle* p = addBall(m, "a", 0, 0);
     p->resetvx = 1;
     m->add_field(new Force("push", "mass", "0", "0", "0"));
-    press(0);
+    press(TITLE_RUN);
     pressAt(user->getWorldWindow(), Point(10, 278)); // single step on
     EXPECT_EQ(user->getSingleStepFlag(), 1);
     turn(3);
@@ -249,10 +251,10 @@ TEST_F(MainWindow, SingleStepTakesOneStepPerPress)
     pressAt(user->getWorldWindow(), Point(40, 278));
     turn(3);
     EXPECT_DOUBLE_EQ(m->time_counter, m->resetdt);
-    press(1);
+    press(TITLE_STOP);
     pressAt(user->getWorldWindow(), Point(40, 278));
     turn(1);
-    press(0);
+    press(TITLE_RUN);
     turn(3);
     EXPECT_DOUBLE_EQ(m->time_counter, m->resetdt) << "the press while paused was used up";
     pressAt(user->getWorldWindow(), Point(40, 278));
@@ -281,7 +283,7 @@ TEST_F(MainWindow, TheStrobeDrawsAtItsInstants)
     PhysicsModel* m = fallingBall(open());
     m->strobeflag = 1;
     m->strobeinterval = 0.1;
-    press(0);
+    press(TITLE_RUN);
     std::vector<int> drawnAfter;
     for (int step = 0; step <= 40; ++step) {
         long before = user->getDrawings();
@@ -304,7 +306,7 @@ protected:
         PhysicsModel* m = fallingBall(open());
         m->strobeflag = flagBefore;
         m->strobeinterval = intervalBefore;
-        press(0);
+        press(TITLE_RUN);
         turn(turnsBefore);
         m->strobeflag = 1;
         m->strobeinterval = 0.1;
@@ -336,7 +338,7 @@ TEST_F(MainWindow, TheForceArrowShowsTheScaledNetForce)
     m->add_field(new Force("g", "mass", "0", "-9.81*mass", "0"));
     pressAt(user->getWorldWindow(), Point(40, 255)); // force arrows
     EXPECT_EQ(user->getForceFlag(), 1);
-    press(0);
+    press(TITLE_RUN);
     turn(); // the preparation step gathers the acceleration and draws
     EXPECT_DOUBLE_EQ(p->previousy, 50.0);
     EXPECT_NEAR(p->previousfy, 50.0 - 19.62, 1e-12);
@@ -351,7 +353,7 @@ TEST_F(MainWindow, AParticleDrawsInItsColourReducedToTheSixteen)
     Particle* p = addBall(m, "a", 0, 0);
     p->o_color = 16 + 12;
     raiseWorld();
-    press(0);
+    press(TITLE_RUN);
     turn();
     Display* d = user->getWorld();
     Rect r = d->getArea();
@@ -369,7 +371,7 @@ TEST_F(MainWindow, AfterAGraphErrorTheParticlesAreNotDrawn)
     Particle* p = addBall(m, "a", 20, 0);
     p->resetvx = 100;
     m->add_field(new Force("none", "mass", "0", "0", "0"));
-    press(0);
+    press(TITLE_RUN);
     turn(5);
     double drawnX = p->previousx;
     EXPECT_GT(drawnX, 20.0);
@@ -396,7 +398,7 @@ TEST_F(MainWindow, TheStartFileGivesTheFirstNameAndExitWritesIt)
     open();
     EXPECT_STREQ(user->getFname(), "models/orbit.kmx");
     user->setFname("other.kmx");
-    press(13);
+    press(TITLE_EXIT);
     EXPECT_EQ(slurp("kinema.srt"), "other.kmx\n");
     Event* e = theEventGenerator.getNextGUIEvent();
     ASSERT_NE(e, nullptr);
@@ -445,7 +447,7 @@ TEST_F(MainWindow, AStartFileThatIsNoRegularFileIsPassedOver)
         ASSERT_EQ(std::system(make), 0);
         alarm(20); // a hanging open ends the test instead of the suite's time
         open();
-        press(13);
+        press(TITLE_EXIT);
         alarm(0);
         EXPECT_STREQ(user->getFname(), "*.*") << make;
         struct stat st;
@@ -469,7 +471,7 @@ TEST_F(MainWindow, SaveAfterLoadSavesAndNeverReloads)
     PhysicsModel* m = user->getModel();
     addBall(m, "first", 1, 0);
     user->save("model.kmx");
-    press(5);
+    press(TITLE_LOAD);
     FDialog* load = user->getLoadDialog();
     ASSERT_NE(load, nullptr);
     load->handleEvent(ButtonEvent(load->getOkButton()));
@@ -478,7 +480,7 @@ TEST_F(MainWindow, SaveAfterLoadSavesAndNeverReloads)
     EXPECT_EQ(user->getLoadDialog(), nullptr);
     ASSERT_NE(m->find_particle("first"), nullptr);
     addBall(m, "edited", 2, 0);
-    press(12);
+    press(TITLE_SAVE);
     EXPECT_EQ(user->getLoadDialog(), nullptr);
     FDialog* save = user->getSaveDialog();
     ASSERT_NE(save, nullptr);
@@ -493,9 +495,9 @@ TEST_F(MainWindow, SaveAfterLoadSavesAndNeverReloads)
 TEST_F(MainWindow, OnlyTheOpenFileDialogIsAnswered)
 {
     open();
-    press(5);
+    press(TITLE_LOAD);
     FDialog* load = user->getLoadDialog();
-    press(12);
+    press(TITLE_SAVE);
     EXPECT_EQ(user->getLoadDialog(), nullptr);
     user->handleEvent(DialogEvent(load, "x.kmx"));
     EXPECT_EQ(access("x.kmx", F_OK), -1);
@@ -513,7 +515,7 @@ TEST_F(MainWindow, BlankAndWildcardNamesAreRefusedWithAMessage)
         user->saveChosen(name);
         MessageDialog* d = topMessage();
         ASSERT_NE(d, nullptr) << "'" << name << "'";
-        EXPECT_STREQ(d->getMessageBox()->getString(), titles[NL_ * 68 + lang]);
+        EXPECT_STREQ(d->getMessageBox()->getString(), title_text(TITLE_GIVE_FILE_NAME));
         theWinMgr.deleteWindow(d);
         user->loadChosen(name);
         ASSERT_NE(topMessage(), nullptr) << "'" << name << "'";
@@ -537,7 +539,7 @@ TEST_F(MainWindow, ARelativeNameKeepsTheDirectoryWalkedTo)
     EXPECT_EQ(access("models/orbit.kmx", F_OK), 0);
     user->save(user->getFname());
     EXPECT_EQ(access("orbit.kmx", F_OK), -1);
-    press(13);
+    press(TITLE_EXIT);
     EXPECT_EQ(slurp("kinema.srt"), "models/orbit.kmx\n");
 
     ScratchDir far;
@@ -576,11 +578,11 @@ TEST_F(MainWindow, LoadMessagesLeaveTheNameAndModel)
     open();
     user->loadChosen("missing.kmx");
     ASSERT_NE(topMessage(), nullptr);
-    EXPECT_STREQ(topMessage()->getMessageBox()->getString(), titles[NL_ * 41 + lang]);
+    EXPECT_STREQ(topMessage()->getMessageBox()->getString(), title_text(TITLE_NO_SUCH_FILE));
     theWinMgr.deleteWindow(topMessage());
     user->loadChosen("wrong.kmx");
     ASSERT_NE(topMessage(), nullptr);
-    EXPECT_STREQ(topMessage()->getMessageBox()->getString(), titles[NL_ * 42 + lang]);
+    EXPECT_STREQ(topMessage()->getMessageBox()->getString(), title_text(TITLE_NOT_A_MODEL));
     theWinMgr.deleteWindow(topMessage());
     EXPECT_STREQ(user->getFname(), "start.kmx");
 }
@@ -633,7 +635,7 @@ TEST_F(MainWindow, LoadingAModelClearsTheWorldView)
     addBall(m, "a", 40, 0)->o_color = 14;
     ASSERT_EQ(user->save("m.kmx"), 1);
     raiseWorld();
-    press(0);
+    press(TITLE_RUN);
     turn(3);
     Display* d = user->getWorld();
     Rect r = d->getArea();
@@ -660,7 +662,7 @@ TEST_F(MainWindow, AnArrowSwitchedOffIsErasedAtTheNextDrawing)
     for (Point toggle : {Point(70, 255), Point(40, 255)}) {
         const int colour = toggle.x == 70 ? 14 : 3;
         pressAt(user->getWorldWindow(), toggle);
-        press(2);
+        press(TITLE_RESET);
         turn(2);
         ASSERT_GT(keptPixels(colour), 10) << "colour " << colour;
         pressAt(user->getWorldWindow(), toggle);
@@ -679,7 +681,7 @@ TEST_F(MainWindow, ADeletedParticleIsErasedAtTheNextDrawing)
     addBall(m, "stays", -40, -20)->o_color = 12;
     addBall(m, "goes", 40, 20)->o_color = 11;
     raiseWorld();
-    press(0);
+    press(TITLE_RUN);
     turn(2);
     ASSERT_EQ(keptPixels(11), 1);
     m->remove_particle("goes");
@@ -721,7 +723,7 @@ TEST_F(MainWindow, ARotationBarTurnsTheViewByItsDegrees)
     ASSERT_NE(z, nullptr);
     raiseWorld();
     user->handleEvent(ScrollEvent(90, z));
-    press(0);
+    press(TITLE_RUN);
     turn();
     Display* d = user->getWorld();
     Rect r = d->getArea();
@@ -842,7 +844,7 @@ TEST_F(MainWindow, EscapeWithAChangedModelAsksAndBackKeepsIt)
         ASSERT_NE(q, nullptr);
         EXPECT_EQ(theWinMgr.getTopWindow(), q);
         EXPECT_EQ(theWinMgr.getSwap(), 0);
-        EXPECT_STREQ(q->getQuestion()->getString(), titles[NL_ * TITLE_SAVE_CHANGES + lang]);
+        EXPECT_STREQ(q->getQuestion()->getString(), title_text(TITLE_SAVE_CHANGES));
         if (byEscape)
             theWinMgr.handleEvent(KbdEvent(27, 0));
         else
@@ -867,7 +869,7 @@ TEST_F(MainWindow, QuitWithoutSavingEndsAsEscapeOrExitWould)
         user->setFname("other.kmx");
         addBall(user->getModel(), "ball", 1, 2);
         if (fromExit)
-            press(13);
+            press(TITLE_EXIT);
         else
             theWinMgr.handleEvent(KbdEvent(27, 0));
         EXPECT_EQ(runGUIQueueTakingEscape(), 0) << "ended without asking";
@@ -920,7 +922,7 @@ TEST_F(MainWindow, SaveFirstEndsOnlyOnceTheModelIsSaved)
     ASSERT_NE(topMessage(), nullptr);
     EXPECT_EQ(answer(topMessage()->getOkButton()), 0);
     // A later SAVE of the palette only saves.
-    press(12);
+    press(TITLE_SAVE);
     s = user->getSaveDialog();
     ASSERT_NE(s, nullptr);
     user->handleEvent(DialogEvent(s, "plain.kmx"));
