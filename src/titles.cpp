@@ -88,6 +88,13 @@ const char* const titles[] = {
         "TO MONTELO EXEI ALLAGES.\nAPOUHKEYSH PRIN THN EJODO;", // TITLE_SAVE_CHANGES
     "QUIT", "EJODOS",                                        // TITLE_QUIT
     "BACK", "PISV",                                          // TITLE_GO_BACK
+    "Name is a directory: not saved", "TO ONOMA EINAI KATEYUYNSH", // TITLE_SAVE_IS_DIRECTORY
+    "Not a plain file: not saved", "DEN EINAI KANONIKO ARXEIO", // TITLE_SAVE_NOT_PLAIN
+    "File is read-only: not saved", "ARXEIO MONO GIA ANAGNVSH", // TITLE_SAVE_READ_ONLY
+    "Disk full: model not saved", "GEMATOS DISKOS: OXI APOUHKEYSH", // TITLE_SAVE_DISK_FULL
+    "No permission: model not saved", "XVRIS ADEIA: OXI APOUHKEYSH", // TITLE_SAVE_NO_PERMISSION
+    "No such folder: not saved", "DEN YPARXEI H KATEYUYNSH",  // TITLE_SAVE_NO_FOLDER
+    "Unable to save model", "APOTYXIA APOUHKEYSHS MONTELOY", // TITLE_SAVE_FAILED
 };
 // clang-format on
 

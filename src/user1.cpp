@@ -688,13 +688,39 @@ void place(GrphWin* w, const WindowPlace& p)
 
 } // namespace
 
+TitleRow load_failure_row(ModelFileStatus status)
+{
+    return status == MODEL_FILE_NOT_KINEMAX ? TITLE_NOT_A_MODEL : TITLE_NO_SUCH_FILE;
+}
+
+TitleRow save_failure_row(ModelSaveStatus status)
+{
+    switch (status) {
+    case MODEL_SAVE_IS_DIRECTORY:
+        return TITLE_SAVE_IS_DIRECTORY;
+    case MODEL_SAVE_NOT_PLAIN:
+        return TITLE_SAVE_NOT_PLAIN;
+    case MODEL_SAVE_READ_ONLY:
+        return TITLE_SAVE_READ_ONLY;
+    case MODEL_SAVE_DISK_FULL:
+        return TITLE_SAVE_DISK_FULL;
+    case MODEL_SAVE_NO_PERMISSION:
+        return TITLE_SAVE_NO_PERMISSION;
+    case MODEL_SAVE_NO_FOLDER:
+        return TITLE_SAVE_NO_FOLDER;
+    default:
+        return TITLE_SAVE_FAILED;
+    }
+}
+
 // The file is written whole or not at all: a failed save leaves the old
 // file as it was and says why in a message window.
 int User1::save(const char* n)
 {
     ModelFileHead head = {placeOf(win), placeOf(pallete)};
-    if (const char* failed = save_model_file(n, *theModel, head)) {
-        message(save_message_in(failed, lang));
+    ModelSaveStatus saved = save_model_file(n, *theModel, head);
+    if (saved != MODEL_FILE_SAVED) {
+        message(title_text(save_failure_row(saved)));
         return 0;
     }
     setFname(n);
@@ -708,10 +734,9 @@ int User1::save(const char* n)
 int User1::load(const char* n)
 {
     ModelFileHead head = {placeOf(win), placeOf(pallete)};
-    int status = load_model_file(n, *theModel, &head, file_open_regular);
+    ModelFileStatus status = load_model_file(n, *theModel, &head, file_open_regular);
     if (status != MODEL_FILE_READ) {
-        message(
-            title_text(status == MODEL_FILE_NOT_KINEMAX ? TITLE_NOT_A_MODEL : TITLE_NO_SUCH_FILE));
+        message(title_text(load_failure_row(status)));
         return 0;
     }
     setFname(n);

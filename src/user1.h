@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dialog/quitdlg.h"
+#include "model/modelfile.h"
 #include "titles.h"
 #include "toolkit/client.h"
 #include "toolkit/winmgr.h"
@@ -25,6 +26,11 @@ class scrollBar;
 class View;
 class winPanel;
 struct User1Hooks;
+
+// The rows of the text table that tell the user why a load or a save
+// failed; the model names the failure, the main window shows these.
+TitleRow load_failure_row(ModelFileStatus status);
+TitleRow save_failure_row(ModelSaveStatus status);
 
 // The smallest zoom factor: halving stops here, so zooming out always
 // brings the picture back (a float halved about 150 times would be 0).

@@ -263,7 +263,7 @@ TEST(Batch, ErrorsAndDiagnosticsGoToStandardError)
         g->display = maker.openGraphDisplay("m", 10, 10, 350, 350, ranges);
         model.add_graph(g);
         ModelFileHead head = {{150, 50, 350, 390}, {10, 10, 120, 350}};
-        ASSERT_EQ(save_model_file(bad.c_str(), model, head), nullptr);
+        ASSERT_EQ(save_model_file(bad.c_str(), model, head), MODEL_FILE_SAVED);
     }
     BatchResult r = batch({bad, "--steps", "10", "--method", "euler"});
     EXPECT_EQ(r.status, BATCH_FORMULA_ERROR);

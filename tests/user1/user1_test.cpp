@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "../dialog/dialog_util.h"
 #include "../scratch_dir.h"
@@ -559,16 +560,42 @@ TEST_F(MainWindow, AFailedSaveIsShownAndKeepsTheName)
     open();
     user->saveChosen("nowhere/model.kmx");
     ASSERT_NE(topMessage(), nullptr);
-    EXPECT_STREQ(topMessage()->getMessageBox()->getString(),
-                 save_message_in("No such folder: not saved", lang));
+    EXPECT_STREQ(topMessage()->getMessageBox()->getString(), title_text(TITLE_SAVE_NO_FOLDER));
     theWinMgr.deleteWindow(topMessage());
     mkdir("model.kmx", 0755);
     user->saveChosen("model.kmx");
     ASSERT_NE(topMessage(), nullptr);
-    EXPECT_STREQ(topMessage()->getMessageBox()->getString(),
-                 save_message_in("Name is a directory: not saved", lang));
+    EXPECT_STREQ(topMessage()->getMessageBox()->getString(), title_text(TITLE_SAVE_IS_DIRECTORY));
     theWinMgr.deleteWindow(topMessage());
     EXPECT_STREQ(user->getFname(), "start.kmx");
+}
+
+// Every way a load or a save can fail has a text of its own, and a text a
+// user can read in the build's language: the Greek ones are written in the
+// capitals that the Greek glyph set shows as Greek letters (an English text
+// would come out garbled), and each fits the message window's 31 columns.
+TEST(ModelFileMessages, EveryFailureHasItsOwnTextInBothLanguages)
+{
+    std::vector<TitleRow> rows = {load_failure_row(MODEL_FILE_NOT_FOUND),
+                                  load_failure_row(MODEL_FILE_NOT_KINEMAX)};
+    EXPECT_EQ(rows[0], TITLE_NO_SUCH_FILE);
+    EXPECT_EQ(rows[1], TITLE_NOT_A_MODEL);
+    for (int s = MODEL_FILE_SAVED + 1; s < MODEL_SAVE_STATUSES; ++s)
+        rows.push_back(save_failure_row(static_cast<ModelSaveStatus>(s)));
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        const std::string english = titles[NL_ * rows[k]];
+        const std::string greek = titles[NL_ * rows[k] + 1];
+        EXPECT_FALSE(english.empty()) << "row " << rows[k];
+        EXPECT_LE(english.size(), 31u) << english;
+        EXPECT_LE(greek.size(), 31u) << greek;
+        EXPECT_NE(greek, english);
+        for (char c : greek)
+            EXPECT_TRUE((c >= 'A' && c <= 'Z' && c != 'Q' && c != 'W') || c == ' ' || c == ':' ||
+                        (c >= 'a' && c <= 'z'))
+                << greek;
+        for (std::size_t j = 0; j < k; ++j)
+            EXPECT_NE(rows[j], rows[k]) << english;
+    }
 }
 
 TEST_F(MainWindow, LoadMessagesLeaveTheNameAndModel)
