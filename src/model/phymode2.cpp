@@ -98,12 +98,12 @@ void PhysicsModel::save_graph(FILE* file, Graph* g)
     write_model_text(file, g->get_graph_form_y());
     write_model_text(file, g->get_graph_form_x());
     write_model_text(file, d->getName());
-    std::fprintf(file, "%d\n", d->parentheight());
-    std::fprintf(file, "%d\n", d->parentwidth());
-    std::fprintf(file, "%d\n", d->parentOriginX());
-    std::fprintf(file, "%d\n", d->parentOriginY());
-    for (float v : {d->getxmin(), d->getxmax(), d->getxdivisions(), d->getymin(), d->getymax(),
-                    d->getydivisions()})
+    GraphPlace place = d->place();
+    std::fprintf(file, "%d\n", place.height);
+    std::fprintf(file, "%d\n", place.width);
+    std::fprintf(file, "%d\n", place.x);
+    std::fprintf(file, "%d\n", place.y);
+    for (float v : place.ranges)
         std::fprintf(file, "%f\n", static_cast<double>(v));
 }
 

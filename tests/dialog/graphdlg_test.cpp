@@ -241,13 +241,13 @@ TEST_F(GraphDialogTest, TheMakerOpensANamedWindowWithItsRanges)
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(theWinMgr.getTopWindow(), w);
     EXPECT_STREQ(d->getName(), "orbit");
-    EXPECT_EQ(d->parentOriginX(), 40);
-    EXPECT_EQ(d->parentOriginY(), 50);
-    EXPECT_EQ(d->parentwidth(), 320);
-    EXPECT_EQ(d->parentheight(), 300);
-    EXPECT_EQ(d->getxmin(), -1.0f);
-    EXPECT_EQ(d->getymax(), 0.004f);
-    EXPECT_EQ(d->getydivisions(), 8.0f);
+    GraphPlace place = d->place();
+    EXPECT_EQ(place.x, 40);
+    EXPECT_EQ(place.y, 50);
+    EXPECT_EQ(place.width, 320);
+    EXPECT_EQ(place.height, 300);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(place.ranges[i], ranges[i]) << "range " << i;
     EXPECT_NE(w->getDeleteButton(), nullptr);
     EXPECT_NE(w->getLeft1Button(), nullptr);
 }

@@ -213,8 +213,8 @@ TEST(ModelFile, RoundTripReversesListsAndRoundsNumbers)
     ASSERT_EQ(second.maker.opened.size(), 2u);
     EXPECT_EQ(m.find_graph("h")->display, m.find_graph("v")->display);
     EXPECT_NE(m.find_graph("h")->display, m.find_graph("ph")->display);
-    EXPECT_EQ(m.find_graph("ph")->display->parentOriginX(), 320);
-    EXPECT_EQ(m.find_graph("ph")->display->getxmin(), -1.5f);
+    EXPECT_EQ(m.find_graph("ph")->display->place().x, 320);
+    EXPECT_EQ(m.find_graph("ph")->display->place().ranges[0], -1.5f);
     std::string two = save_text(m);
     EXPECT_NE(two, one);
     FileModel third;
