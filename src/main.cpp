@@ -14,6 +14,7 @@
 #include "model/batch.h"
 #include "model/modelfile.h"
 #include "platform/files.h"
+#include "platform/filesave.h"
 #include "platform/hostfile.h"
 #include "platform/platform.h"
 #include "toolkit/applic.h"
@@ -21,6 +22,10 @@
 #include "user1.h"
 
 namespace {
+
+// The model's names for the saver's refusals are the platform's.
+static_assert(MODEL_SAVE_READ_ONLY == FILE_SAVE_READ_ONLY, "saver refusals agree");
+static_assert(MODEL_SAVE_NOT_REGULAR == FILE_SAVE_NOT_REGULAR, "saver refusals agree");
 
 const char* const USAGE =
     "usage: kinemax [OPTION]... [MODEL]\n"
@@ -93,8 +98,24 @@ int checkArguments(int argc, char** argv)
 // directory. The clicks are on the controls where the example's file puts
 // the two windows.
 const char* const DEMO_EXAMPLE = "orbit.kmx";
-std::string demoScript;
 int demoPlaying = 0;
+
+// The script names its screenshots only: the directory, which comes from
+// TMPDIR and may hold any character (a line end and a command after it
+// included), is handed to the platform as a path, never pasted into the
+// script's text.
+const char* const DEMO_SCRIPT = "wait 20\n"
+                                "screenshot 1-loaded.png\n"
+                                "click 144 289\n" // trails
+                                "click 174 214\n" // RUN
+                                "wait 600\n"
+                                "screenshot 2-running-with-trails.png\n"
+                                "click 64 181\n" // GRAPH
+                                "wait 10\n"
+                                "click 177 212\n" // the first graph of the list
+                                "wait 10\n"
+                                "screenshot 3-graph-dialog.png\n"
+                                "key Escape\n";
 
 // The reason the display could not be opened is the video library's,
 // which means nothing to most users: they are told plainly that there is
@@ -106,30 +127,16 @@ const char* demoFallback(const char*)
     std::string dir = std::string(tmp && *tmp ? tmp : "/tmp") + "/kinemax-demo-XXXXXX";
     if (!mkdtemp(&dir[0]))
         return nullptr;
+    if (!platform_set_screenshot_dir(dir.c_str())) {
+        std::remove(dir.c_str());
+        return nullptr;
+    }
     std::fprintf(stderr,
                  "kinemax: no display was found, so a short demonstration plays without one.\n"
                  "kinemax: its screenshots go to %s/\n",
                  dir.c_str());
-    demoScript = "wait 20\n"
-                 "screenshot " +
-                 dir +
-                 "/1-loaded.png\n"
-                 "click 144 289\n" // trails
-                 "click 174 214\n" // RUN
-                 "wait 600\n"
-                 "screenshot " +
-                 dir +
-                 "/2-running-with-trails.png\n"
-                 "click 64 181\n" // GRAPH
-                 "wait 10\n"
-                 "click 177 212\n" // the first graph of the list
-                 "wait 10\n"
-                 "screenshot " +
-                 dir +
-                 "/3-graph-dialog.png\n"
-                 "key Escape\n";
     demoPlaying = 1;
-    return demoScript.c_str();
+    return DEMO_SCRIPT;
 }
 
 // The example the demonstration shows when no model was named.
@@ -184,7 +191,7 @@ int main(int argc, char** argv)
         std::fputs(USAGE, stdout);
         return EXIT_SUCCESS;
     }
-    set_model_file_sync(host_sync_file);
+    set_model_file_saver(file_save);
     platform_set_fallback(demoFallback);
     platform_set_argument_check(checkArguments);
     if (!platform_configure(&argc, argv))

@@ -88,6 +88,7 @@ const char* const titles[] = {
         "TO MONTELO EXEI ALLAGES.\nAPOUHKEYSH PRIN THN EJODO;", // TITLE_SAVE_CHANGES
     "QUIT", "EJODOS",                                        // TITLE_QUIT
     "BACK", "PISV",                                          // TITLE_GO_BACK
+    "t =", "t =",                                            // TITLE_MODEL_TIME
     "Name is a directory: not saved", "TO ONOMA EINAI KATEYUYNSH", // TITLE_SAVE_IS_DIRECTORY
     "Not a plain file: not saved", "DEN EINAI KANONIKO ARXEIO", // TITLE_SAVE_NOT_PLAIN
     "File is read-only: not saved", "ARXEIO MONO GIA ANAGNVSH", // TITLE_SAVE_READ_ONLY

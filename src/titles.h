@@ -84,13 +84,14 @@ enum TitleRow {
     TITLE_SAVE_CHANGES = 69,
     TITLE_QUIT = 70,
     TITLE_GO_BACK = 71,
-    TITLE_SAVE_IS_DIRECTORY = 72, // a failed save: why, in at most 31 characters
-    TITLE_SAVE_NOT_PLAIN = 73,
-    TITLE_SAVE_READ_ONLY = 74,
-    TITLE_SAVE_DISK_FULL = 75,
-    TITLE_SAVE_NO_PERMISSION = 76,
-    TITLE_SAVE_NO_FOLDER = 77,
-    TITLE_SAVE_FAILED = 78,
+    TITLE_MODEL_TIME = 72,        // before the model's time in the world window's title
+    TITLE_SAVE_IS_DIRECTORY = 73, // a failed save: why, in at most 31 characters
+    TITLE_SAVE_NOT_PLAIN = 74,
+    TITLE_SAVE_READ_ONLY = 75,
+    TITLE_SAVE_DISK_FULL = 76,
+    TITLE_SAVE_NO_PERMISSION = 77,
+    TITLE_SAVE_NO_FOLDER = 78,
+    TITLE_SAVE_FAILED = 79,
     TITLE_ROWS // the number of rows
 };
 

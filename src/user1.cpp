@@ -293,9 +293,11 @@ void User1::buttonPressed(View* source)
 
 int User1::displaySwitch(View* source)
 {
-    if (source == displayTraceButton)
+    if (source == displayTraceButton) {
         traceFlag = !traceFlag;
-    else if (source == displayForceButton)
+        if (!traceFlag)
+            dropTrails();
+    } else if (source == displayForceButton)
         forceFlag = !forceFlag;
     else if (source == displayVelocityButton)
         velocityFlag = !velocityFlag;
@@ -400,39 +402,40 @@ void User1::message(const char* mes)
 }
 
 // A relative name is relative to the directory the file dialog walked to,
-// which is left again when the dialog closes: the file is opened by its full
-// path, and the name kept is relative to the starting directory when it
-// lies below it, else the full path, so that it names the same file for
-// the next SAVE and in "kinema.srt".
-int User1::keptName(const char* name, std::string* full, std::string* kept)
+// which is current until the dialog closes: the file is opened by the name
+// as it came, since a full path built from the directory's name cannot be
+// opened where the directory lies deeper than the system's path limit. The
+// name kept is relative to the starting directory when the file lies below
+// it, else the full path, so that it names the same file for the next SAVE
+// and in "kinema.srt".
+int User1::keptName(const char* name, std::string* kept)
 {
     if (dir_unusable_name(name)) {
         message(title_text(TITLE_GIVE_FILE_NAME));
         return 0;
     }
-    *full = name;
-    if (name[0] != '/') {
-        std::string here = dir_current();
-        *full = (here == "/" ? "" : here) + "/" + name;
-    }
+    std::string full = name;
+    std::string here = name[0] == '/' ? "" : dir_current();
+    if (!here.empty())
+        full = (here == "/" ? "" : here) + "/" + name;
     std::string base = startDir == "/" ? "" : startDir;
-    *kept = *full;
-    if (!base.empty() && full->compare(0, base.size() + 1, base + "/") == 0)
-        *kept = full->substr(base.size() + 1);
+    *kept = full;
+    if (!base.empty() && full.compare(0, base.size() + 1, base + "/") == 0)
+        *kept = full.substr(base.size() + 1);
     return 1;
 }
 
 void User1::loadChosen(const char* name)
 {
-    std::string full, kept;
-    if (keptName(name, &full, &kept) && load(full.c_str()))
+    std::string kept;
+    if (keptName(name, &kept) && load(name))
         setFname(kept.c_str());
 }
 
 int User1::saveChosen(const char* name)
 {
-    std::string full, kept;
-    if (!keptName(name, &full, &kept) || !save(full.c_str()))
+    std::string kept;
+    if (!keptName(name, &kept) || !save(name))
         return 0;
     setFname(kept.c_str());
     return 1;
@@ -510,6 +513,31 @@ int User1::idleProcess()
 {
     if (Client::idleProcess() == 1)
         return 1;
+    int idle = advance();
+    showTime();
+    return idle;
+}
+
+// The model's time in the world window's title, so that a run is seen to go
+// on (or to stand) whatever window is on top; at time 0 the title is the
+// plain one.
+void User1::showTime()
+{
+    std::string title = title_text(TITLE_WORLD);
+    if (theModel->time_counter != 0) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "  %s %.2f", title_text(TITLE_MODEL_TIME),
+                      theModel->time_counter);
+        title += buffer;
+    }
+    if (title != win->getTitle())
+        win->setTitle(title.c_str());
+}
+
+// One active turn: a step of the model (in single-step mode only when one
+// was asked for) and its drawing; 1 when nothing was done.
+int User1::advance()
+{
     if (singleStepFlag == 1) {
         if (stepconnection != 1)
             return 1;
@@ -590,6 +618,45 @@ void User1::drawParticles()
     drawnVelocity = velocityFlag;
     drawnForce = forceFlag;
     drawnLists = model_lists_generation();
+}
+
+// The trails go at once: the picture starts afresh with the stage and what
+// the last drawing drew of every particle still there, its point and
+// arrows, which the next drawing erases as usual.
+void User1::dropTrails()
+{
+    world->clear();
+    Rect r = world->getArea();
+    world->areaS(&r);
+    world->paintVisible(r);
+    drawStage(2);
+    for (const Drawn& d : drawn) {
+        if (!stillDrawn(d))
+            continue;
+        float pt[4], vpt[4], fpt[4];
+        std::copy(d.pt, d.pt + 4, pt);
+        std::copy(d.vpt, d.vpt + 4, vpt);
+        std::copy(d.fpt, d.fpt + 4, fpt);
+        if (drawnVelocity == 1)
+            world->setDisplayLine(vpt, pt, 14);
+        if (drawnForce == 1)
+            world->setDisplayLine(fpt, pt, 3);
+        world->setDisplayPoint(pt, d.particle->draw_color());
+    }
+}
+
+// A particle of the last drawing that is still in the model, where that
+// drawing left it (a new particle built where a deleted one lay starts with
+// a drawing memory of its own).
+int User1::stillDrawn(const Drawn& d) const
+{
+    for (const Particle* p = theModel->headParticle; p; p = p->nextParticle)
+        if (p == d.particle) {
+            float now[4];
+            point(now, p->previousx, p->previousy, p->previousz);
+            return std::equal(now, now + 3, d.pt);
+        }
+    return 0;
 }
 
 void User1::eraseDrawing(const float* pt, const float* vpt, const float* fpt)
@@ -696,17 +763,17 @@ TitleRow load_failure_row(ModelFileStatus status)
 TitleRow save_failure_row(ModelSaveStatus status)
 {
     switch (status) {
-    case MODEL_SAVE_IS_DIRECTORY:
+    case MODEL_FILE_IS_DIRECTORY:
         return TITLE_SAVE_IS_DIRECTORY;
-    case MODEL_SAVE_NOT_PLAIN:
+    case MODEL_FILE_NOT_PLAIN:
         return TITLE_SAVE_NOT_PLAIN;
-    case MODEL_SAVE_READ_ONLY:
+    case MODEL_FILE_READ_ONLY:
         return TITLE_SAVE_READ_ONLY;
-    case MODEL_SAVE_DISK_FULL:
+    case MODEL_FILE_DISK_FULL:
         return TITLE_SAVE_DISK_FULL;
-    case MODEL_SAVE_NO_PERMISSION:
+    case MODEL_FILE_NO_PERMISSION:
         return TITLE_SAVE_NO_PERMISSION;
-    case MODEL_SAVE_NO_FOLDER:
+    case MODEL_FILE_NO_FOLDER:
         return TITLE_SAVE_NO_FOLDER;
     default:
         return TITLE_SAVE_FAILED;

@@ -184,8 +184,12 @@ private:
     int rendering(int withPlaces, std::string* text);
     void keepRendering(int withPlaces);
     void message(const char* text);
-    int keptName(const char* name, std::string* full, std::string* kept);
+    int keptName(const char* name, std::string* kept);
     void drawParticles();
     void eraseDrawing(const float* pt, const float* vpt, const float* fpt);
     void eraseVanished();
+    void dropTrails();
+    int advance();
+    void showTime();
+    int stillDrawn(const Drawn& d) const;
 };

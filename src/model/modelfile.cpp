@@ -18,6 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 FileSync file_sync = nullptr;
+ModelFileSaver file_saver = nullptr;
 
 // White space as the scanning conversions see it.
 bool is_space(int c)
@@ -103,18 +104,22 @@ ModelSaveStatus save_failure(int error)
 #ifdef EDQUOT
     case EDQUOT:
 #endif
-        return MODEL_SAVE_DISK_FULL;
+        return MODEL_FILE_DISK_FULL;
     case EACCES:
     case EPERM:
     case EROFS:
-        return MODEL_SAVE_NO_PERMISSION;
+        return MODEL_FILE_NO_PERMISSION;
     case ENOENT:
     case ENOTDIR:
-        return MODEL_SAVE_NO_FOLDER;
+        return MODEL_FILE_NO_FOLDER;
     case EISDIR:
-        return MODEL_SAVE_IS_DIRECTORY;
+        return MODEL_FILE_IS_DIRECTORY;
+    case MODEL_SAVE_READ_ONLY:
+        return MODEL_FILE_READ_ONLY;
+    case MODEL_SAVE_NOT_REGULAR:
+        return MODEL_FILE_NOT_PLAIN;
     }
-    return MODEL_SAVE_FAILED;
+    return MODEL_FILE_NOT_SAVED;
 }
 
 // A new file of a name no other file has, beside `target`: created
@@ -171,11 +176,29 @@ fs::path save_target(const char* path)
     return target;
 }
 
+// What a saver writes: the whole file.
+struct SaveContents {
+    PhysicsModel* model;
+    const ModelFileHead* head;
+};
+
+int write_contents(std::FILE* out, void* context)
+{
+    SaveContents* c = static_cast<SaveContents*>(context);
+    write_model_file(out, *c->model, *c->head);
+    return !std::ferror(out);
+}
+
 } // namespace
 
 void set_model_file_sync(FileSync sync)
 {
     file_sync = sync;
+}
+
+void set_model_file_saver(ModelFileSaver saver)
+{
+    file_saver = saver;
 }
 
 std::string encode_model_text(const char* text)
@@ -312,19 +335,24 @@ void write_model_file(std::FILE* file, PhysicsModel& model, const ModelFileHead&
 ModelSaveStatus save_model_file(const char* path, PhysicsModel& model, const ModelFileHead& head)
 {
     if (!path || !*path)
-        return MODEL_SAVE_FAILED;
+        return MODEL_FILE_NOT_SAVED;
+    if (file_saver) {
+        SaveContents contents = {&model, &head};
+        int reason = file_saver(path, write_contents, &contents);
+        return reason == 0 ? MODEL_FILE_SAVED : save_failure(reason);
+    }
     fs::path target = save_target(path);
     std::error_code ec;
     fs::file_status old = fs::status(target, ec);
     bool replacing = fs::exists(old);
     if (fs::is_directory(old))
-        return MODEL_SAVE_IS_DIRECTORY;
+        return MODEL_FILE_IS_DIRECTORY;
     if (replacing && !fs::is_regular_file(old))
-        return MODEL_SAVE_NOT_PLAIN;
+        return MODEL_FILE_NOT_PLAIN;
     const fs::perms writable =
         fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
     if (replacing && (old.permissions() & writable) == fs::perms::none)
-        return MODEL_SAVE_READ_ONLY;
+        return MODEL_FILE_READ_ONLY;
     fs::path temp;
     int error = 0;
     std::FILE* f = create_beside(target, &temp, &error);

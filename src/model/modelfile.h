@@ -55,14 +55,14 @@ enum ModelFileStatus {
 // left exactly as it was.
 enum ModelSaveStatus {
     MODEL_FILE_SAVED = 0,
-    MODEL_SAVE_IS_DIRECTORY,  // the name is a directory's
-    MODEL_SAVE_NOT_PLAIN,     // the name is a device's, a pipe's ...
-    MODEL_SAVE_READ_ONLY,     // the file there is marked read-only
-    MODEL_SAVE_DISK_FULL,     // no room (or over a size limit or quota)
-    MODEL_SAVE_NO_PERMISSION, // the directory may not be written
-    MODEL_SAVE_NO_FOLDER,     // the directory does not exist
-    MODEL_SAVE_FAILED,        // any other reason, or no name at all
-    MODEL_SAVE_STATUSES       // the number of statuses
+    MODEL_FILE_IS_DIRECTORY,  // the name is a directory's
+    MODEL_FILE_NOT_PLAIN,     // the name is a device's, a pipe's ...
+    MODEL_FILE_READ_ONLY,     // the file there is marked read-only
+    MODEL_FILE_DISK_FULL,     // no room (or over a size limit or quota)
+    MODEL_FILE_NO_PERMISSION, // the directory may not be written
+    MODEL_FILE_NO_FOLDER,     // the directory does not exist
+    MODEL_FILE_NOT_SAVED,     // any other reason, or no name at all
+    MODEL_FILE_SAVE_STATUSES  // the number of statuses
 };
 
 // Opens `path` for reading (mode "r") only when it is a regular file, never
@@ -90,6 +90,7 @@ ModelFileStatus read_model_file(std::FILE* file, PhysicsModel& model, ModelFileH
 void write_model_file(std::FILE* file, PhysicsModel& model, const ModelFileHead& head);
 
 // Saves the model as the file `path` so that nothing is lost whatever fails:
+// through the installed saver (set_model_file_saver) when there is one, else
 // everything is written to a new file in the same directory, flushed and
 // synced, and only then renamed over `path`. Returns MODEL_FILE_SAVED, or
 // why the model is not saved (and the old file is as it was). A link is
@@ -101,6 +102,18 @@ ModelSaveStatus save_model_file(const char* path, PhysicsModel& model, const Mod
 // fsync); 0 on success. Without one, a save only flushes.
 typedef int (*FileSync)(std::FILE* file);
 void set_model_file_sync(FileSync sync);
+
+// What writes a saved model to the disk: the platform's file_save, which
+// keeps links, owners and hard links, can write in place where the folder
+// may not be written, and leaves no temporary file behind. It replaces
+// `path` by what `contents` writes and returns 0, or the reason: an errno
+// value, or one of the two refusals below. The saver decides the file
+// system's side alone; the sync above is then not used.
+typedef int (*ModelFileContents)(std::FILE* out, void* context);
+typedef int (*ModelFileSaver)(const char* path, ModelFileContents contents, void* context);
+const int MODEL_SAVE_READ_ONLY = -1;   // becomes MODEL_FILE_READ_ONLY
+const int MODEL_SAVE_NOT_REGULAR = -2; // becomes MODEL_FILE_NOT_PLAIN
+void set_model_file_saver(ModelFileSaver saver);
 
 // The screen the windows live on and the smallest window. A window's
 // rectangle includes its edges, so one at x of width w covers the columns

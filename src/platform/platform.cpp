@@ -228,20 +228,22 @@ FILE* openResource(const std::string& path, const char* mode)
 
 // DOS file names ignore case; a name that is not there exactly may still be
 // there in other letters.
-FILE* openIgnoringCase(const std::string& dir, const char* name, const char* mode)
+FILE* openIgnoringCase(const std::string& dir, const char* name, const char* mode,
+                       std::string* path = nullptr)
 {
-    FILE* f = openResource(dir + "/" + name, mode);
-    if (f)
-        return f;
-    DIR* d = opendir(dir.c_str());
-    if (!d)
-        return nullptr;
-    while (dirent* e = readdir(d))
+    std::string tried = dir + "/" + name;
+    FILE* f = openResource(tried, mode);
+    DIR* d = f ? nullptr : opendir(dir.c_str());
+    while (dirent* e = d ? readdir(d) : nullptr)
         if (strcasecmp(e->d_name, name) == 0) {
-            f = openResource(dir + "/" + e->d_name, mode);
+            tried = dir + "/" + e->d_name;
+            f = openResource(tried, mode);
             break;
         }
-    closedir(d);
+    if (d)
+        closedir(d);
+    if (f && path)
+        *path = tried;
     return f;
 }
 
@@ -402,10 +404,23 @@ FILE* platform_open_resource(const char* name, const char* mode)
     FILE* f = openResource(name, mode);
     if (f || std::strchr(name, '/') || !readOnly(mode))
         return f;
-    f = openIgnoringCase(".", name, mode);
-    if (!f)
-        f = openIgnoringCase(platform_data_dir(), name, mode);
-    if (!f && !state().dataDirSet)
-        f = openIgnoringCase(exeDataDir(), name, mode);
+    for (int place = 0; !f && place < RESOURCE_PLACES; ++place)
+        f = platform_open_resource_in(name, place, nullptr);
     return f;
+}
+
+FILE* platform_open_resource_in(const char* name, int place, std::string* where)
+{
+    if (!name || !*name)
+        return nullptr;
+    std::string dir;
+    if (place == 0)
+        dir = ".";
+    else if (place == 1)
+        dir = platform_data_dir();
+    else if (place == 2 && !state().dataDirSet)
+        dir = exeDataDir();
+    if (dir.empty())
+        return nullptr;
+    return openIgnoringCase(dir, name, "r", where);
 }

@@ -3,6 +3,7 @@
 // resource files are found.
 #pragma once
 #include <cstdio>
+#include <string>
 
 // Parses and removes the platform's own options from argv (--headless,
 // --script FILE, --record FILE, --passes-per-second N, --scale N; see
@@ -39,8 +40,27 @@ int platform_input_ended(void);
 // neither has it.
 FILE* platform_open_resource(const char* name, const char* mode);
 
-// Writes the framebuffer as an indexed PNG; returns 1 on success.
+// The places a plain resource name is looked for, in the order above: the
+// current directory, the data directory, the one installed beside the
+// program (left out while a test has set the data directory).
+const int RESOURCE_PLACES = 3;
+
+// Opens the resource `name` for reading in place number `place` (0 ...
+// RESOURCE_PLACES - 1) only, so that a reader that refuses what it finds
+// can go on to the next place; null when that place does not have it. The
+// path it was opened by goes to *where when that is not null.
+FILE* platform_open_resource_in(const char* name, int place, std::string* where);
+
+// Writes the framebuffer as an indexed PNG; returns 1 on success. A
+// relative path is taken from the screenshot directory when one is set.
 int platform_screenshot(const char* path);
+
+// Holds the directory `dir` open as the place of relative screenshot names,
+// so that a script names its screenshots and never the directory: a path
+// from the environment is data, not script text. 1 when it could be opened;
+// null, or a directory that cannot be opened (0), lets relative names go to
+// the current directory again.
+int platform_set_screenshot_dir(const char* dir);
 
 // Reads an indexed PNG (bit depth 1, 2, 4 or 8) into colour numbers, row by
 // row, at most capacity of them; the palette, when wanted, as up to 16

@@ -30,7 +30,9 @@ void Bmp::load(const char* n)
 {
     FILE* f = platform_open_resource(n, "r");
     if (!f) {
-        std::fputs("Resource for bmp not found", stdout);
+        // The name says which picture is missing, and the line ends, so
+        // that the next message does not run on after it.
+        std::printf("Resource for bmp not found: %s\n", n ? n : "");
         std::fflush(stdout);
         return;
     }

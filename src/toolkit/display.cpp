@@ -1,5 +1,6 @@
 #include "display.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -329,14 +330,6 @@ int Display::project(const float* point3D, float* x, float* y)
     return std::isfinite(result[0]) && std::isfinite(result[1]);
 }
 
-// The output window is the part of the view its ancestors leave visible,
-// with the origin at the view's corner; 0 when nothing of it is visible.
-int Display::drawingArea()
-{
-    Rect screen(0, 0, theScreen.maxX, theScreen.maxY);
-    return setViewPort(area, screen) == 0;
-}
-
 void Display::setDisplayPoint(float* point3D, int col)
 {
     float x, y;
@@ -344,9 +337,10 @@ void Display::setDisplayPoint(float* point3D, int col)
         return;
     Point pixel(toPixel(x), toPixel(y));
     record(pixel.x, pixel.y, col);
-    if (!active || !drawingArea())
-        return;
-    paintPixel(pixel, col);
+    Rect at(pixel, pixel);
+    areaS(&at);
+    at += origin();
+    drawVisible(at, [&](Point offset) { paintPixel(pixel + offset, col); });
 }
 
 void Display::setDisplayLine(float* A, float* B, int col)
@@ -360,7 +354,8 @@ void Display::setDisplayLine(float* A, float* B, int col)
     Point a(toPixel(x0), toPixel(y0)), b(toPixel(x1), toPixel(y1));
     Pen pen = {this, col};
     line_pixels(a.x, a.y, b.x, b.y, 0, 0, imageWidth, imageHeight, recordLinePixel, &pen);
-    if (!active || !drawingArea())
-        return;
-    paintLine(a, b, col);
+    Rect span(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+    areaS(&span);
+    span += origin();
+    drawVisible(span, [&](Point offset) { paintLine(a + offset, b + offset, col); });
 }

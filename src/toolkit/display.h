@@ -27,8 +27,9 @@ public:
     void paintJob() override;
 
     // point3D and the ends of a line are four floats x, y, z, w (w normally
-    // 1). Nothing reaches the screen while the view is inactive; the image
-    // still takes it, so it shows at the next repaint.
+    // 1). The image takes all of it; the screen only where the view shows,
+    // whether or not its window is the active one, so that a run goes on
+    // visibly on whatever part of the view other windows leave uncovered.
     void setDisplayPoint(float* point3D, int col);
     void setDisplayLine(float* A, float* B, int col);
     // Forgets what was drawn (a zoom or a rotation makes the old picture
@@ -85,7 +86,6 @@ private:
     // The pixel of a world point, as the view draws it: 0 when its image is
     // not finite (nothing is drawn then).
     int project(const float* point3D, float* x, float* y);
-    int drawingArea();
     void fitImage();
     void record(int x, int y, int col);
     static void recordLinePixel(int x, int y, void* pen);

@@ -19,7 +19,7 @@ GrphWin::GrphWin(Handler* next, Point loc, int width, int height, const char* ti
                  int minmaxflag, int sizerflag, int shiftflag, int titleflag)
     : View(), delflag(delflag), minmaxflag(minmaxflag), sizerflag(sizerflag), shiftflag(shiftflag),
       titleflag(titleflag), cornerSizer_p(nullptr), deleteButton_p(nullptr), left1Button_p(nullptr),
-      left2Button_p(nullptr), sizeState(NORMAL)
+      left2Button_p(nullptr), titleLabel_p(nullptr), sizeState(NORMAL)
 {
     nextHandler = next;
     if (width < GRPHWIN_MINWIDTH)
@@ -60,6 +60,7 @@ void GrphWin::buildTitleBar(int width, const char* title)
         label->setJustification(CENTRE);
         label->setresize(1);
         addView(label);
+        titleLabel_p = label;
     }
     if (sizerflag) {
         cornerSizer_p = new CornerSizer(this);
@@ -67,6 +68,24 @@ void GrphWin::buildTitleBar(int width, const char* title)
     }
     if (shiftflag)
         addView(new shift(this));
+}
+
+// The title has no background of its own: the strip beneath it is
+// repainted with it, through the window, inside the title's frame.
+void GrphWin::setTitle(const char* title)
+{
+    if (!titleLabel_p)
+        return;
+    titleLabel_p->setString(title);
+    Rect r = titleLabel_p->getArea() + origin();
+    r.collapse();
+    r.collapse();
+    paintVisible(r);
+}
+
+const char* GrphWin::getTitle() const
+{
+    return titleLabel_p ? titleLabel_p->getString() : nullptr;
 }
 
 void GrphWin::paintJob()
@@ -221,7 +240,7 @@ void GrphWin::move(Point newLoc)
     View::move(newLoc);
     Rect N = area;
     repaintUncovered(O, N);
-    paint(N);
+    paintVisible(N);
 }
 
 // Repaints the parts of O that N no longer covers, chosen by which corner of
@@ -264,5 +283,5 @@ void GrphWin::resize(int newWidth, int newHeight)
     for (const Rect& r : uncovered)
         if (!r.isEmpty())
             theWinMgr.repaint(r);
-    paint(N);
+    paintVisible(N);
 }

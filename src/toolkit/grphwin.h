@@ -47,6 +47,8 @@ public:
     void resize(int w, int) override { Interactor::move(Point(w - 42, 5)); }
 };
 
+class labelBox;
+
 class GrphWin : public View {
 public:
     // next is told when the close button is pressed; the flags choose the
@@ -70,6 +72,11 @@ public:
     // Makes the window NORMAL at loc with the given size, whatever size
     // state it was in, so that its size buttons and corner fit the new size.
     void placeNormal(Point loc, int width, int height);
+    // A new title, shown at once where the window shows; a window without a
+    // title bar keeps none.
+    void setTitle(const char* title);
+    // The title shown, or null for a window without a title bar.
+    const char* getTitle() const;
     CornerSizer* getCornerSizer() const { return cornerSizer_p; }
     DeleteButton* getDeleteButton() const { return deleteButton_p; }
     Left1Button* getLeft1Button() const { return left1Button_p; }
@@ -86,6 +93,7 @@ protected:
     DeleteButton* deleteButton_p;
     Left1Button* left1Button_p;
     Left2Button* left2Button_p;
+    labelBox* titleLabel_p;
     Rect storeArea; // the last NORMAL rectangle
     WWS sizeState;
 

@@ -70,16 +70,16 @@ void labelBox::setString(const char* lexi)
     string = s;
 }
 
+// A read-out goes on showing while its window is behind others, on the part
+// of it that they leave uncovered; the rest shows when it is uncovered.
 void labelBox::setShowString(const char* lexi)
 {
-    if (!active)
-        return;
     setString(lexi);
     Rect r = area;
     areaS(&r);
     r.collapse();
     r.collapse();
-    paint(r);
+    paintVisible(r);
 }
 
 void labelBox::setShow(double number)

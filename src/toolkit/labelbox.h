@@ -27,7 +27,7 @@ public:
 
     // Stores a copy of the text; nothing is repainted.
     void setString(const char* lexi);
-    // Stores and repaints the inside of the frame, but only while active.
+    // Stores and repaints the inside of the frame where the label shows.
     void setShowString(const char* lexi);
     void setShow(double number);
     // A new heap copy of the text; the caller deletes it.

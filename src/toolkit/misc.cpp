@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "event.h"
 #include "platform/graphics.h"
@@ -49,50 +50,69 @@ Screen::~Screen()
     deleteGlyphSet(Head);
 }
 
-// The file is not checked: a number that cannot be read leaves the last one
-// read in place, so a short or damaged file repeats it.
-static void readNumber(std::FILE* f, int* number)
-{
-    int got = std::fscanf(f, "%d", number);
-    (void)got;
-}
+namespace {
 
-static std::FILE* openGlyphFile()
+const int GLYPH_NUMBERS = 256 * 64;
+
+// What a glyph file gave: how many of its numbers could be read, and
+// whether any glyph has ink (only 1 is ink).
+struct GlyphsRead {
+    int numbers = 0;
+    int inked = 0;
+};
+
+// A number that cannot be read leaves the last one read in place, so a
+// short or damaged file repeats it.
+int readNumber(std::FILE* f, int* number)
 {
-    std::FILE* f = platform_open_resource("pix.rsc", "r");
-    if (!f) {
-        std::fputs("Unable to read file pix.rsc", stdout);
-        std::exit(1);
-    }
-    return f;
+    return std::fscanf(f, "%d", number) == 1;
 }
 
 // One glyph: 8 columns of 8 numbers, each column top to bottom, each number
 // kept in its low 8 bits.
-static charPix* readGlyph(std::FILE* f, int code, int* number)
+charPix* readGlyph(std::FILE* f, int code, int* number, GlyphsRead* got)
 {
     charPix* glyph = new charPix;
     glyph->grama = static_cast<unsigned char>(code);
     glyph->next = nullptr;
     for (int u = 0; u < 8; u++)
         for (int v = 0; v < 8; v++) {
-            readNumber(f, number);
+            got->numbers += readNumber(f, number);
             glyph->pix[u][v] = static_cast<unsigned char>(*number);
+            got->inked |= glyph->pix[u][v] == 1;
         }
     return glyph;
 }
 
 // The 256 glyphs in code order, appended one after the other.
-charPix* readGlyphSet(std::FILE* f)
+charPix* readGlyphs(std::FILE* f, GlyphsRead* got)
 {
     charPix* head = nullptr;
     charPix** tail = &head;
     int number = 0;
     for (int g = 0; g < 256; g++) {
-        *tail = readGlyph(f, g, &number);
+        *tail = readGlyph(f, g, &number, got);
         tail = &(*tail)->next;
     }
     return head;
+}
+
+// Why a glyph file cannot give the screen its texts; null when it can.
+const char* refusal(const GlyphsRead& got)
+{
+    if (got.numbers == 0)
+        return "it holds no number (empty, or no glyph set)";
+    if (!got.inked)
+        return "none of its glyphs has ink, so no text would show";
+    return nullptr;
+}
+
+} // namespace
+
+charPix* readGlyphSet(std::FILE* f)
+{
+    GlyphsRead got;
+    return readGlyphs(f, &got);
 }
 
 void deleteGlyphSet(charPix* head)
@@ -104,11 +124,39 @@ void deleteGlyphSet(charPix* head)
     }
 }
 
+// A glyph file that could show no text at all (an empty or garbage
+// pix.rsc left in the current directory) is passed over for the next
+// place; standard error says which file was refused and why, and which was
+// taken instead or taken although it is short.
 void Screen::loadGlyphs()
 {
-    std::FILE* f = openGlyphFile();
-    Head = readGlyphSet(f);
-    std::fclose(f);
+    int refused = 0;
+    for (int place = 0; place < RESOURCE_PLACES; ++place) {
+        std::string where;
+        std::FILE* f = platform_open_resource_in("pix.rsc", place, &where);
+        if (!f)
+            continue;
+        GlyphsRead got;
+        charPix* set = readGlyphs(f, &got);
+        std::fclose(f);
+        if (const char* why = refusal(got)) {
+            std::fprintf(stderr, "kinemax: glyph set %s refused: %s\n", where.c_str(), why);
+            deleteGlyphSet(set);
+            refused = 1;
+            continue;
+        }
+        if (got.numbers < GLYPH_NUMBERS)
+            std::fprintf(stderr,
+                         "kinemax: glyph set %s used although short: %d of its %d numbers, "
+                         "the rest repeat the last one\n",
+                         where.c_str(), got.numbers, GLYPH_NUMBERS);
+        else if (refused)
+            std::fprintf(stderr, "kinemax: glyph set %s used instead\n", where.c_str());
+        Head = set;
+        return;
+    }
+    std::fputs("Unable to read file pix.rsc", stdout);
+    std::exit(1);
 }
 
 int Screen::Gsetviewport(Rect A)

@@ -440,17 +440,17 @@ void monitor::buttonPressed(View* source)
         toggleGrid();
 }
 
-// The grid is drawn or removed by repainting the plot area, which also
-// clears the points plotted so far.
+// The grid is drawn or removed by repainting the plot area; the points
+// plotted so far are kept and drawn again over it, so that a comparison on
+// the screen survives the toggle.
 void monitor::toggleGrid()
 {
     gridflag = gridflag == 0 ? 1 : 0;
-    forget();
     Rect r = area;
     areaS(&r);
     for (int i = 0; i < Border; ++i)
         r.collapse();
-    paint(r);
+    paintVisible(r);
 }
 
 void monitor::storePressed()

@@ -5,6 +5,7 @@
 
 #include "misc.h"
 #include "platform/graphics.h"
+#include "winmgr.h"
 
 View::View() : View(nullptr) {}
 
@@ -222,6 +223,100 @@ void View::paintAllArea()
     paint(r);
 }
 
+namespace {
+
+// Each rectangle of parts less cut, as up to four rectangles: the bands
+// above and below cut, then those left and right of it. Most cuts miss
+// (a view draws many times between changes of what covers it), so a miss
+// costs no copy.
+void cutOut(std::vector<Rect>* parts, Rect cut)
+{
+    bool hits = false;
+    for (const Rect& p : *parts)
+        hits = hits || !(p & cut).isEmpty();
+    if (!hits)
+        return;
+    std::vector<Rect> left;
+    for (const Rect& p : *parts) {
+        Rect c = p & cut;
+        if (c.isEmpty()) {
+            left.push_back(p);
+            continue;
+        }
+        if (p.top < c.top)
+            left.push_back(Rect(p.left, p.top, p.right, c.top - 1));
+        if (c.bottom < p.bottom)
+            left.push_back(Rect(p.left, c.bottom + 1, p.right, p.bottom));
+        if (p.left < c.left)
+            left.push_back(Rect(p.left, c.top, c.left - 1, c.bottom));
+        if (c.right < p.right)
+            left.push_back(Rect(c.right + 1, c.top, p.right, c.bottom));
+    }
+    parts->swap(left);
+}
+
+} // namespace
+
+std::vector<Rect> View::visibleParts(Rect r)
+{
+    std::vector<Rect> parts;
+    Rect shown = area;
+    areaS(&shown);
+    shown &= r;
+    shown &= Rect(0, 0, theScreen.maxX, theScreen.maxY);
+    View* top = this;
+    for (; top->parentView; top = top->parentView) {
+        Rect ancestor = top->parentView->area;
+        top->parentView->areaS(&ancestor);
+        shown &= ancestor;
+    }
+    if (shown.isEmpty())
+        return parts;
+    parts.push_back(shown);
+    for (View* v = this; v->parentView && !parts.empty(); v = v->parentView)
+        v->parentView->cutCoveringSiblings(v, &parts);
+    for (const Rect& above : theWinMgr.areasAbove(top))
+        cutOut(&parts, above);
+    return parts;
+}
+
+// The children before child in the list paint after it, over it.
+void View::cutCoveringSiblings(View* child, std::vector<Rect>* parts)
+{
+    Rect mine = area;
+    areaS(&mine);
+    Point corner(mine.left, mine.top);
+    viewlist.initIterator();
+    while (View* sibling = asView(viewlist.getNext())) {
+        if (sibling == child)
+            return;
+        if (sibling->coversBelow())
+            cutOut(parts, sibling->area + corner);
+    }
+}
+
+int View::coversBelow()
+{
+    return paintsFill(active ? activeStyle : nonActiveStyle);
+}
+
+void View::paintVisible(Rect r)
+{
+    for (const Rect& part : visibleParts(r))
+        paint(part);
+}
+
+void View::drawVisible(Rect r, const std::function<void(Point offset)>& draw)
+{
+    Rect mine = area;
+    areaS(&mine);
+    for (const Rect& part : visibleParts(r)) {
+        if (theScreen.Gsetviewport(part) != 0)
+            continue;
+        draw(Point(mine.left - part.left, mine.top - part.top));
+    }
+}
+
 void View::areaS(Rect* r)
 {
     if (!parentView)
@@ -265,13 +360,19 @@ void View::paint(Rect invalid)
         child->paint(invalid);
 }
 
-// The view's rectangle moved so that the corner of its part inside invalid
-// is (0, 0).
+// The view's rectangle moved so that the corner of the viewport, its part
+// inside its ancestors and invalid, is (0, 0): a child reaching out above or
+// left of its parent keeps its place instead of sliding into view.
 Rect View::viewportArea(Rect invalid)
 {
     Rect onScreen = area;
     areaS(&onScreen);
     Rect visible = onScreen & invalid;
+    for (View* v = this; v->parentView; v = v->parentView) {
+        Rect ancestor = v->parentView->area;
+        v->parentView->areaS(&ancestor);
+        visible &= ancestor;
+    }
     Point offset(visible.left - onScreen.left, visible.top - onScreen.top);
     return Rect(-offset.x, -offset.y, -offset.x + area.width(), -offset.y + area.height());
 }
@@ -364,6 +465,11 @@ constexpr bool looksInStyleOrder()
 static_assert(looksInStyleOrder(), "looks must have one row per STYLE, in order");
 
 } // namespace
+
+int View::paintsFill(STYLE style)
+{
+    return style >= NONE && style <= SCROLLER_NO_SIDES_A && looks[style].fill != NOFILL;
+}
 
 int View::lookColour(int c) const
 {

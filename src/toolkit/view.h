@@ -2,6 +2,7 @@
 // and them clipped to its ancestors and to the region being repainted, draws
 // frames, and routes events down to the child that should have them.
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "event.h"
@@ -73,6 +74,20 @@ public:
     View* getParent() const { return parentView; }
 
     void paintAllArea();
+    // What a view draws on its own, outside a repaint (a plot as it runs, a
+    // read-out), reaches the screen only where the view shows: inside its
+    // ancestors, not under a sibling painted over it at any level of the
+    // tree, nor under a window higher in the stack. visibleParts gives those
+    // parts of r (screen coordinates); paintVisible repaints them;
+    // drawVisible calls draw once per part with the viewport set to it and
+    // the offset that turns the view's own pixel coordinates into the
+    // viewport's.
+    std::vector<Rect> visibleParts(Rect r);
+    void paintVisible(Rect r);
+    void drawVisible(Rect r, const std::function<void(Point offset)>& draw);
+    // Whether the view, once painted, hides what lies under it: its frame
+    // style fills its rectangle.
+    virtual int coversBelow();
     // r given in the parent's coordinates becomes screen coordinates.
     void areaS(Rect* r);
     // sim given relative to this view's origin becomes screen coordinates.
@@ -101,8 +116,10 @@ protected:
 
 private:
     void passToChildren(const Event& action);
+    void cutCoveringSiblings(View* child, std::vector<Rect>* parts);
     void passToReceiver(const Event& action, int (Interactor::*receives)());
     Rect viewportArea(Rect invalid);
     int lookColour(int c) const;
+    static int paintsFill(STYLE style);
     void paintExtras(STYLE style, Rect frame);
 };

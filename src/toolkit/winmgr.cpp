@@ -251,6 +251,18 @@ int WinMgr::setNonActiveWinPoint(View* caller, Point A)
     return 0;
 }
 
+std::vector<Rect> WinMgr::areasAbove(View* window)
+{
+    std::vector<Rect> above;
+    winlist.initIterator();
+    while (View* w = asView(winlist.getPrev())) {
+        if (w == window)
+            return above;
+        above.push_back(w->getArea());
+    }
+    return {};
+}
+
 // A count rather than a saved value: a modal window that closes while
 // another is still open (a message from the model over a dialog whose
 // deletion is already queued) cannot leave switching off for good, and

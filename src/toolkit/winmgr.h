@@ -39,6 +39,9 @@ public:
     void repaint(Rect region);
     // 1 when no window above caller contains the screen point A.
     int setNonActiveWinPoint(View* caller, Point A);
+    // The screen rectangles of the windows above window in the stack, top
+    // first; none for a window that is not in the stack.
+    std::vector<Rect> areasAbove(View* window);
     // The window-switching flag says "no modal window is open". Modal
     // windows pair their calls: setSwap(0) when one opens, setSwap(1) when
     // it closes; the flag is 1 again only when the last of them has closed,

@@ -3,14 +3,20 @@
 # it on a machine without one: it must say so, play its demonstration
 # headless, name the directory of its screenshots, end with status 0 (the
 # demonstration is no failure) and leave exactly the three screenshots,
-# each equal to its reference image.
-#   first-sight.sh PROGRAM COMPARE GOLDEN_DIR
+# each equal to its reference image. With ODD, TMPDIR is a directory whose
+# name ends in lines holding script commands ("wait 9", "type x"): the name
+# is data, and the demonstration must play as with any other.
+#   first-sight.sh PROGRAM COMPARE GOLDEN_DIR [odd]
 set -u
-program=$1 compare=$2 golden=$3
+program=$1 compare=$2 golden=$3 odd=${4:-}
 work=$(mktemp -d "${TMPDIR:-/tmp}/kx-first-sight.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-mkdir "$work/run" "$work/tmp"
-(cd "$work/run" && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 TMPDIR="$work/tmp" \
+tmp="$work/tmp"
+if [ -n "$odd" ]; then
+  tmp="$work/tmp/x"$'\nwait 9\ntype x\nscreenshot /dev/null'
+fi
+mkdir -p "$work/run" "$tmp"
+(cd "$work/run" && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 TMPDIR="$tmp" \
   "$program") >"$work/stdout.txt" 2>"$work/stderr.txt"
 rc=$?
 failed=0
@@ -18,9 +24,9 @@ if [ "$rc" -ne 0 ]; then
   echo "first-sight: exit status $rc, expected 0"
   failed=1
 fi
-dirs=("$work"/tmp/kinemax-demo-*)
+dirs=("$tmp"/kinemax-demo-*)
 if [ ${#dirs[@]} -ne 1 ] || [ ! -d "${dirs[0]}" ]; then
-  echo "first-sight: no single directory of screenshots in $work/tmp"
+  echo "first-sight: no single directory of screenshots in $tmp"
   cat "$work/stderr.txt"
   exit 1
 fi

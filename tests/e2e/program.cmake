@@ -48,6 +48,12 @@ kx_program_session(files GREEK BEFORE ${copy} "mkdir models"
                    EXPECT kinema.srt=files_kinema.srt models/saved.kmx=files_saved.kmx
                    SHOTS kx_files_1.png kx_files_2.png kx_files_3.png kx_files_4.png
                          kx_files_5.png kx_files_6.png kx_files_7.png)
+# SAVE over a model with a second hard link (the saver the program
+# installs): both names hold the saved model and stay one file.
+kx_program_session(savelinks ARGS orbit.kmx BEFORE ${copy} "ln orbit.kmx second.kmx"
+                   AFTER "test orbit.kmx -ef second.kmx"
+                   EXPECT second.kmx=savelinks_second.kmx
+                   SHOTS kx_savelinks_1.png)
 kx_program_session(build GREEK BEFORE ${copy}
                    AFTER "@PROGRAM@ --headless --script @DATA@/rebuild.script || test $? = 1"
                          "mv kx_build_13.png kx_build_14.png kx_build_15.png @WORK@/"
@@ -86,6 +92,11 @@ if(KINEMAX_LANG EQUAL 0)
   add_test(NAME e2e_program_first_sight
            COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/first-sight.sh $<TARGET_FILE:kinemax>
                    $<TARGET_FILE:pngcompare> ${CMAKE_CURRENT_SOURCE_DIR}/golden)
+  # The same with TMPDIR ending in lines of script commands: the same
+  # demonstration and pictures.
+  add_test(NAME e2e_program_first_sight_odd_tmpdir
+           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/first-sight.sh $<TARGET_FILE:kinemax>
+                   $<TARGET_FILE:pngcompare> ${CMAKE_CURRENT_SOURCE_DIR}/golden odd)
 endif()
 kx_program_session(engine GREEK ARGS orbit.kmx BEFORE ${copy}
                    SHOTS kx_engine_1.png kx_engine_2.png kx_engine_3.png)

@@ -544,15 +544,15 @@ TEST(ModelFile, FailedSaveLeavesTheOldFileIntact)
     spit(path, old_text);
 
     // The name of a directory.
-    EXPECT_EQ(save_model_file(dir.path().c_str(), fm.model, EXAMPLE_HEAD), MODEL_SAVE_IS_DIRECTORY);
+    EXPECT_EQ(save_model_file(dir.path().c_str(), fm.model, EXAMPLE_HEAD), MODEL_FILE_IS_DIRECTORY);
     // A folder that does not exist.
     EXPECT_EQ(save_model_file(dir.file("none/model").c_str(), fm.model, EXAMPLE_HEAD),
-              MODEL_SAVE_NO_FOLDER);
+              MODEL_FILE_NO_FOLDER);
     // A device, which cannot hold a model.
-    EXPECT_EQ(save_model_file("/dev/full", fm.model, EXAMPLE_HEAD), MODEL_SAVE_NOT_PLAIN);
+    EXPECT_EQ(save_model_file("/dev/full", fm.model, EXAMPLE_HEAD), MODEL_FILE_NOT_PLAIN);
     // A file marked read-only.
     chmod(path.c_str(), 0444);
-    EXPECT_EQ(save_model_file(path.c_str(), fm.model, EXAMPLE_HEAD), MODEL_SAVE_READ_ONLY);
+    EXPECT_EQ(save_model_file(path.c_str(), fm.model, EXAMPLE_HEAD), MODEL_FILE_READ_ONLY);
     EXPECT_EQ(slurp(path), old_text);
     chmod(path.c_str(), 0640);
 
@@ -567,7 +567,7 @@ TEST(ModelFile, FailedSaveLeavesTheOldFileIntact)
     ModelSaveStatus status = save_model_file(path.c_str(), fm.model, EXAMPLE_HEAD);
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, old_handler);
-    EXPECT_EQ(status, MODEL_SAVE_DISK_FULL);
+    EXPECT_EQ(status, MODEL_FILE_DISK_FULL);
     EXPECT_EQ(slurp(path), old_text);
     EXPECT_EQ(entries(dir), std::vector<std::string>{"model.kmx"});
 

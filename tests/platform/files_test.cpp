@@ -1,4 +1,5 @@
 // Screenshots, resource lookup and the glyph sets in data/.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -113,6 +114,25 @@ TEST_F(Screenshot, UnwritablePathFailsAndUnreadableFilesAreRefused)
     ASSERT_TRUE(platform_screenshot("big.png"));
     EXPECT_FALSE(platform_read_png("big.png", buf, sizeof buf, &w, &h, nullptr))
         << "a picture larger than the buffer is refused";
+}
+
+// A directory set for screenshots takes the relative names, held open:
+// renamed meanwhile, or of a name that holds a line end, it still takes
+// them. Absolute names go where they say; no directory, the current one.
+TEST_F(Screenshot, RelativeNamesGoToTheDirectoryHeldOpen)
+{
+    std::string shots = dir + "/x\nwait 9";
+    ASSERT_EQ(mkdir(shots.c_str(), 0755), 0);
+    ASSERT_TRUE(platform_set_screenshot_dir(shots.c_str()));
+    ASSERT_EQ(rename(shots.c_str(), (dir + "/moved").c_str()), 0);
+    EXPECT_TRUE(platform_screenshot("1.png"));
+    EXPECT_TRUE(platform_screenshot((dir + "/absolute.png").c_str()));
+    EXPECT_FALSE(platform_set_screenshot_dir((dir + "/none").c_str()));
+    EXPECT_TRUE(platform_screenshot("2.png"));
+    ASSERT_TRUE(platform_set_screenshot_dir(nullptr));
+    EXPECT_TRUE(platform_screenshot("3.png"));
+    for (const char* made : {"moved/1.png", "absolute.png", "2.png", "3.png"})
+        EXPECT_EQ(access((dir + "/" + made).c_str(), F_OK), 0) << made;
 }
 
 TEST_F(Resource, CurrentDirectoryFirstThenTheDataDirectory)

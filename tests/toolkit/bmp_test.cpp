@@ -92,7 +92,8 @@ TEST_F(BmpTest, MissingFileLeavesAnEmptyPictureAndSaysSo)
     Holder parent(Rect(200, 200, 220, 220));
     ::testing::internal::CaptureStdout();
     Bmp* b = new Bmp(&parent, "no-such-picture.BMP");
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Resource for bmp not found");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "Resource for bmp not found: no-such-picture.BMP\n");
     parent.addView(b);
     EXPECT_EQ(b->pictureWidth(), 0);
     EXPECT_EQ(b->pictureHeight(), 0);

@@ -182,7 +182,7 @@ TEST_F(ButtonTest, MissingPictureLeavesAPlainFace)
 {
     ::testing::internal::CaptureStdout();
     Button b(&parent, &next, Point(10, 10), 20, 20, "lost.BMP");
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Resource for bmp not found");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Resource for bmp not found: lost.BMP\n");
     EXPECT_EQ(b.getLabel(), nullptr);
     ASSERT_NE(b.getPicture(), nullptr);
     b.activate();

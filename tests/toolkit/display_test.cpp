@@ -1,6 +1,6 @@
 // The world view: where a world point lands (centre, scale, rotations,
-// truncation, odd sizes, the fourth component, resizing), that an inactive
-// view draws nothing, that far or broken points cannot hang or crash it,
+// truncation, odd sizes, the fourth component, resizing), that a drawing
+// reaches the screen only where the view shows, that far or broken points cannot hang or crash it,
 // and that a repaint shows again what was drawn.
 #include "toolkit/display.h"
 
@@ -8,6 +8,7 @@
 #include <limits>
 #include <string>
 
+#include "toolkit/labelbox.h"
 #include "win_fixture.h"
 
 namespace {
@@ -125,17 +126,53 @@ TEST_F(DisplayTest, ResizeRecentres)
     EXPECT_EQ(show(w.marked()), show({Point(60, 70)}));
 }
 
-TEST_F(DisplayTest, AnInactiveViewDrawsNothingButShowsItOnRepaint)
+// A run goes on visibly under another window: what the view draws reaches
+// the screen where no window covers it, and the rest shows once the window
+// is uncovered.
+TEST_F(DisplayTest, AnInactiveViewDrawsWhereNoWindowCoversIt)
 {
     World w(100, 100);
-    w.view->deactivate();
-    float a[4] = {0, 0, 0, 1}, b[4] = {10, 0, 0, 1};
-    w.view->setDisplayPoint(a, MARK);
+    GrphWin* cover = open(Point(154, 0), 100, 120, 0); // over view columns 50 and on
+    ASSERT_EQ(w.view->isActive(), 0);
+    float a[4] = {-30, 0, 0, 1}, b[4] = {30, 0, 0, 1}, c[4] = {40, 10, 0, 1};
     w.view->setDisplayLine(a, b, MARK);
-    EXPECT_TRUE(w.marked().empty());
-    w.view->activate();
-    w.window->paintAllArea();
-    EXPECT_EQ(w.marked().size(), 11u);
+    w.view->setDisplayPoint(c, MARK);
+    std::vector<Point> expected;
+    for (int x = 20; x < 50; ++x)
+        expected.push_back(Point(x, 50));
+    EXPECT_EQ(show(w.marked()), show(expected));
+    opened.clear();
+    theWinMgr.deleteWindow(cover);
+    EXPECT_EQ(w.marked().size(), 62u) << "the whole line and the point";
+}
+
+// Drawing stays inside the part of the view that shows: a sibling painted
+// over it (a read-out panel) keeps what lies under it, one that paints no
+// fill (a corner mark) does not.
+TEST_F(DisplayTest, SiblingsPaintedOverTheViewKeepTheirPixels)
+{
+    GrphWin* window = open(Point(0, 0), 208, 108, 0);
+    labelBox* panel = new labelBox(window, Point(90, 40), 40, 20, "", 1);
+    panel->setActiveStyle(MONITOR_1);
+    panel->setPanelColor(7);
+    window->addView(panel);
+    View* mark = new View(window);
+    mark->setActiveStyle(CORNER_SIZER_A);
+    mark->setnonActiveStyle(CORNER_SIZER_N);
+    window->addView(mark);
+    Display* view = new Display(window);
+    window->addView(view);
+    mark->Interactor::move(Point(150, 30));
+    mark->Interactor::resize(30, 30);
+    window->paintAllArea();
+    ASSERT_EQ(view->getArea(), Rect(104, 4, 204, 104));
+    float a[4] = {-50, 0, 0, 1}, b[4] = {49, 0, 0, 1}; // view row 50, columns 0 to 99
+    view->setDisplayLine(a, b, MARK);
+    EXPECT_EQ(countColour(Rect(104, 54, 204, 54), MARK), 100 - 27)
+        << "columns 0 to 26 lie under the panel";
+    EXPECT_EQ(screenPixel(128, 54), 7);
+    EXPECT_EQ(screenPixel(131, 54), MARK);
+    EXPECT_EQ(screenPixel(160, 54), MARK) << "under the corner mark";
 }
 
 TEST_F(DisplayTest, LinesDrawBetweenTheImagesOfTheirEnds)

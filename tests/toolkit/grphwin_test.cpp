@@ -232,6 +232,37 @@ TEST_F(GrphWinTest, MovingRepaintsWhatTheWindowUncovered)
     }
 }
 
+// A window moved or resized below another (a model loaded puts its
+// windows where the file says, whatever lies above them) paints itself only
+// where it shows: the window above keeps its pixels.
+TEST_F(GrphWinTest, AWindowBelowAnotherPaintsOnlyWhereItShows)
+{
+    const struct {
+        const char* what;
+        Point moveTo;
+        int width, height;
+    } cases[] = {{"moved", Point(60, 50), 300, 200},
+                 {"resized larger", Point(50, 40), 400, 300},
+                 {"resized smaller", Point(50, 40), 200, 150}};
+    for (const auto& c : cases) {
+        GrphWin* below = open(Point(50, 40), 300, 200);
+        GrphWin* above = open(Point(150, 100), 120, 100);
+        std::vector<unsigned char> before = snapshot();
+        below->move(c.moveTo);
+        below->resize(c.width, c.height);
+        int changedUnder = 0;
+        for (Point p : winfix::changes(before))
+            changedUnder += above->getArea().Contains(p);
+        EXPECT_EQ(changedUnder, 0) << c.what;
+        const Rect N = below->getArea();
+        EXPECT_EQ(screenPixel(N.left, N.bottom), 0)
+            << c.what << ": the frame's corner at its new place";
+        for (GrphWin* w : {above, below})
+            theWinMgr.deleteWindow(w);
+        opened.clear();
+    }
+}
+
 TEST_F(GrphWinTest, MovingByTenAndFiveRepaintsTheTwoBands)
 {
     GrphWin* w = open(Point(50, 40), 300, 200);

@@ -174,16 +174,17 @@ TEST_F(LabelTest, SetShowStringRepaintsTheInsideOnly)
     EXPECT_EQ(screenPixel(121, 106), 15);
 }
 
-TEST_F(LabelTest, InactiveLabelIgnoresSetShowString)
+// A read-out behind other windows goes on showing what it is given, in the
+// inactive colour, so that a run does not look paused.
+TEST_F(LabelTest, InactiveLabelShowsSetShowString)
 {
     const char text[] = {BLOCK, 0};
     labelBox l(nullptr, Point(100, 100), 50, 20, "old", 1);
     l.deactivate();
     l.setShowString(text);
-    EXPECT_STREQ(l.getString(), "old");
+    EXPECT_STREQ(l.getString(), text);
     EXPECT_EQ(inkBounds(15).right, -1);
-    l.activate();
-    EXPECT_STREQ(l.getString(), "old");
+    EXPECT_EQ(show(inkBounds(NONACTIVETEXTCOLOR)), show(Rect(121, 106, 128, 113)));
 }
 
 TEST_F(LabelTest, SetShowFormatsNumbersInExponentForm)

@@ -277,6 +277,58 @@ TEST(ScreenDeathTest, AGlyphSetThatIsNoRegularFileEndsTheProgram)
     }
 }
 
+// An empty or garbage pix.rsc left in the current directory would give a
+// screen without any text: it is refused, standard error says which file
+// and why, and the next place's glyph set is taken and named. A short file
+// that has ink is taken, and said to be short.
+TEST(Screen, AGlyphFileThatShowsNoTextIsRefusedAndSaidSo)
+{
+    struct Case {
+        const char* content;
+        const char* said; // the first line on standard error
+        int refused;
+    };
+    const Case cases[] = {
+        {"", "kinemax: glyph set ./pix.rsc refused: it holds no number (empty, or no glyph set)\n",
+         1},
+        {"\x7f"
+         "ELF\x02\x01 garbage 1 1",
+         "kinemax: glyph set ./pix.rsc refused: it holds no number (empty, or no glyph set)\n", 1},
+        {"0 0 0 2 255",
+         "kinemax: glyph set ./pix.rsc refused: none of its glyphs has ink, so no text would "
+         "show\n",
+         1},
+        {"0 1 0\n1",
+         "kinemax: glyph set ./pix.rsc used although short: 4 of its 16384 numbers, the rest "
+         "repeat the last one\n",
+         0},
+    };
+    std::string home = std::filesystem::current_path().string();
+    for (const Case& c : cases) {
+        ScratchDir scratch;
+        std::ofstream(scratch.file("pix.rsc")) << c.content;
+        ASSERT_EQ(chdir(scratch.path().c_str()), 0);
+        ::testing::internal::CaptureStderr();
+        Screen* screen = new Screen;
+        std::string said = ::testing::internal::GetCapturedStderr();
+        ASSERT_EQ(chdir(home.c_str()), 0);
+        std::string used =
+            std::string("kinemax: glyph set ") + platform_data_dir() + "/pix.rsc used instead\n";
+        EXPECT_EQ(said, c.refused ? c.said + used : c.said) << c.content;
+        // Refused: the screen has the data directory's set, glyph for glyph.
+        std::FILE* f = std::fopen((std::string(platform_data_dir()) + "/pix.rsc").c_str(), "r");
+        ASSERT_NE(f, nullptr);
+        charPix* builtIn = readGlyphSet(f);
+        std::fclose(f);
+        int same = 1;
+        for (charPix *g = screen->Head, *b = builtIn; g && b; g = g->next, b = b->next)
+            same &= std::memcmp(g->pix, b->pix, sizeof g->pix) == 0;
+        EXPECT_EQ(same, c.refused) << c.content;
+        deleteGlyphSet(builtIn);
+        delete screen;
+    }
+}
+
 TEST(Screen, AShortGlyphFileRepeatsItsLastNumber)
 {
     ScratchDir scratch;

@@ -1,5 +1,5 @@
 // The monitor plot: scaling, the strict-inside rule, labels and divisions,
-// ticks that stay bounded, the grid, the data file and its failures, and the
+// ticks that stay bounded, the grid under the points, the data file and its failures, and the
 // points it keeps for repaints.
 #include "toolkit/monitor.h"
 
@@ -170,19 +170,27 @@ TEST_F(MonitorTest, TicksStayBoundedByThePlotWidth)
     }
 }
 
-TEST_F(MonitorTest, TheGridDrawsAndTheToggleClearsThePoints)
+// Two curves compared on the screen (Euler against RK4) survive the grid
+// going on and off; a point on a grid line shows over it.
+TEST_F(MonitorTest, TheGridTogglesUnderThePlottedPoints)
 {
+    const int OTHER = 12;
     monitor* m = openMonitor();
     m->setMonitorPoint(50, 100, MARK);
+    m->setMonitorPoint(9.9f, 100, OTHER); // at (52, 125), on the first vertical grid line
+    ASSERT_EQ(at(m, 52, 125), OTHER);
     m->handleEvent(ButtonEvent(m->getGridButton()));
     EXPECT_EQ(m->getGridflag(), 1);
-    EXPECT_EQ(marks(m), 0);
     EXPECT_EQ(at(m, 52, 100), 2) << "the vertical grid line of the first division";
-    m->setMonitorPoint(50, 100, MARK);
+    EXPECT_EQ(at(m, 150, 125), MARK);
+    EXPECT_EQ(at(m, 52, 125), OTHER);
+    EXPECT_EQ(marks(m), 1);
+    m->setMonitorPoint(60, 100, MARK);
     m->handleEvent(ButtonEvent(m->getGridButton()));
     EXPECT_EQ(m->getGridflag(), 0);
-    EXPECT_EQ(marks(m), 0);
     EXPECT_EQ(at(m, 52, 100), 0);
+    EXPECT_EQ(at(m, 52, 125), OTHER);
+    EXPECT_EQ(marks(m), 2);
 }
 
 TEST_F(MonitorTest, TheDataFileHoldsEveryPoint)

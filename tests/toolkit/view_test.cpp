@@ -272,6 +272,21 @@ TEST_F(ViewTree, ChildrenPaintOverTheParentFirstAddedOnTop)
     EXPECT_EQ(outside->paints[0].area, Rect(0, 0, 70, 50));
 }
 
+// A child reaching out above and left of its parent is drawn at its place,
+// cut off, not slid into the parent: the viewport's corner is where its
+// rectangle shows.
+TEST_F(ViewTree, AChildOutAboveItsParentKeepsItsPlace)
+{
+    Probe* out = new Probe(window.get(), Rect(-10, -10, 29, 9), 7);
+    clearScreen(0);
+    window->paint(fullScreen()); // a region larger than the window, as a repaint gives
+    ASSERT_EQ(out->paints.size(), 1u);
+    EXPECT_EQ(out->paints[0].area, Rect(-10, -10, 29, 9));
+    EXPECT_EQ(out->paints[0].viewport.left, 100);
+    EXPECT_EQ(out->paints[0].viewport.top, 100);
+    EXPECT_EQ(countColour(fullScreen(), 7), area(Rect(100, 100, 129, 109)));
+}
+
 TEST_F(ViewTree, ViewsOffTheScreenAreSkipped)
 {
     Probe* grandchild = new Probe(child, Rect(0, 0, 5, 5), 6);

@@ -580,7 +580,7 @@ TEST(ModelFileMessages, EveryFailureHasItsOwnTextInBothLanguages)
                                   load_failure_row(MODEL_FILE_NOT_KINEMAX)};
     EXPECT_EQ(rows[0], TITLE_NO_SUCH_FILE);
     EXPECT_EQ(rows[1], TITLE_NOT_A_MODEL);
-    for (int s = MODEL_FILE_SAVED + 1; s < MODEL_SAVE_STATUSES; ++s)
+    for (int s = MODEL_FILE_SAVED + 1; s < MODEL_FILE_SAVE_STATUSES; ++s)
         rows.push_back(save_failure_row(static_cast<ModelSaveStatus>(s)));
     for (std::size_t k = 0; k < rows.size(); ++k) {
         const std::string english = titles[NL_ * rows[k]];
@@ -697,6 +697,92 @@ TEST_F(MainWindow, AnArrowSwitchedOffIsErasedAtTheNextDrawing)
         EXPECT_EQ(keptPixels(colour), 0) << "colour " << colour;
         EXPECT_EQ(keptPixels(11), 1) << "colour " << colour;
     }
+}
+
+// A trail switched off goes at once, from the picture and the screen, and
+// the particle stays where it was drawn; the stage is drawn again.
+TEST_F(MainWindow, ATrailSwitchedOffGoesAtOnce)
+{
+    open();
+    PhysicsModel* m = user->getModel();
+    Particle* p = addBall(m, "a", 40, 0);
+    p->resetvy = 200;
+    p->o_color = 11;
+    raiseWorld();
+    pressAt(user->getWorldWindow(), Point(10, 255));
+    press(TITLE_RUN);
+    turn(30);
+    ASSERT_GT(keptPixels(11), 3);
+    press(TITLE_STOP);
+    const int stage = keptPixels(2);
+    pressAt(user->getWorldWindow(), Point(10, 255));
+    ASSERT_EQ(user->getTraceFlag(), 0);
+    Rect r = user->getWorld()->getArea();
+    user->getWorld()->areaS(&r);
+    EXPECT_EQ(keptPixels(11), 1);
+    EXPECT_EQ(countColour(r, 11), 1);
+    EXPECT_EQ(keptPixels(2), stage);
+    press(TITLE_RUN);
+    turn(2);
+    EXPECT_EQ(keptPixels(11), 1);
+    EXPECT_EQ(countColour(r, 11), 1);
+}
+
+// The model's time stands in the world window's title, from the first step
+// on; at time 0 the title is the plain one.
+TEST_F(MainWindow, TheModelsTimeShowsInTheWorldTitle)
+{
+    open();
+    const std::string plain = title_text(TITLE_WORLD);
+    const std::string t = std::string("  ") + title_text(TITLE_MODEL_TIME) + " ";
+    EXPECT_EQ(user->getWorldWindow()->getTitle(), plain);
+    const struct {
+        double time;
+        const char* shown;
+    } cases[] = {{2.5, "2.50"}, {1234.567, "1234.57"}, {0.004, "0.00"}, {0, nullptr}};
+    for (const auto& c : cases) {
+        user->getModel()->time_counter = c.time;
+        turn();
+        EXPECT_EQ(user->getWorldWindow()->getTitle(), c.shown ? plain + t + c.shown : plain)
+            << c.time;
+    }
+    addBall(user->getModel(), "a", 40, 0);
+    press(TITLE_RUN);
+    turn(3);
+    EXPECT_NE(user->getWorldWindow()->getTitle(), plain);
+    press(TITLE_RESET);
+    turn();
+    EXPECT_EQ(user->getWorldWindow()->getTitle(), plain)
+        << "the first step after a reset stays at 0";
+    turn();
+    EXPECT_NE(user->getWorldWindow()->getTitle(), plain);
+}
+
+// The title changes on the screen while another window is on top, and only
+// where that window leaves it uncovered.
+TEST_F(MainWindow, TheTimeInTheTitleRespectsWindowsAbove)
+{
+    open();
+    GrphWin* world = user->getWorldWindow();
+    Rect title = world->getArea();
+    title.bottom = title.top + 24;
+    GrphWin* cover = new GrphWin(nullptr, Point(330, 40), 150, 160, "", 0, 0, 0, 0, 0);
+    cover->paintAllArea();
+    ASSERT_EQ(world->isActive(), 0);
+    Rect covered = cover->getArea();
+    std::vector<unsigned char> before = snapshot();
+    user->getModel()->time_counter = 12.5;
+    turn();
+    int changedVisible = 0, changedCovered = 0;
+    const unsigned char* now = graphics_framebuffer();
+    for (int y = title.top; y <= title.bottom; ++y)
+        for (int x = title.left; x <= title.right; ++x) {
+            size_t i = static_cast<size_t>(y) * (theScreen.maxX + 1) + x;
+            if (before[i] != now[i])
+                (covered.Contains(Point(x, y)) ? changedCovered : changedVisible)++;
+        }
+    EXPECT_GT(changedVisible, 0);
+    EXPECT_EQ(changedCovered, 0);
 }
 
 // A particle deleted while the model runs leaves no point behind, also when
