@@ -125,14 +125,10 @@ PhysicsModel::PhysicsModel()
       simulation_stage(STAGE_STOPPED), integration_method(METHOD_EULER), strobeflag(0),
       strobeinterval(DEFAULT_STROBEINTERVAL), strobetime(0), time_counter(0), dt(DEFAULT_RESETDT),
       resetdt(DEFAULT_RESETDT), dt_max(DEFAULT_DT_MAX), e(DEFAULT_TOLERANCE), start_flag(1),
-      force_flag(0), timetemp(0), econ(0.0006), safety(0.9), emax(0), emaxvx(0), emaxvy(0),
-      emaxvz(0), p1(nullptr), p2(nullptr), q1(nullptr), q2(nullptr), f(nullptr), gp(nullptr),
-      reference_reader(0), prog(""), token_type(TOKEN_NONE), eval_error(0), nesting(0),
-      reporter(&default_reporter), lx(nullptr), ly(nullptr), signal_source(nullptr),
-      world_display(nullptr), display_maker(nullptr)
-{
-    token[0] = 0;
-}
+      timetemp(0), econ(0.0006), safety(0.9), emax(0), emaxvx(0), emaxvy(0), emaxvz(0),
+      reference_reader(0), reporter(&default_reporter), lx(nullptr), ly(nullptr),
+      signal_source(nullptr), world_display(nullptr), display_maker(nullptr)
+{}
 
 PhysicsModel::~PhysicsModel()
 {
@@ -291,58 +287,36 @@ void PhysicsModel::clear_fields()
 int PhysicsModel::evaluate_single(Particle* p, Quantity* q, Force* field, const char* text,
                                   double* result)
 {
-    force_flag = 0;
-    p1 = p;
-    q1 = q;
-    f = field;
-    return evaluate(text, result);
+    return evaluate(EvalContext::single(p, q, field), text, result);
 }
 
 int PhysicsModel::evaluate_pair(Particle* a, Quantity* qa, Particle* b, Quantity* qb, Force* force,
                                 const char* text, double* result)
 {
-    force_flag = 1;
-    p1 = a;
-    q1 = qa;
-    p2 = b;
-    q2 = qb;
-    f = force;
-    return evaluate(text, result);
+    return evaluate(EvalContext::pair(a, qa, b, qb, force), text, result);
 }
 
-// The one place where a formula text is read; the context fields must be
-// set. A missing text reads as an empty one.
-int PhysicsModel::evaluate(const char* text, double* result)
+// The one place where a formula text is read, in a reading of its own. A
+// missing text reads as an empty one.
+int PhysicsModel::evaluate(const EvalContext& c, const char* text, double* result)
 {
-    eval_error = 0;
-    nesting = 0;
-    prog = text ? text : "";
+    Reading r = {c, text ? text : "", {0}, TOKEN_NONE, 0, 0};
     *result = 0;
-    get_exp(result);
-    return !eval_error;
+    get_exp(r, result);
+    return !r.failed;
 }
 
 int PhysicsModel::evaluate_graph_y(Particle* p, Graph* g, double* result)
 {
-    gp = g;
     if (reference_reader)
         return evaluate_single(p, nullptr, nullptr, g->get_graph_form_y(), result);
-    force_flag = 0;
-    p1 = p;
-    q1 = nullptr;
-    f = nullptr;
     return run_code(g->code_y(), make_frame(p, nullptr, nullptr, nullptr), result);
 }
 
 int PhysicsModel::evaluate_graph_x(Particle* p, Graph* g, double* result)
 {
-    gp = g;
     if (reference_reader)
         return evaluate_single(p, nullptr, nullptr, g->get_graph_form_x(), result);
-    force_flag = 0;
-    p1 = p;
-    q1 = nullptr;
-    f = nullptr;
     return run_code(g->code_x(), make_frame(p, nullptr, nullptr, nullptr), result);
 }
 
@@ -356,7 +330,6 @@ FormulaFrame PhysicsModel::make_frame(Particle* a, Particle* b, Quantity* qa, Qu
 // report it, with the word the reader would hold.
 int PhysicsModel::run_code(const FormulaCode& code, const FormulaFrame& frame, double* result)
 {
-    eval_error = 0;
     int error = code.evaluate(frame, result);
     if (error == FORMULA_OK)
         return 1;
@@ -364,91 +337,93 @@ int PhysicsModel::run_code(const FormulaCode& code, const FormulaFrame& frame, d
     return 0;
 }
 
-// A compiled form's error, with the word the reader would hold.
+// A compiled form's error, with the word the reader would hold: no longer
+// than its token.
 void PhysicsModel::report_code_error(const FormulaCode& code, int error)
 {
-    std::snprintf(token, sizeof token, "%s", code.error_word());
-    serror(error);
+    char word[TOKEN_SIZE];
+    std::snprintf(word, sizeof word, "%s", code.error_word());
+    serror(error, word);
 }
 
 // ---------------------------------------------------------------------------
 // The reference reader. Each level evaluates while it reads; after an error
-// (eval_error set) every level returns at once without reading further.
+// (r.failed set) every level returns at once without reading further.
 
 // expression: level2, and at least one token must be there.
-void PhysicsModel::get_exp(double* result)
+void PhysicsModel::get_exp(Reading& r, double* result)
 {
-    get_token();
-    if (eval_error)
+    get_token(r);
+    if (r.failed)
         return;
-    if (!*token) {
-        serror(ERROR_NO_EXPRESSION);
+    if (!*r.token) {
+        fail(r, ERROR_NO_EXPRESSION);
         return;
     }
-    level2(result);
+    level2(r, result);
 }
 
 // level2: level3 { ('+' | '-') level3 }
-void PhysicsModel::level2(double* result)
+void PhysicsModel::level2(Reading& r, double* result)
 {
-    level3(result);
-    while (!eval_error && (*token == '+' || *token == '-')) {
-        char op = *token;
+    level3(r, result);
+    while (!r.failed && (*r.token == '+' || *r.token == '-')) {
+        char op = *r.token;
         double hold = 0;
-        get_token();
-        if (eval_error)
+        get_token(r);
+        if (r.failed)
             return;
-        level3(&hold);
-        if (eval_error)
+        level3(r, &hold);
+        if (r.failed)
             return;
-        arith(op, result, &hold);
+        arith(r, op, result, &hold);
     }
 }
 
 // level3: level4 { ('*' | '/') level4 }
-void PhysicsModel::level3(double* result)
+void PhysicsModel::level3(Reading& r, double* result)
 {
-    level4(result);
-    while (!eval_error && (*token == '*' || *token == '/')) {
-        char op = *token;
+    level4(r, result);
+    while (!r.failed && (*r.token == '*' || *r.token == '/')) {
+        char op = *r.token;
         double hold = 0;
-        get_token();
-        if (eval_error)
+        get_token(r);
+        if (r.failed)
             return;
-        level4(&hold);
-        if (eval_error)
+        level4(r, &hold);
+        if (r.failed)
             return;
-        arith(op, result, &hold);
+        arith(r, op, result, &hold);
     }
 }
 
 // level4: level5 [ '^' level5 ]   (one power only: a^b^c leaves ^c unread)
-void PhysicsModel::level4(double* result)
+void PhysicsModel::level4(Reading& r, double* result)
 {
-    level5(result);
-    if (eval_error || *token != '^')
+    level5(r, result);
+    if (r.failed || *r.token != '^')
         return;
     double hold = 0;
-    get_token();
-    if (eval_error)
+    get_token(r);
+    if (r.failed)
         return;
-    level5(&hold);
-    if (eval_error)
+    level5(r, &hold);
+    if (r.failed)
         return;
-    arith('^', result, &hold);
+    arith(r, '^', result, &hold);
 }
 
 // level5: [ '-' ] level6
-void PhysicsModel::level5(double* result)
+void PhysicsModel::level5(Reading& r, double* result)
 {
-    bool negate = token_type == DELIMITER && *token == '-';
+    bool negate = r.token_type == DELIMITER && *r.token == '-';
     if (negate) {
-        get_token();
-        if (eval_error)
+        get_token(r);
+        if (r.failed)
             return;
     }
-    function_level(FIRST_FUNCTION_LEVEL, result);
-    if (!eval_error && negate)
+    function_level(r, FIRST_FUNCTION_LEVEL, result);
+    if (!r.failed && negate)
         *result = -*result;
 }
 
@@ -459,110 +434,111 @@ void PhysicsModel::level5(double* result)
 //   level13 is followed by level14.
 // A level whose operator is not the token passes it on, so the reader goes
 // straight to the first level whose operator it is (or to level14).
-void PhysicsModel::function_level(int level, double* result)
+void PhysicsModel::function_level(Reading& r, int level, double* result)
 {
     static double (*const FUNCTIONS[])(double) = {cosine,  unit_step,   exponential, sine,
                                                   tangent, natural_log, decimal_log, absolute};
-    level = next_function_level(level, token_type, token);
+    level = next_function_level(level, r.token_type, r.token);
     if (level > LAST_FUNCTION_LEVEL) {
-        level14(result);
+        level14(r, result);
         return;
     }
-    get_token();
-    if (eval_error)
+    get_token(r);
+    if (r.failed)
         return;
-    function_level(level + 1, result);
-    if (!eval_error)
+    function_level(r, level + 1, result);
+    if (!r.failed)
         *result = FUNCTIONS[level - FIRST_FUNCTION_LEVEL](*result);
 }
 
 // level14: '(' level2 ')' | primitive
-void PhysicsModel::level14(double* result)
+void PhysicsModel::level14(Reading& r, double* result)
 {
-    if (token_type != DELIMITER || *token != '(') {
-        primitive(result);
+    if (r.token_type != DELIMITER || *r.token != '(') {
+        primitive(r, result);
         return;
     }
-    if (nesting == MAX_FORMULA_NESTING) {
-        serror(ERROR_SYNTAX);
+    if (r.nesting == MAX_FORMULA_NESTING) {
+        fail(r, ERROR_SYNTAX);
         return;
     }
-    ++nesting;
-    get_token();
-    if (!eval_error)
-        level2(result);
-    --nesting;
-    if (eval_error)
+    ++r.nesting;
+    get_token(r);
+    if (!r.failed)
+        level2(r, result);
+    --r.nesting;
+    if (r.failed)
         return;
-    if (*token != ')') {
-        serror(ERROR_PARENTHESES);
+    if (*r.token != ')') {
+        fail(r, ERROR_PARENTHESES);
         return;
     }
-    get_token();
+    get_token(r);
 }
 
 // primitive: variable | number
-void PhysicsModel::primitive(double* result)
+void PhysicsModel::primitive(Reading& r, double* result)
 {
-    if (token_type == VARIABLE) {
-        *result = find_var();
-    } else if (token_type == NUMBER) {
-        *result = decimal_value(token);
+    if (r.token_type == VARIABLE) {
+        *result = find_var(r);
+    } else if (r.token_type == NUMBER) {
+        *result = decimal_value(r.token);
     } else {
-        serror(ERROR_SYNTAX);
+        fail(r, ERROR_SYNTAX);
         return;
     }
-    if (!eval_error)
-        get_token();
+    if (!r.failed)
+        get_token(r);
 }
 
-void PhysicsModel::arith(char o, double* r, double* h)
+void PhysicsModel::arith(Reading& r, char o, double* res, double* h)
 {
     switch (o) {
     // Left operand first, so that of two NaNs the left one comes out
     // whatever the compiler does (the compiled forms do the same).
     case '+':
-        *r = formula_add(*r, *h);
+        *res = formula_add(*res, *h);
         break;
     case '-':
-        *r = *r - *h;
+        *res = *res - *h;
         break;
     case '*':
-        *r = formula_mul(*r, *h);
+        *res = formula_mul(*res, *h);
         break;
     case '/':
         if (*h == 0)
-            serror(ERROR_DIVIDE_BY_ZERO);
+            fail(r, ERROR_DIVIDE_BY_ZERO);
         else
-            *r = *r / *h;
+            *res = *res / *h;
         break;
     case '^':
-        *r = std::pow(*r, *h);
+        *res = std::pow(*res, *h);
         break;
     }
 }
 
-// The value of the variable named by `token` in the current context; an
-// unknown name is an error that names the word. Without its particles a
+// The value of the variable named by the token in the reading's context;
+// an unknown name is an error that names the word. Without its particles a
 // context knows only the time and the step.
-double PhysicsModel::find_var()
+double PhysicsModel::find_var(Reading& r)
 {
-    FormulaContext context = {force_flag, nullptr, nullptr};
-    if (force_flag) {
-        context.quantity1 = q1 ? q1->name : nullptr;
-        context.quantity2 = q2 ? q2->name : nullptr;
-    } else if (f && q1) {
-        context.quantity1 = f->get_quantity();
+    const EvalContext& c = r.context;
+    FormulaContext context = {c.force_flag, nullptr, nullptr};
+    if (c.force_flag) {
+        context.quantity1 = c.q1 ? c.q1->name : nullptr;
+        context.quantity2 = c.q2 ? c.q2->name : nullptr;
+    } else if (c.f && c.q1) {
+        context.quantity1 = c.f->get_quantity();
     }
     VariableRef ref;
-    int error = find_formula_variable(token, context, &ref);
-    bool particles = force_flag ? p1 && p2 : p1 != nullptr;
+    int error = find_formula_variable(r.token, context, &ref);
+    bool particles = c.force_flag ? c.p1 && c.p2 : c.p1 != nullptr;
     bool clock =
         error == FORMULA_OK && (ref.var->source == VAR_TIME || ref.var->source == VAR_STEP);
     if (!particles && !clock)
         error = ERROR_UNKNOWN_VARIABLE;
     if (error != FORMULA_OK) {
-        serror(error);
+        fail(r, error);
         return 0;
     }
     switch (ref.var->source) {
@@ -571,19 +547,19 @@ double PhysicsModel::find_var()
     case VAR_STEP:
         return dt;
     case VAR_PARTICLE:
-        return (ref.which == 1 ? p1 : p2)->*ref.var->field;
+        return (ref.which == 1 ? c.p1 : c.p2)->*ref.var->field;
     default:
-        return (ref.which == 1 ? q1 : q2)->value;
+        return (ref.which == 1 ? c.q1 : c.q2)->value;
     }
 }
 
-// Reads the next token at `prog`. At the end of the text the token is an
-// empty delimiter and `prog` stays on the terminating NUL. A word that does
-// not fit is an error; the token is then left empty.
-void PhysicsModel::get_token()
+// Reads the next token at the reading's place. At the end of the text the
+// token is an empty delimiter and the place stays on the terminating NUL. A
+// word that does not fit is an error; the token is then left empty.
+void PhysicsModel::get_token(Reading& r)
 {
-    if (!read_token(prog, token, token_type))
-        serror(ERROR_WORD_TOO_LONG);
+    if (!read_token(r.prog, r.token, r.token_type))
+        fail(r, ERROR_WORD_TOO_LONG);
 }
 
 int PhysicsModel::isdelim(char c)
@@ -596,28 +572,32 @@ int PhysicsModel::iswhite(char c)
     return is_white(c);
 }
 
+void PhysicsModel::fail(Reading& r, int error)
+{
+    r.failed = 1;
+    serror(error, r.token);
+}
+
 // Stop, reset, bell, message: the model is left stopped in its reset state
 // and the operation that met the error ends without applying anything.
-void PhysicsModel::serror(int error)
+void PhysicsModel::serror(int error, const char* word)
 {
-    eval_error = 1;
     simulation_stage = STAGE_STOPPED;
     reset();
     reporter->bell();
     char message[TOKEN_SIZE + 100];
     std::snprintf(message, sizeof message, "%s%s", ERROR_MESSAGES[error].text,
-                  error == ERROR_UNKNOWN_VARIABLE ? token : "");
+                  error == ERROR_UNKNOWN_VARIABLE ? word : "");
     reporter->report("Error", message);
 }
-
 // ---------------------------------------------------------------------------
 // Force evaluation
 
 // Gathers every particle's acceleration at the evaluation state: all fields
 // on all particles with a matching quantity, then all forces on all pairs
-// sharing a quantity. The loop variables are the context fields themselves,
-// so the evaluator sees them. The compiled engine walks the match table,
-// which holds the same matches in the same order.
+// sharing a quantity. Each match is evaluated in a context of its own. The
+// compiled engine walks the match table, which holds the same matches in the
+// same order.
 int PhysicsModel::force_scan()
 {
     for (Particle* p = headParticle; p; p = p->nextParticle)
@@ -631,10 +611,11 @@ int PhysicsModel::force_scan()
 // quantity name.
 int PhysicsModel::scan_fields()
 {
-    for (f = headField; f; f = f->next_force)
-        for (p1 = headParticle; p1; p1 = p1->nextParticle)
-            for (q1 = p1->qp; q1; q1 = q1->nextQuantity)
-                if (same_name(q1->name, f->get_quantity()) && !calculate_force1())
+    for (Force* f = headField; f; f = f->next_force)
+        for (Particle* p = headParticle; p; p = p->nextParticle)
+            for (Quantity* q = p->qp; q; q = q->nextQuantity)
+                if (same_name(q->name, f->get_quantity()) &&
+                    !calculate_force1(EvalContext::single(p, q, f)))
                     return 0;
     return 1;
 }
@@ -643,14 +624,15 @@ int PhysicsModel::scan_fields()
 // of particle 1 that particle 2 has too, every force of that name.
 int PhysicsModel::scan_pairs()
 {
-    for (p1 = headParticle; p1; p1 = p1->nextParticle)
-        for (p2 = p1->nextParticle; p2; p2 = p2->nextParticle)
-            for (q1 = p1->qp; q1; q1 = q1->nextQuantity) {
-                q2 = p2->find_quantity(q1->name);
+    for (Particle* p1 = headParticle; p1; p1 = p1->nextParticle)
+        for (Particle* p2 = p1->nextParticle; p2; p2 = p2->nextParticle)
+            for (Quantity* q1 = p1->qp; q1; q1 = q1->nextQuantity) {
+                Quantity* q2 = p2->find_quantity(q1->name);
                 if (!q2)
                     continue;
-                for (f = headForce; f; f = f->next_force)
-                    if (same_name(f->get_quantity(), q1->name) && !calculate_force2())
+                for (Force* f = headForce; f; f = f->next_force)
+                    if (same_name(f->get_quantity(), q1->name) &&
+                        !calculate_force2(EvalContext::pair(p1, q1, p2, q2, f)))
                         return 0;
             }
     return 1;
@@ -661,43 +643,29 @@ int PhysicsModel::scan_pairs()
 int PhysicsModel::scan_matches()
 {
     matches.update(headParticle, headField, headForce);
-    for (const MatchTable::FieldMatch& m : matches.fields) {
-        f = m.field;
-        p1 = m.p;
-        q1 = m.q;
-        if (!calculate_force1())
+    for (const MatchTable::FieldMatch& m : matches.fields)
+        if (!calculate_force1(EvalContext::single(m.p, m.q, m.field)))
             return 0;
-    }
     if (PairScan::wanted(matches.pairs.size())) {
         if (!scan_pairs_parallel())
             return 0;
     } else {
         PairScan::SerialClock clock(matches.pairs.size());
-        for (const MatchTable::PairMatch& m : matches.pairs) {
-            p1 = m.p1;
-            p2 = m.p2;
-            q1 = m.q1;
-            q2 = m.q2;
-            f = m.force;
-            if (!calculate_force2())
+        for (const MatchTable::PairMatch& m : matches.pairs)
+            if (!calculate_force2(EvalContext::pair(m.p1, m.q1, m.p2, m.q2, m.force)))
                 return 0;
-        }
         clock.done();
     }
-    p1 = p2 = nullptr;
-    q1 = nullptr;
-    f = nullptr;
     return 1;
 }
 
 // The pair matches evaluated on the engine's threads, then added up here in
 // match order exactly as calculate_force2 adds them: the same sums, the same
 // "zero mass " for each skipped pair, and at the first error the components
-// before it applied, the context on the failing match and the same report.
+// before it applied and the same report.
 int PhysicsModel::scan_pairs_parallel()
 {
     pair_scan.evaluate(matches, headForce, &timetemp, &dt);
-    force_flag = 1;
     if (pair_scan.add_up())
         return 1;
     for (std::size_t k = 0; k < matches.pairs.size(); ++k) {
@@ -711,11 +679,6 @@ int PhysicsModel::scan_pairs_parallel()
         double* const A2[3] = {&m.p2->fx, &m.p2->fy, &m.p2->fz};
         for (int i = 0; i < 3; ++i) {
             if (i == r.error_axis) {
-                p1 = m.p1;
-                p2 = m.p2;
-                q1 = m.q1;
-                q2 = m.q2;
-                f = m.force;
                 report_code_error(m.force->code(i, 1), r.error);
                 return 0;
             }
@@ -728,18 +691,18 @@ int PhysicsModel::scan_pairs_parallel()
 
 // One field on one particle: A = r / m + A per axis. A particle of mass 0
 // is skipped, with a diagnostic.
-int PhysicsModel::calculate_force1()
+int PhysicsModel::calculate_force1(const EvalContext& c)
 {
-    force_flag = 0;
+    Particle* p1 = c.p1;
     if (p1->m == 0) {
         reporter->note("zero mass ");
         return 1;
     }
-    FormulaFrame frame = make_frame(p1, nullptr, q1, nullptr);
+    FormulaFrame frame = make_frame(p1, nullptr, c.q1, nullptr);
     double* const A[3] = {&p1->fx, &p1->fy, &p1->fz};
     for (int i = 0; i < 3; ++i) {
         double r;
-        if (!field_component(i, frame, &r))
+        if (!field_component(c, i, frame, &r))
             return 0;
         *A[i] = formula_add(r / p1->m, *A[i]);
     }
@@ -751,20 +714,21 @@ int PhysicsModel::calculate_force1()
 // mass 0 is skipped like a field skips such a particle, so nothing is ever
 // divided by a zero mass. The compiled forms are bound to the force's
 // quantity name: q1 and q2 must bear that name, as force_scan pairs them.
-int PhysicsModel::calculate_force2()
+int PhysicsModel::calculate_force2(const EvalContext& c)
 {
-    force_flag = 1;
+    Particle* p1 = c.p1;
+    Particle* p2 = c.p2;
     if (p1->m == 0 || p2->m == 0) {
         reporter->note("zero mass ");
         return 1;
     }
-    FormulaFrame frame = make_frame(p1, p2, q1, q2);
+    FormulaFrame frame = make_frame(p1, p2, c.q1, c.q2);
     double* const A1[3] = {&p1->fx, &p1->fy, &p1->fz};
     double* const A2[3] = {&p2->fx, &p2->fy, &p2->fz};
-    bool compiled = !reference_reader && q1 && q2;
+    bool compiled = !reference_reader && c.q1 && c.q2;
     for (int i = 0; i < 3; ++i) {
         double r;
-        if (!(compiled ? run_code(f->code(i, 1), frame, &r) : pair_component(i, &r)))
+        if (!(compiled ? run_code(c.f->code(i, 1), frame, &r) : pair_component(c, i, &r)))
             return 0;
         *A2[i] = formula_add(r / p2->m, *A2[i]);
         *A1[i] = *A1[i] - r / p1->m;
@@ -772,23 +736,24 @@ int PhysicsModel::calculate_force2()
     return 1;
 }
 
-// One component of the field `f`. The compiled form is bound to the field's
-// quantity name and reads q1's value under it, as the reader does; without
-// a quantity the reader is asked, which then knows no such variable.
-int PhysicsModel::field_component(int axis, const FormulaFrame& frame, double* result)
+// One component of the field c.f. The compiled form is bound to the field's
+// quantity name and reads c.q1's value under it, as the reader does;
+// without a quantity the reader is asked, which then knows no such variable.
+int PhysicsModel::field_component(const EvalContext& c, int axis, const FormulaFrame& frame,
+                                  double* result)
 {
-    if (reference_reader || !q1) {
-        const char* forms[3] = {f->get_x_form(), f->get_y_form(), f->get_z_form()};
-        return evaluate(forms[axis], result);
+    if (reference_reader || !c.q1) {
+        const char* forms[3] = {c.f->get_x_form(), c.f->get_y_form(), c.f->get_z_form()};
+        return evaluate(c, forms[axis], result);
     }
-    return run_code(f->code(axis, 0), frame, result);
+    return run_code(c.f->code(axis, 0), frame, result);
 }
 
-// One component of the force `f` read by the reference reader.
-int PhysicsModel::pair_component(int axis, double* result)
+// One component of the force c.f read by the reference reader.
+int PhysicsModel::pair_component(const EvalContext& c, int axis, double* result)
 {
-    const char* forms[3] = {f->get_x_form(), f->get_y_form(), f->get_z_form()};
-    return evaluate(forms[axis], result);
+    const char* forms[3] = {c.f->get_x_form(), c.f->get_y_form(), c.f->get_z_form()};
+    return evaluate(c, forms[axis], result);
 }
 
 // ---------------------------------------------------------------------------
@@ -948,7 +913,7 @@ int PhysicsModel::adaptive_runge_kutta()
     if (start_flag)
         return adaptive_prepare();
     if (!(e > 0)) {
-        serror(ERROR_TOLERANCE);
+        serror(ERROR_TOLERANCE, "");
         return 0;
     }
     if (!force_scan())
@@ -986,7 +951,7 @@ int PhysicsModel::adaptive_search()
     for (int tries = 1; emax > 1; ++tries) {
         dt = std::pow(emax, -0.25) * dt * safety;
         if (adaptive_step_too_small(tries)) {
-            serror(ERROR_STEP_TOO_SMALL);
+            serror(ERROR_STEP_TOO_SMALL, "");
             return 0;
         }
         if (!adaptive_try())
@@ -1160,9 +1125,7 @@ int PhysicsModel::calcUpdateAllGraphs(GraphPointSink* sink)
         for (Graph* g = headGraph; g; g = g->next_graph) {
             if (!g->plots(*p))
                 continue;
-            p1 = p;
-            gp = g;
-            if (!calculate_graph())
+            if (!calculate_graph(p, g))
                 return 0;
             // The converter stands in for the y of a graph of "signal".
             double plotted = same_name(g->get_object_name(), "signal") ? poll() : g->y;
@@ -1180,17 +1143,10 @@ int PhysicsModel::calcUpdateAllGraphs(GraphPointSink* sink)
     return 1;
 }
 
-// The context is cleared first: no field is current, whatever the last
-// scan or the field picture left behind. Both values are kept only when
-// both formulas could be evaluated.
-int PhysicsModel::calculate_graph()
+// A graph's context has no field, whatever was evaluated before. Both
+// values are kept only when both formulas could be evaluated.
+int PhysicsModel::calculate_graph(Particle* p, Graph* g)
 {
-    Particle* p = p1;
-    Graph* g = gp;
-    force_flag = 0;
-    p2 = nullptr;
-    q1 = q2 = nullptr;
-    f = nullptr;
     if (!p || !g)
         return 1;
     double y_value, x_value;
@@ -1204,7 +1160,7 @@ int PhysicsModel::calculate_graph()
 // A probe of mass 1 moving at (1, 1, 1) is set on a grid of 21 x 21 x 21
 // points from -100 to 100; every point where a field pushes it is drawn,
 // the first field in colour 14, the next ones a shade lower down to 2. The
-// probe and its quantity are temporaries, so the context is cleared after.
+// probe and its quantity are temporaries, seen only by this picture.
 int PhysicsModel::field_view()
 {
     if (!world_display)
@@ -1219,9 +1175,6 @@ int PhysicsModel::field_view()
             --color;
     }
     delete probe;
-    p1 = p2 = nullptr;
-    q1 = q2 = nullptr;
-    f = nullptr;
     return ok;
 }
 
@@ -1230,30 +1183,29 @@ int PhysicsModel::field_view()
 int PhysicsModel::field_view_of(Force* field, Particle* probe, int color)
 {
     Quantity* q = new Quantity(field->get_quantity(), 1.0);
+    const EvalContext c = EvalContext::single(probe, q, field);
     float point[4] = {0, 0, 0, 1};
     int ok = 1;
     for (float x = -100; x <= 100 && ok; x += 10)
         for (float y = -100; y <= 100 && ok; y += 10)
             for (float z = -100; z <= 100 && ok; z += 10) {
-                f = field;
-                p1 = probe;
-                q1 = q;
                 probe->xtemp = x;
                 probe->ytemp = y;
                 probe->ztemp = z;
                 point[0] = x;
                 point[1] = y;
                 point[2] = z;
-                ok = probe_point(probe, point, color);
+                ok = probe_point(c, point, color);
             }
     delete q;
     return ok;
 }
 
-int PhysicsModel::probe_point(Particle* probe, float point[4], int color)
+int PhysicsModel::probe_point(const EvalContext& c, float point[4], int color)
 {
+    Particle* probe = c.p1;
     probe->fx = probe->fy = probe->fz = 0;
-    if (!calculate_force1())
+    if (!calculate_force1(c))
         return 0;
     if (probe->fx != 0 || probe->fy != 0 || probe->fz != 0)
         world_display->setDisplayPoint(point, color);

@@ -114,6 +114,28 @@ public:
     virtual void graph_point(const Graph& g, const Particle& p, double x, double y) = 0;
 };
 
+// Who a formula is evaluated for: one particle (a field with its matching
+// quantity, or a graph, which has no field) or a pair of particles with
+// their matching quantities and the force between them. Each evaluation
+// gets its own, so that nothing of one scan is seen by the next.
+struct EvalContext {
+    int force_flag; // 0 single particle, 1 pair
+    Particle* p1;   // the particle, or the first of a pair (nearer the head)
+    Particle* p2;   // the second of a pair
+    Quantity* q1;   // the matching quantities
+    Quantity* q2;
+    Force* f; // the field or force; null for a graph
+
+    static EvalContext single(Particle* p, Quantity* q, Force* field)
+    {
+        return {0, p, nullptr, q, nullptr, field};
+    }
+    static EvalContext pair(Particle* a, Quantity* qa, Particle* b, Quantity* qb, Force* force)
+    {
+        return {1, a, b, qa, qb, force};
+    }
+};
+
 class PhysicsModel {
 public:
     PhysicsModel();
@@ -150,9 +172,9 @@ public:
     void clear_forces();
     void clear_fields();
 
-    // Formula evaluation, the entry points by context. Each sets the context
-    // fields and evaluates `text` with the reference reader; 1 with the value
-    // in *result, or 0 after an error has stopped and reset the model and been
+    // Formula evaluation, the entry points by context. Each evaluates `text`
+    // with the reference reader in its own context; 1 with the value in
+    // *result, or 0 after an error has stopped and reset the model and been
     // reported.
     // Single particle `p`: a field (with its matching quantity `q`) or, with a
     // null field, a graph.
@@ -171,8 +193,9 @@ public:
     // evaluation error stopped and reset the model; then nothing of the step
     // was applied.
     int force_scan();
-    int calculate_force1();
-    int calculate_force2();
+    // One field on c.p1, one force on the pair c.p1, c.p2.
+    int calculate_force1(const EvalContext& c);
+    int calculate_force2(const EvalContext& c);
     int euler();
     int modifiedeuler();
     int runge_kutta();
@@ -199,12 +222,13 @@ public:
     // given); graphs of the particle "signal" plot a reading of the
     // converter instead of their y. It returns 0 when a formula error
     // stopped and reset the model; the update then ends there.
-    // `calculate_graph` computes `gp` for `p1` (1, or 0 after an error, when
-    // the graph keeps its last x and y); `field_view` draws where each field
-    // acts, in the world display (nothing without one), and returns 0 after
-    // an error.
+    // `calculate_graph` computes `gp` for `p` in a context of its own, with
+    // no field (1, or 0 after an error, when the graph keeps its last x and
+    // y; 1 and nothing computed without a graph or a particle); `field_view`
+    // draws where each field acts, in the world display (nothing without
+    // one), and returns 0 after an error.
     int calcUpdateAllGraphs(GraphPointSink* sink = nullptr);
-    int calculate_graph();
+    int calculate_graph(Particle* p, Graph* gp);
     int field_view();
     // A monitor window asks to be closed (its delete button): it is closed,
     // through its requestClose, only when no graph shows in it. Windows are
@@ -248,18 +272,11 @@ public:
     double dt_max;       // largest adaptive step
     double e;            // adaptive error tolerance
     int start_flag;      // 1: the next step only prepares the integrator
-    int force_flag;      // context: 0 single particle, 1 pair
     double timetemp;     // the time formulas see as t
     double econ;         // adaptive: error below which the step is quadrupled
     double safety;       // adaptive: safety factor of step changes
     double emax;         // adaptive: largest scaled error of the last try
     double emaxvx, emaxvy, emaxvz;
-    Particle* p1; // context: the particle, or the first of a pair
-    Particle* p2; // context: the second of a pair
-    Quantity* q1; // context: the matching quantities
-    Quantity* q2;
-    Force* f;  // context: the field or force; null for a graph
-    Graph* gp; // context: the graph being computed
     // 0 (the default): fields, forces and graphs evaluate the compiled forms
     // kept with their formulas, and force_scan follows a match table. 1: every
     // evaluation reads the formula text afresh with the reference reader and
@@ -274,23 +291,37 @@ private:
     // Every reading of a formula text goes through `evaluate`. The compiled
     // forms (FormulaCode) kept by Force and Graph are rebuilt by their setters
     // and run through `run_code`, which reports their errors the same way.
-    int evaluate(const char* text, double* result);
-    void get_exp(double* result);
-    void level2(double* result);
-    void level3(double* result);
-    void level4(double* result);
-    void level5(double* result);
-    void function_level(int level, double* result); // level6 ... level13
-    void level14(double* result);
-    void primitive(double* result);
-    void arith(char o, double* r, double* h);
-    double find_var();
-    void get_token();
+    // One reading of a formula text: how far it has got, the token it
+    // holds and whom it evaluates for. Each evaluation makes its own and
+    // passes it down the levels, so the model keeps no reading state.
+    struct Reading {
+        const EvalContext& context;
+        const char* prog;       // next unread character of the formula
+        char token[TOKEN_SIZE]; // the current token
+        char token_type;        // 0 none, 1 delimiter, 2 variable, 3 number
+        int nesting;            // parentheses the reader is inside
+        int failed;             // an error was reported: read no further
+    };
+    int evaluate(const EvalContext& c, const char* text, double* result);
+    void get_exp(Reading& r, double* result);
+    void level2(Reading& r, double* result);
+    void level3(Reading& r, double* result);
+    void level4(Reading& r, double* result);
+    void level5(Reading& r, double* result);
+    void function_level(Reading& r, int level, double* result); // level6 ... level13
+    void level14(Reading& r, double* result);
+    void primitive(Reading& r, double* result);
+    void arith(Reading& r, char o, double* res, double* h);
+    double find_var(Reading& r);
+    void get_token(Reading& r);
     int isdelim(char c);
     int iswhite(char c);
+    // Marks the reading failed and reports `error` through serror.
+    void fail(Reading& r, int error);
 
-    // Stops and resets the model, sounds the bell and reports `error`.
-    void serror(int error);
+    // Stops and resets the model, sounds the bell and reports `error`;
+    // `word` is the word an unknown variable names.
+    void serror(int error, const char* word);
 
     // Integrator pieces shared by the methods.
     void prepare_fixed_step();
@@ -300,8 +331,8 @@ private:
     int scan_matches();
     int scan_pairs_parallel();
     void report_code_error(const FormulaCode& code, int error);
-    int field_component(int axis, const FormulaFrame& frame, double* result);
-    int pair_component(int axis, double* result);
+    int field_component(const EvalContext& c, int axis, const FormulaFrame& frame, double* result);
+    int pair_component(const EvalContext& c, int axis, double* result);
     int run_code(const FormulaCode& code, const FormulaFrame& frame, double* result);
     FormulaFrame make_frame(Particle* a, Particle* b, Quantity* qa, Quantity* qb);
     int runge_kutta_stages();
@@ -310,12 +341,6 @@ private:
     int adaptive_try();
     void adaptive_accept();
     int adaptive_step_too_small(int tries);
-
-    const char* prog;       // next unread character of the formula
-    char token[TOKEN_SIZE]; // the current token
-    char token_type;        // 0 none, 1 delimiter, 2 variable, 3 number
-    int eval_error;         // set by serror: the current operation has failed
-    int nesting;            // parentheses the reader is inside
 
     // Model file pieces (phymode2.cpp).
     void load_settings(FILE* file);
@@ -327,7 +352,7 @@ private:
     void save_particle(FILE* file, Particle* p);
     // Field picture pieces.
     int field_view_of(Force* field, Particle* probe, int color);
-    int probe_point(Particle* probe, float point[4], int color);
+    int probe_point(const EvalContext& c, float point[4], int color);
 
     ModelReporter* reporter;
     ModelReadout* lx;
