@@ -237,9 +237,26 @@ std::vector<BodyStart> cloud(int n)
     return bodies;
 }
 
-std::unique_ptr<PhysicsModel> nbody_model(int n, int reference)
+// A model's engine settings for one row. `threads` 0 is the default
+// number, `min_pairs` 0 the default threshold; `gate` off makes every scan
+// of enough pairs parallel.
+struct EngineSettings {
+    int threads, min_pairs;
+    bool gate;
+    void apply(PhysicsModel& m) const
+    {
+        m.engine().set_threads(threads);
+        m.engine().set_min_pairs(min_pairs);
+        m.engine().set_gate(gate);
+    }
+};
+
+// The engine settings apply from the preparation step on.
+std::unique_ptr<PhysicsModel> nbody_model(int n, int reference,
+                                          const EngineSettings& settings = {0, 0, true})
 {
     std::unique_ptr<PhysicsModel> model(new PhysicsModel);
+    settings.apply(*model);
     model->reference_reader = reference;
     for (const BodyStart& s : cloud(n)) {
         Particle* p = new Particle("body");
@@ -408,30 +425,12 @@ public:
     double vars[8];
 };
 
-// The engine's thread settings for one row; restored to the defaults when
-// the row ends. `threads` 0 is the default number, `min_pairs` 0 the
-// default threshold; `gate` off makes every scan of enough pairs parallel.
-struct EngineSettings {
-    EngineSettings(int threads, int min_pairs, bool gate)
-    {
-        set_engine_threads(threads);
-        set_parallel_min_pairs(min_pairs);
-        set_parallel_gate(gate);
-    }
-    ~EngineSettings()
-    {
-        set_engine_threads(0);
-        set_parallel_min_pairs(0);
-        set_parallel_gate(true);
-    }
-};
-
 // One step of each kind; the model's through its real runge_kutta. The
 // compiled and reference rows are the serial engine (one thread).
 void nbody_model_step(benchmark::State& state, int reference)
 {
-    EngineSettings serial(1, 0, true);
-    std::unique_ptr<PhysicsModel> model = nbody_model(static_cast<int>(state.range(0)), reference);
+    std::unique_ptr<PhysicsModel> model =
+        nbody_model(static_cast<int>(state.range(0)), reference, {1, 0, true});
     for (auto _ : state)
         model->runge_kutta();
 }
@@ -440,8 +439,8 @@ void nbody_model_step(benchmark::State& state, int reference)
 // gets it: the default threshold and the busy-machine check on.
 void nbody_threads_step(benchmark::State& state)
 {
-    EngineSettings settings(static_cast<int>(state.range(1)), 0, true);
-    std::unique_ptr<PhysicsModel> model = nbody_model(static_cast<int>(state.range(0)), 0);
+    std::unique_ptr<PhysicsModel> model = nbody_model(static_cast<int>(state.range(0)), 0,
+                                                      {static_cast<int>(state.range(1)), 0, true});
     for (auto _ : state)
         model->runge_kutta();
 }
@@ -451,8 +450,8 @@ void nbody_threads_step(benchmark::State& state)
 // the default threshold.
 void nbody_forced_step(benchmark::State& state)
 {
-    EngineSettings settings(state.range(1) ? 0 : 1, 1, false);
-    std::unique_ptr<PhysicsModel> model = nbody_model(static_cast<int>(state.range(0)), 0);
+    std::unique_ptr<PhysicsModel> model =
+        nbody_model(static_cast<int>(state.range(0)), 0, {state.range(1) ? 0 : 1, 1, false});
     for (auto _ : state)
         model->runge_kutta();
 }
@@ -513,7 +512,9 @@ void measure_loaded(int n, double seconds)
     Spinners busy;
     HandWritten hand(n);
     hand.prepare();
-    std::unique_ptr<PhysicsModel> serial = nbody_model(n, 0);
+    // The serial engine is the same engine kept below its threshold.
+    std::unique_ptr<PhysicsModel> serial =
+        nbody_model(n, 0, {0, std::numeric_limits<int>::max(), true});
     std::unique_ptr<PhysicsModel> parallel = nbody_model(n, 0);
     typedef std::chrono::steady_clock Clock;
     double spent[3] = {0, 0, 0};
@@ -530,16 +531,12 @@ void measure_loaded(int n, double seconds)
                     hand.step();
                     continue;
                 }
-                // The serial engine is the same engine kept below its
-                // threshold, so that the pool and its check stay as they are.
-                set_parallel_min_pairs(which == 1 ? std::numeric_limits<int>::max() : 0);
                 (which == 1 ? serial : parallel)->runge_kutta();
             }
             spent[which] += std::chrono::duration<double>(Clock::now() - start).count();
         }
         steps += block;
     }
-    set_parallel_min_pairs(0);
     double ms[3];
     for (int k = 0; k < 3; ++k)
         ms[k] = spent[k] * 1e3 / steps;
@@ -598,9 +595,8 @@ void check_agreement()
     std::printf("F1, F2, F3: compiled, reference reader and C++ agree bit for bit: %s\n",
                 formulas ? "yes" : "NO");
     const int steps = 20;
-    EngineSettings serial(1, 0, true);
-    std::unique_ptr<PhysicsModel> compiled = nbody_model(50, 0);
-    std::unique_ptr<PhysicsModel> reference = nbody_model(50, 1);
+    std::unique_ptr<PhysicsModel> compiled = nbody_model(50, 0, {1, 0, true});
+    std::unique_ptr<PhysicsModel> reference = nbody_model(50, 1, {1, 0, true});
     HandWritten hand(50);
     MuParserBodies mu(50);
     hand.prepare();
@@ -618,14 +614,13 @@ void check_agreement()
                 compiled_cpp ? "yes" : "NO",
                 same_states(*compiled, mu.bodies) ? "yes" : "no (its own arithmetic)");
     for (int threads : {2, 4, 8, 0}) {
-        EngineSettings parallel(threads, 1, false);
-        std::unique_ptr<PhysicsModel> model = nbody_model(50, 0);
+        std::unique_ptr<PhysicsModel> model = nbody_model(50, 0, {threads, 1, false});
         for (int i = 0; i < steps; ++i)
             model->runge_kutta();
         std::printf(
             "N-body (50 bodies, %d RK4 steps), every scan on %d threads: same as one thread: "
             "%s\n",
-            steps, engine_threads(), same_models(*model, *compiled) ? "yes" : "NO");
+            steps, model->engine().threads(), same_models(*model, *compiled) ? "yes" : "NO");
     }
 }
 
@@ -723,7 +718,7 @@ double time_of(const Collector& c, const std::string& name)
 void print_threads_table(const Collector& c)
 {
     std::printf("\nThreads (%u cores, default %d threads): ms per RK4 step, (C++ / engine)\n",
-                std::thread::hardware_concurrency(), engine_threads());
+                std::thread::hardware_concurrency(), default_engine_threads());
     std::printf("%-6s %10s %18s %18s %18s %18s %18s\n", "N", "C++", "1", "2", "4", "8", "default");
     for (int n : {10, 50, 200}) {
         double cpp = time_of(c, "NBody/cpp/" + std::to_string(n));

@@ -78,8 +78,8 @@ User1::User1(int prd)
     readStartFile();
     traceFlag = forceFlag = velocityFlag = singleStepFlag = stepconnection = 0;
     drawnVelocity = drawnForce = 0;
-    drawnLists = model_lists_generation();
     buildWorldWindow();
+    drawnLists = theModel->engine().lists_generation();
     buildPalette();
     keepRendering(0);
     theWinMgr.setExitGuard(this);
@@ -617,7 +617,7 @@ void User1::drawParticles()
     }
     drawnVelocity = velocityFlag;
     drawnForce = forceFlag;
-    drawnLists = model_lists_generation();
+    drawnLists = theModel->engine().lists_generation();
 }
 
 // The trails go at once: the picture starts afresh with the stage and what
@@ -679,7 +679,7 @@ void User1::eraseDrawing(const float* pt, const float* vpt, const float* fpt)
 // afresh.
 void User1::eraseVanished()
 {
-    if (model_lists_generation() == drawnLists)
+    if (theModel->engine().lists_generation() == drawnLists)
         return;
     std::unordered_set<const Particle*> alive;
     for (const Particle* p = theModel->headParticle; p; p = p->nextParticle)

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "model/headless.h"
-#include "model/pairscan.h"
 #include "model/modelfile.h"
 
 const char* const BATCH_USAGE =
@@ -265,9 +264,9 @@ std::string parse_batch_options(int argc, char** argv, BatchOptions* options)
 int run_batch(const BatchOptions& options, std::FILE* out, std::FILE* err, SignalReader signal,
               RegularFileOpener open, bool progress)
 {
-    if (options.threads)
-        set_engine_threads(options.threads);
     PhysicsModel model;
+    if (options.threads)
+        model.engine().set_threads(options.threads);
     BatchReporter reporter(err, options.model);
     HeadlessDisplayMaker maker;
     model.set_reporter(&reporter);

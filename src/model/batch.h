@@ -19,7 +19,7 @@ struct BatchOptions {
     bool particles = false; // also every particle's position and velocity
     int method = 0;         // METHOD_*; 0 keeps the file's
     double dt = 0;          // the step; 0 keeps the file's
-    int threads = 0;        // engine threads (pairscan.h); 0 keeps KINEMAX_THREADS
+    int threads = 0;        // engine threads (engine.h); 0 keeps KINEMAX_THREADS
 };
 
 // The command's words after "--batch". Returns "" with the options filled

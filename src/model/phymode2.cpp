@@ -134,7 +134,7 @@ void PhysicsModel::load(FILE* name)
     load_forces(name, headField, GRAPH_SECTION);
     load_graphs(name);
     load_particles(name);
-    model_lists_changed();
+    scan_engine.lists_changed();
 }
 
 // A setting the engine could not run with is replaced by its default, with

@@ -178,37 +178,37 @@ const char* graph_name(const Graph* g)
     return g->get_graph_name();
 }
 
-// The particle, force and field lists are what the force matches are made
-// from, so every change to one of them is followed by model_lists_changed().
+// Every change of a list is counted by the model's engine, so that what is
+// derived from the lists (the main window's drawing memory) can tell.
 template <class T, T* T::*Link>
-void link_element(T*& head, T* element)
+void link_element(ModelEngine& engine, T*& head, T* element)
 {
     list_push_front<T, Link>(head, element);
-    model_lists_changed();
+    engine.lists_changed();
 }
 
 // Unlinks and destroys the first element of that name; 1 when there was one.
 template <class T, T* T::*Link, class NameOf>
-int delete_element(T*& head, const char* name, NameOf name_of)
+int delete_element(ModelEngine& engine, T*& head, const char* name, NameOf name_of)
 {
     T* element = list_take<T, Link>(head, name, name_of);
-    model_lists_changed();
+    engine.lists_changed();
     int found = element != nullptr;
     delete element;
     return found;
 }
 
 template <class T, T* T::*Link>
-void destroy_elements(T*& head)
+void destroy_elements(ModelEngine& engine, T*& head)
 {
     list_destroy<T, Link>(head);
-    model_lists_changed();
+    engine.lists_changed();
 }
 } // namespace
 
 void PhysicsModel::add_particle(Particle* p)
 {
-    link_element<Particle, &Particle::nextParticle>(headParticle, p);
+    link_element<Particle, &Particle::nextParticle>(scan_engine, headParticle, p);
 }
 
 Particle* PhysicsModel::find_particle(const char* name)
@@ -218,12 +218,13 @@ Particle* PhysicsModel::find_particle(const char* name)
 
 int PhysicsModel::remove_particle(const char* name)
 {
-    return delete_element<Particle, &Particle::nextParticle>(headParticle, name, particle_name);
+    return delete_element<Particle, &Particle::nextParticle>(scan_engine, headParticle, name,
+                                                             particle_name);
 }
 
 void PhysicsModel::add_force(Force* force)
 {
-    link_element<Force, &Force::next_force>(headForce, force);
+    link_element<Force, &Force::next_force>(scan_engine, headForce, force);
 }
 
 Force* PhysicsModel::find_force(const char* name)
@@ -233,12 +234,12 @@ Force* PhysicsModel::find_force(const char* name)
 
 int PhysicsModel::remove_force(const char* name)
 {
-    return delete_element<Force, &Force::next_force>(headForce, name, force_name);
+    return delete_element<Force, &Force::next_force>(scan_engine, headForce, name, force_name);
 }
 
 void PhysicsModel::add_field(Force* field)
 {
-    link_element<Force, &Force::next_force>(headField, field);
+    link_element<Force, &Force::next_force>(scan_engine, headField, field);
 }
 
 Force* PhysicsModel::find_field(const char* name)
@@ -248,7 +249,7 @@ Force* PhysicsModel::find_field(const char* name)
 
 int PhysicsModel::remove_field(const char* name)
 {
-    return delete_element<Force, &Force::next_force>(headField, name, force_name);
+    return delete_element<Force, &Force::next_force>(scan_engine, headField, name, force_name);
 }
 
 void PhysicsModel::add_graph(Graph* g)
@@ -268,17 +269,17 @@ Graph* PhysicsModel::take_graph(const char* name)
 
 void PhysicsModel::clear_particles()
 {
-    destroy_elements<Particle, &Particle::nextParticle>(headParticle);
+    destroy_elements<Particle, &Particle::nextParticle>(scan_engine, headParticle);
 }
 
 void PhysicsModel::clear_forces()
 {
-    destroy_elements<Force, &Force::next_force>(headForce);
+    destroy_elements<Force, &Force::next_force>(scan_engine, headForce);
 }
 
 void PhysicsModel::clear_fields()
 {
-    destroy_elements<Force, &Force::next_force>(headField);
+    destroy_elements<Force, &Force::next_force>(scan_engine, headField);
 }
 
 // ---------------------------------------------------------------------------
@@ -646,11 +647,11 @@ int PhysicsModel::scan_matches()
     for (const MatchTable::FieldMatch& m : matches.fields)
         if (!calculate_force1(EvalContext::single(m.p, m.q, m.field)))
             return 0;
-    if (PairScan::wanted(matches.pairs.size())) {
+    if (scan_engine.parallel_wanted(matches.pairs.size())) {
         if (!scan_pairs_parallel())
             return 0;
     } else {
-        PairScan::SerialClock clock(matches.pairs.size());
+        ModelEngine::SerialClock clock(scan_engine, matches.pairs.size());
         for (const MatchTable::PairMatch& m : matches.pairs)
             if (!calculate_force2(EvalContext::pair(m.p1, m.q1, m.p2, m.q2, m.force)))
                 return 0;
@@ -665,8 +666,8 @@ int PhysicsModel::scan_matches()
 // before it applied and the same report.
 int PhysicsModel::scan_pairs_parallel()
 {
-    pair_scan.evaluate(matches, headForce, &timetemp, &dt);
-    if (pair_scan.add_up())
+    pair_scan.evaluate(scan_engine, matches, headForce, &timetemp, &dt);
+    if (pair_scan.add_up(scan_engine))
         return 1;
     for (std::size_t k = 0; k < matches.pairs.size(); ++k) {
         const MatchTable::PairMatch& m = matches.pairs[k];

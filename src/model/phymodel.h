@@ -18,6 +18,7 @@
 
 #include <cstdio>
 
+#include "model/engine.h"
 #include "model/force.h"
 #include "model/formtoken.h"
 #include "model/graph.h"
@@ -144,6 +145,10 @@ public:
     PhysicsModel(const PhysicsModel&) = delete;
     PhysicsModel& operator=(const PhysicsModel&) = delete;
 
+    // The machinery of this model's scans: their threads and settings
+    // (set_threads, set_min_pairs, set_gate) and the count of list changes.
+    ModelEngine& engine() { return scan_engine; }
+
     // The hooks (none of them owned). A null reporter restores the default.
     void set_reporter(ModelReporter* r);
     void set_readouts(ModelReadout* x, ModelReadout* y);
@@ -253,10 +258,10 @@ public:
     void load(FILE* name);
 
     // The owned lists, newest first. Anyone may walk them. Change them through
-    // add_*, remove_*, clear_*, Particle::add_quantity and remove_quantity and
-    // the setters set_name and Force::setQuantity; code that links, unlinks or
-    // renames an element by hand must call model_lists_changed() (matchtable.h)
-    // so that the forces find their particles anew.
+    // add_*, remove_*, clear_* and load, which count the change in the
+    // engine's lists_generation; code that links or unlinks a particle, force
+    // or field by hand must call engine().lists_changed() itself. The force
+    // matches find every change by the elements' serials (matchtable.h).
     Particle* headParticle;
     Force* headForce; // forces between pairs
     Force* headField; // fields on single particles
@@ -360,6 +365,7 @@ private:
     SignalReader signal_source;
     WorldDisplay* world_display;
     GraphDisplayMaker* display_maker;
-    MatchTable matches; // force_scan's order, for the compiled forms
-    PairScan pair_scan; // the pair matches of a large model, on several threads
+    ModelEngine scan_engine; // the threads, the busy-machine check, the lists' count
+    MatchTable matches;      // force_scan's order, for the compiled forms
+    PairScan pair_scan;      // the pair matches of a large model, on several threads
 };

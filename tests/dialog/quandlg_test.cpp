@@ -271,11 +271,16 @@ TEST_F(QuantityDialogTest, DeleteRemovesAnyQuantityButMass)
     EXPECT_EQ(quantityNames(ion), (std::vector<std::string>{"q", "mass"}));
     EXPECT_EQ(textOf(d->getQuantityName()), "mass");
 
+    // A field through "q" acts on the ion until its q is deleted, and not
+    // at the next scan after.
+    model.add_field(new Force("push", "q", "4", "0", "0"));
+    ASSERT_TRUE(model.force_scan());
+    EXPECT_EQ(ion->fx, 2.0);
     choose("q");
     EXPECT_EQ(d->getActiveQuantity(), ion->find_quantity("q"));
-    unsigned long before = model_lists_generation();
     clickOn(d->getDeleteButton());
-    EXPECT_GT(model_lists_generation(), before);
+    ASSERT_TRUE(model.force_scan());
+    EXPECT_EQ(ion->fx, 0.0);
     EXPECT_EQ(quantityNames(ion), std::vector<std::string>{"mass"});
     EXPECT_EQ(listEntries(d->getQuantities()), std::vector<std::string>{"mass"});
     EXPECT_EQ(d->getActiveQuantity(), nullptr);

@@ -104,8 +104,6 @@ TEST(ExampleFiles, AllSixteenAreThere)
 TEST_P(Examples, EveryEngineGivesTheSameBits)
 {
     const std::string& file = GetParam();
-    set_engine_threads(4);
-    set_parallel_gate(false);
     {
         for (int method = METHOD_EULER; method <= METHOD_ADAPTIVE; ++method) {
             RecordingReporter reporter[3];
@@ -115,6 +113,10 @@ TEST_P(Examples, EveryEngineGivesTheSameBits)
                 model[engine].set_reporter(&reporter[engine]);
                 model[engine].set_display_maker(&maker[engine]);
                 model[engine].reference_reader = engine == 1;
+                model[engine].engine().set_threads(4);
+                model[engine].engine().set_gate(false);
+                model[engine].engine().set_min_pairs(engine == 2 ? 1
+                                                                 : std::numeric_limits<int>::max());
                 ModelFileHead head = {};
                 ASSERT_EQ(load_model_file(file.c_str(), model[engine], &head, file_open_regular),
                           MODEL_FILE_READ)
@@ -125,7 +127,6 @@ TEST_P(Examples, EveryEngineGivesTheSameBits)
             ASSERT_NE(model[0].headGraph, nullptr) << file << ": every example plots a graph";
             for (int step = 0; step < 25; ++step) {
                 for (int engine = 0; engine < 3; ++engine) {
-                    set_parallel_min_pairs(engine == 2 ? 1 : std::numeric_limits<int>::max());
                     ASSERT_TRUE(model[engine].oneMoreStep()) << file;
                     ASSERT_TRUE(model[engine].calcUpdateAllGraphs()) << file;
                 }
@@ -144,9 +145,6 @@ TEST_P(Examples, EveryEngineGivesTheSameBits)
             EXPECT_EQ(reporter[0].messages, reporter[2].messages) << file;
         }
     }
-    set_engine_threads(0);
-    set_parallel_min_pairs(0);
-    set_parallel_gate(true);
 }
 
 // Every example runs 1000 steps with every method in a batch, without an
