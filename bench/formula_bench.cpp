@@ -79,9 +79,9 @@ struct FormulaSetup {
         model.add_field(field);
         model.add_field(weight);
         model.add_force(gravity);
-        f1.compile(F1, {0, "mass", nullptr});
-        f2.compile(F2, {1, "mass", "mass"});
-        f3.compile(F3, {0, "k", nullptr});
+        f1.compile(F1, {0, "mass", nullptr, 0});
+        f2.compile(F2, {1, "mass", "mass", 0});
+        f3.compile(F3, {0, "k", nullptr, 0});
         single_k = frame(a, nullptr, ka, nullptr);
         single_mass = frame(a, nullptr, ma, nullptr);
         pair = frame(a, b, ma, mb);

@@ -88,6 +88,8 @@ const std::string NAMES[] = {"k",
                              "K",
                              "q",
                              "y_0",
+                             "pi",
+                             "sqrt",
                              std::string(77, 'q'),
                              std::string(78, 'q'),
                              std::string(79, 'q'),
@@ -177,6 +179,9 @@ public:
         owner = new Force("force", qname.c_str(), " ", " ", " ");
         q[0] = new Quantity(qname.c_str(), 0);
         q[1] = new Quantity(qname.c_str(), 0);
+        // A graph reads its particle's own quantities by name.
+        own = new Quantity(qname.c_str(), 0);
+        a->add_quantity(own);
     }
     ~Bench()
     {
@@ -203,6 +208,7 @@ public:
             p[i]->m = d[9];
             q[i]->value = values.quantity[i];
         }
+        own->value = values.quantity[0];
         model.timetemp = values.time;
         model.dt = values.step;
         recorder.messages.clear();
@@ -269,6 +275,7 @@ private:
     Particle* b;
     Force* owner;
     Quantity* q[2];
+    Quantity* own; // a's, owned by it
 };
 
 // Says what differed, for the crash report, and stops.
@@ -400,8 +407,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     Bench bench(qname, values);
     FormulaCode code;
-    code.compile(text.c_str(),
-                 {pair, kind == 1 ? nullptr : qname.c_str(), pair ? qname.c_str() : nullptr});
+    code.compile(text.c_str(), {pair, kind == 1 ? nullptr : qname.c_str(),
+                                pair ? qname.c_str() : nullptr, kind == 1});
     Outcome c = bench.compiled(code, pair, field);
     // A program evaluated again gives the same: it keeps nothing between runs.
     Outcome again = bench.compiled(code, pair, field);

@@ -155,6 +155,26 @@ void MessageReporter::report(const char* title, const char* message)
     d->paintAllArea();
 }
 
+namespace {
+// The title bar of a 300-pixel message window shows this many glyphs.
+const std::size_t MESSAGE_TITLE_CHARS = 36;
+} // namespace
+
+std::string formula_error_title(const FormulaPlace& place)
+{
+    static const TitleRow KIND_ROWS[] = {TITLE_FIELD, TITLE_FORCE, TITLE_GRAPH};
+    std::string where = std::string(title_text(KIND_ROWS[place.kind])) + " " + place.owner;
+    if (place.component != COMPONENT_NONE)
+        where += std::string(", ") + component_name(place.component);
+    std::string title = "Error: " + where;
+    return title.size() <= MESSAGE_TITLE_CHARS ? title : where;
+}
+
+void MessageReporter::report_formula(const FormulaPlace& place, const char* message)
+{
+    report(formula_error_title(place).c_str(), message);
+}
+
 void showMessage(GrphWin* caller, const char* mes)
 {
     showMessage(caller, mes, title_text(TITLE_MESSAGE));

@@ -66,4 +66,11 @@ void showMessage(GrphWin* caller, const char* mes, const char* title);
 class MessageReporter : public ModelReporter {
 public:
     void report(const char* title, const char* message) override;
+    // Titled with the formula: "Error: FIELD drag, y" (the owner's kind in
+    // the interface's language), or without "Error: " when that would not
+    // fit the title bar.
+    void report_formula(const FormulaPlace& place, const char* message) override;
 };
+
+// The title of a formula error's message window.
+std::string formula_error_title(const FormulaPlace& place);

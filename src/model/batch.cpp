@@ -170,6 +170,60 @@ private:
     bool shown = false;
 };
 
+// A reader of the table (a pipe, `tail -f`, a file left by a killed run)
+// gets the rows as they are computed: after a row, the table is flushed
+// when a second has passed since it was last flushed, and between steps
+// while rows wait. Only whole rows are ever waiting. Between steps the
+// clock is read every `stride` steps, a stride that grows while steps are
+// quick and shrinks when they are slow, so that it is read every few
+// milliseconds whatever a step costs.
+class Flusher {
+public:
+    explicit Flusher(std::FILE* to) : out(to), last(Clock::now() - PERIOD), checked(last) {}
+    void wrote()
+    {
+        waiting = true;
+        check(Clock::now());
+    }
+    void due()
+    {
+        if (!waiting || --countdown > 0)
+            return;
+        Clock::time_point now = Clock::now();
+        if (now - checked < std::chrono::milliseconds(2))
+            stride = stride < MAX_STRIDE ? stride * 2 : MAX_STRIDE;
+        else if (now - checked > std::chrono::milliseconds(20))
+            stride = stride > 1 ? stride / 2 : 1;
+        check(now);
+    }
+
+private:
+    typedef std::chrono::steady_clock Clock;
+    static constexpr std::chrono::seconds PERIOD{1};
+    static const long MAX_STRIDE = 1 << 16;
+
+    void check(Clock::time_point now)
+    {
+        checked = now;
+        countdown = stride;
+        if (now - last < PERIOD)
+            return;
+        std::fflush(out);
+        last = now;
+        waiting = false;
+    }
+
+    std::FILE* out;
+    Clock::time_point last, checked;
+    bool waiting = false;
+    long stride = 1, countdown = 1;
+};
+
+bool stop_asked(const BatchOptions& options)
+{
+    return options.stop && *options.stop != 0;
+}
+
 // One step (or the preparation) and the graph update that follows it.
 bool advance(PhysicsModel& model, RowSink& sink)
 {
@@ -296,15 +350,25 @@ int run_batch(const BatchOptions& options, std::FILE* out, std::FILE* err, Signa
     if (!advance(model, sink))
         return finish(out, err, BATCH_FORMULA_ERROR);
     write_row(out, model, sink, options.particles);
+    Flusher flusher(out);
+    flusher.wrote();
     Progress shown(err, progress, options.steps);
     for (long step = 1; step <= options.steps; ++step) {
+        if (stop_asked(options)) {
+            shown.end();
+            return finish(out, err, BATCH_STOPPED);
+        }
         reporter.step = step;
         if (!advance(model, sink)) {
             shown.end();
             return finish(out, err, BATCH_FORMULA_ERROR);
         }
-        if (step % options.every == 0)
+        if (step % options.every == 0) {
             write_row(out, model, sink, options.particles);
+            flusher.wrote();
+        } else {
+            flusher.due();
+        }
         shown.at(step, model.time_counter);
     }
     shown.end();

@@ -6,6 +6,7 @@
 //             [--method euler|modified|rk4|adaptive] [--dt D] [--threads T]
 #pragma once
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -20,6 +21,9 @@ struct BatchOptions {
     int method = 0;         // METHOD_*; 0 keeps the file's
     double dt = 0;          // the step; 0 keeps the file's
     int threads = 0;        // engine threads (engine.h); 0 keeps KINEMAX_THREADS
+    // When not null and nonzero (a signal handler sets it), the run ends
+    // after the step it is in, with every row computed written.
+    const volatile std::sig_atomic_t* stop = nullptr;
 };
 
 // The command's words after "--batch". Returns "" with the options filled
@@ -29,16 +33,26 @@ std::string parse_batch_options(int argc, char** argv, BatchOptions* options);
 // The usage lines for an error message.
 extern const char* const BATCH_USAGE;
 
-// Exit statuses of a batch run.
-enum { BATCH_OK = 0, BATCH_FORMULA_ERROR = 1, BATCH_BAD_INPUT = 2 };
+// Exit statuses of a batch run; BATCH_STOPPED is none: the caller of a
+// stopped run ends as the signal that stopped it would have ended it.
+enum {
+    BATCH_OK = 0,
+    BATCH_FORMULA_ERROR = 1,
+    BATCH_BAD_INPUT = 2,
+    BATCH_OUT_OF_MEMORY = 3,
+    BATCH_STOPPED = -1
+};
 
 // Loads the model file, starts it as RUN does and runs it, writing the
 // table to `out` and every message, the bell and the model's diagnostics
 // to `err`. The converter is read through `signal` (may be null), the model
 // file opened through `open` (modelfile.h). With
 // `progress`, a run longer than a second shows its progress on `err` (for
-// a terminal). Returns BATCH_OK; BATCH_FORMULA_ERROR after a formula error
-// (the rows written before it stay); BATCH_BAD_INPUT when the file cannot
-// be read, its method is none of the four, or the table cannot be written.
+// a terminal). Rows reach `out` whole and at least once a second (it is
+// flushed when a second has passed since it was last flushed). Returns
+// BATCH_OK; BATCH_FORMULA_ERROR after a formula error (the rows written
+// before it stay); BATCH_STOPPED when `options.stop` ended the run (the
+// rows computed are written); BATCH_BAD_INPUT when the file cannot be read,
+// its method is none of the four, or the table cannot be written.
 int run_batch(const BatchOptions& options, std::FILE* out, std::FILE* err, SignalReader signal,
               RegularFileOpener open, bool progress);

@@ -7,6 +7,7 @@
 
 #include "model/formtoken.h"
 #include "model/particle.h"
+#include "model/quantity.h"
 #include "model/phymodel.h"
 
 // How a formula is compiled. The reader evaluates while it reads, in one
@@ -34,7 +35,11 @@ namespace {
 //   _S        acc = popped op acc;
 //   PUSH_VV, PUSH_VK, PUSH_KV   push acc, then acc = a op b of two leaves;
 //   LOAD_VV, LOAD_VK, LOAD_KV   the same at the start, with nothing to push.
-// A negated variable is a leaf of its own (LOAD_NV, PUSH_NV). The last four
+// A negated variable is a leaf of its own (LOAD_NV, PUSH_NV). LOAD_Q and
+// PUSH_Q read a graph's particle quantity by name (offset: the index in
+// FormulaCode::names), found at run time because the particle's quantities
+// may change after the formula is compiled; its error field is 1 when the
+// constant pi stands in for a missing quantity "pi". The last four
 // take a sum or difference of two variables to a constant power, as in
 // (x2-x1)^2: push acc (or not), then acc = pow(v1 op v2, k).
 //
@@ -61,6 +66,9 @@ namespace {
     OP(LN, ln)                                                                                     \
     OP(LOG, log)                                                                                   \
     OP(ABS, abs)                                                                                   \
+    OP(SQRT, sqrt)                                                                                 \
+    OP(LOAD_Q, load_q)                                                                             \
+    OP(PUSH_Q, push_q)                                                                             \
     FORM(, K, k)                                                                                   \
     FORM(, V, v)                                                                                   \
     FORM(, S, s)                                                                                   \
@@ -87,6 +95,10 @@ static_assert(OP_COUNT <= 256, "an instruction's op is one byte");
 static_assert(OP_POW_S - OP_ADD_S == 4, "a form's five operators follow binary_index");
 static_assert(OP_ABS - OP_COS == 7, "one instruction per function level, cos ... abs");
 
+// run's answer for a graph particle's quantity found missing, plus the
+// index of its name; above every error number.
+const int MISSING_QUANTITY = 1000;
+
 double unit_step(double v)
 {
     return v > 0 ? 1.0 : 0.0;
@@ -111,6 +123,8 @@ double apply_unary(FormulaOp op, double v)
         return std::log(v);
     case OP_LOG:
         return std::log10(v);
+    case OP_SQRT:
+        return std::sqrt(v);
     default:
         return std::fabs(v);
     }
@@ -151,7 +165,9 @@ double apply_binary(int index, double r, double h)
 }
 
 // One entry of the postfix list.
-enum ItemKind { ITEM_CONST, ITEM_VAR, ITEM_BINARY, ITEM_UNARY, ITEM_RAISE };
+// ITEM_OWN: a graph's particle quantity, found when the program runs; `op`
+// is the index of its name, `base` 1 when pi stands in for a missing one.
+enum ItemKind { ITEM_CONST, ITEM_VAR, ITEM_BINARY, ITEM_UNARY, ITEM_RAISE, ITEM_OWN };
 struct Item {
     ItemKind kind;
     int op; // binary_index, or a FormulaOp for a unary item, or the error
@@ -173,6 +189,7 @@ public:
 
     std::vector<Item> items;
     std::string word;
+    std::vector<std::string> names; // the quantities of ITEM_OWN, by index
 
     // expression: level2, and at least one token must be there.
     void get_exp()
@@ -281,18 +298,37 @@ private:
         return get_token();
     }
 
-    // primitive: variable | number
+    // primitive: variable | number | 'sqrt' level6
+    // sqrt and pi only where no variable has the name, as the reader does.
     bool primitive()
     {
         if (token_type == VARIABLE) {
-            if (!variable())
+            FallbackWord fallback = FALLBACK_NONE;
+            if (!variable(&fallback))
                 return false;
+            if (fallback == FALLBACK_SQRT)
+                return square_root();
         } else if (token_type == NUMBER) {
             items.push_back({ITEM_CONST, 0, decimal_value(token), 0, 0, false});
         } else {
             return raise(ERROR_SYNTAX);
         }
         return get_token();
+    }
+
+    // The operand of sqrt, counted as a parenthesis towards the nesting
+    // limit as the reader counts it.
+    bool square_root()
+    {
+        if (nesting == MAX_FORMULA_NESTING)
+            return raise(ERROR_SYNTAX);
+        ++nesting;
+        bool inner = get_token() && function_level(FIRST_FUNCTION_LEVEL);
+        --nesting;
+        if (!inner)
+            return false;
+        unary(OP_SQRT);
+        return true;
     }
 
     void binary(char o)
@@ -329,12 +365,28 @@ private:
     }
 
     // find_var, resolved once: the variable the word names in this context.
-    bool variable()
+    // A word no variable names may be a graph's particle quantity (found at
+    // run time), else sqrt (*fallback, read by the caller) or pi.
+    bool variable(FallbackWord* fallback)
     {
         VariableRef ref;
         int error = find_formula_variable(token, context, &ref);
-        if (error == ERROR_UNKNOWN_VARIABLE)
+        if (error == ERROR_UNKNOWN_VARIABLE) {
+            *fallback = fallback_word(token);
+            if (context.graph && reads_own_quantity(token)) {
+                items.push_back({ITEM_OWN, static_cast<int>(names.size()), 0,
+                                 static_cast<std::uint8_t>(*fallback == FALLBACK_PI), 0, false});
+                names.push_back(token);
+                return true;
+            }
+            if (*fallback == FALLBACK_SQRT)
+                return true;
+            if (*fallback == FALLBACK_PI) {
+                items.push_back({ITEM_CONST, 0, FORMULA_PI, 0, 0, false});
+                return true;
+            }
             return unknown();
+        }
         if (error != FORMULA_OK)
             return raise(error);
         switch (ref.var->source) {
@@ -376,13 +428,14 @@ private:
 };
 
 // A program that ends in an error of the text but divides nowhere before
-// it can only raise that error: its arithmetic has no other effect.
+// it, and looks up no quantity that may be missing, can only raise that
+// error: its arithmetic has no other effect.
 void drop_dead_arithmetic(std::vector<Item>& items)
 {
     if (items.empty() || items.back().kind != ITEM_RAISE)
         return;
     for (const Item& it : items)
-        if (it.kind == ITEM_BINARY && it.op == 3)
+        if ((it.kind == ITEM_BINARY && it.op == 3) || it.kind == ITEM_OWN)
             return;
     items.erase(items.begin(), items.end() - 1);
 }
@@ -417,6 +470,8 @@ public:
             const Item& it = items[i];
             if (it.kind == ITEM_CONST || it.kind == ITEM_VAR)
                 leaf(code, it);
+            else if (it.kind == ITEM_OWN)
+                own_quantity(code, it);
             else if (it.kind == ITEM_BINARY) {
                 code.push_back(make(static_cast<FormulaOp>(OP_ADD_S + it.op)));
                 --depth;
@@ -515,6 +570,17 @@ private:
         code.push_back(in);
     }
 
+    // Never joined to an operator: its lookup may raise, at its own place.
+    void own_quantity(std::vector<FormulaInstr>& code, const Item& it)
+    {
+        FormulaInstr in = make(depth > 0 ? OP_PUSH_Q : OP_LOAD_Q);
+        in.offset = static_cast<std::uint32_t>(it.op);
+        in.error = it.base;
+        in.k = FORMULA_PI;
+        code.push_back(in);
+        grow();
+    }
+
     void grow()
     {
         ++depth;
@@ -583,7 +649,7 @@ bool is_single(int op)
 
 } // namespace
 
-FormulaCode::FormulaCode() : stack_depth(0), stack(1, 0.0), single(false)
+FormulaCode::FormulaCode() : stack_depth(0), stack(1, 0.0), single(false), missing(nullptr)
 {
     code.push_back(make(OP_END));
 }
@@ -594,6 +660,7 @@ void FormulaCode::compile(const char* text, const FormulaContext& context)
     compiler.get_exp();
     drop_dead_arithmetic(compiler.items);
     word = compiler.word;
+    names = compiler.names;
     code.clear();
     stack_depth = 0;
     Lowering(compiler.items).run(code, stack_depth);
@@ -604,7 +671,8 @@ void FormulaCode::compile(const char* text, const FormulaContext& context)
 // A program of one plain instruction (a number, a variable, a sum,
 // difference or product of two leaves: "0", "-9.81*mass") is computed
 // without setting up the machine; anything else goes on to the machine.
-int FormulaCode::evaluate(const FormulaFrame& frame, double* result, double* machine_stack) const
+int FormulaCode::evaluate(const FormulaFrame& frame, double* result, double* machine_stack,
+                          const char** missing_word) const
 {
     if (single) {
         const FormulaInstr& in = code[0];
@@ -649,7 +717,34 @@ int FormulaCode::evaluate(const FormulaFrame& frame, double* result, double* mac
             return FORMULA_OK;
         }
     }
-    return run(frame, result, machine_stack);
+    int error = run(frame, result, machine_stack);
+    if (error >= MISSING_QUANTITY)
+        return missing_quantity(error, missing_word);
+    return error;
+}
+
+// Out of the machine's loop, so that its registers stay with the
+// arithmetic.
+int FormulaCode::missing_quantity(int code, const char** missing_word) const
+{
+    if (missing_word)
+        *missing_word = names[static_cast<std::size_t>(code - MISSING_QUANTITY)].c_str();
+    return ERROR_UNKNOWN_VARIABLE;
+}
+
+// The graph particle's first quantity of the instruction's name, else pi
+// where it stands in; false when there is neither.
+__attribute__((noinline)) bool
+FormulaCode::own_quantity(const FormulaFrame& frame, const FormulaInstr& in, double* value) const
+{
+    const Particle* p = reinterpret_cast<const Particle*>(frame.base[BASE_PARTICLE1]);
+    for (const Quantity* q = p ? p->qp : nullptr; q; q = q->nextQuantity)
+        if (same_name(q->name, names[in.offset].c_str())) {
+            *value = q->value;
+            return true;
+        }
+    *value = in.k;
+    return in.error != 0;
 }
 
 int FormulaCode::run(const FormulaFrame& frame, double* result, double* machine_stack) const
@@ -717,6 +812,21 @@ log:
     KX_NEXT;
 abs:
     acc = std::fabs(acc);
+    KX_NEXT;
+sqrt:
+    acc = std::sqrt(acc);
+    KX_NEXT;
+push_q:
+    KX_PUSH;
+load_q:
+    // Through a value of its own: taking acc's address would keep the
+    // accumulator in memory throughout the machine.
+    {
+        double value;
+        if (!own_quantity(frame, *ip, &value))
+            return MISSING_QUANTITY + static_cast<int>(ip->offset);
+        acc = value;
+    }
     KX_NEXT;
     KX_FORM(k, KX_NONE, acc, KX_K)
     KX_FORM(v, KX_NONE, acc, KX_V1)

@@ -99,22 +99,33 @@ public:
     // *result, or the number of the error the reader would have reported.
     int evaluate(const FormulaFrame& frame, double* result) const
     {
-        return evaluate(frame, result, stack.data());
+        const char* found = nullptr;
+        int error = evaluate(frame, result, stack.data(), &found);
+        if (error != FORMULA_OK)
+            missing = found;
+        return error;
     }
     // The same on a stack of at least depth() + 1 values of the caller's:
-    // threads that evaluate side by side each bring their own.
-    int evaluate(const FormulaFrame& frame, double* result, double* machine_stack) const;
+    // threads that evaluate side by side each bring their own. A graph's
+    // particle quantity found missing sets *missing_word to its name.
+    int evaluate(const FormulaFrame& frame, double* result, double* machine_stack,
+                 const char** missing_word = nullptr) const;
 
     // The word the reader held when it raised the error (the unknown name
-    // of an unknown-variable error; empty otherwise).
-    const char* error_word() const { return word.c_str(); }
+    // of an unknown-variable error; empty otherwise), after evaluate on the
+    // model's own stack.
+    const char* error_word() const { return missing ? missing : word.c_str(); }
 
     // The program length and stack depth, for tests and the benchmark.
     std::size_t size() const { return code.size(); }
     int depth() const { return stack_depth; }
 
 private:
+    // Returns FORMULA_OK, an error, or MISSING_QUANTITY plus the index of
+    // the graph particle's quantity found missing.
     int run(const FormulaFrame& frame, double* result, double* machine_stack) const;
+    bool own_quantity(const FormulaFrame& frame, const FormulaInstr& in, double* value) const;
+    int missing_quantity(int code, const char** missing_word) const;
 
     std::vector<FormulaInstr> code; // ends with an end or a raise
     int stack_depth;                // the most pending left operands
@@ -124,4 +135,7 @@ private:
     mutable std::vector<double> stack;
     bool single; // one instruction that evaluate computes directly
     std::string word;
+    std::vector<std::string> names; // the graph particle's quantities it reads
+    // The quantity found missing by the last evaluate on the model's stack.
+    mutable const char* missing;
 };

@@ -105,6 +105,20 @@ bool is_pair_name(const char* word, const char* name, int digit)
     return std::strncmp(word, name, n) == 0 && word[n] == '0' + digit && word[n + 1] == 0;
 }
 
+FallbackWord fallback_word(const char* word)
+{
+    if (same_name(word, "pi"))
+        return FALLBACK_PI;
+    if (same_name(word, "sqrt"))
+        return FALLBACK_SQRT;
+    return FALLBACK_NONE;
+}
+
+bool reads_own_quantity(const char* word)
+{
+    return fallback_word(word) != FALLBACK_SQRT;
+}
+
 int find_formula_variable(const char* word, const FormulaContext& context, VariableRef* ref)
 {
     return context.pair ? find_pair(word, context, ref) : find_single(word, context, ref);

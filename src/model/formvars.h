@@ -12,12 +12,29 @@
 // names it can read. In the single-particle context `quantity1` is the
 // field's quantity name (null for a graph, which has no field); in the pair
 // context the formula reads `quantity1` followed by 1 and `quantity2`
-// followed by 2 (null when the pair has no such quantity).
+// followed by 2 (null when the pair has no such quantity). A graph's
+// formula (`graph` 1) also reads its particle's own quantities by name,
+// after every variable of the table.
 struct FormulaContext {
     int pair; // 0 single particle, 1 pair of particles
     const char* quantity1;
     const char* quantity2;
+    int graph; // 1: a graph's formula
 };
+
+// Words that mean something only where no variable of the context bears
+// that name, so that a model that reads a quantity or variable "pi" or
+// "sqrt" keeps reading it: "pi" the double nearest to pi, "sqrt" the square
+// root of the operand that follows, taken like the other functions' (up to
+// the next + - * / ^, and without a leading minus). A graph reads a
+// particle quantity "pi" before the constant; its "sqrt" is always the
+// function, because what follows the word is read differently then.
+enum FallbackWord { FALLBACK_NONE, FALLBACK_PI, FALLBACK_SQRT };
+FallbackWord fallback_word(const char* word);
+const double FORMULA_PI = 3.141592653589793;
+// Whether a graph looks `word` up among its particle's quantities when no
+// variable of the table has that name.
+bool reads_own_quantity(const char* word);
 
 // Where a variable's value lives.
 enum VariableSource {

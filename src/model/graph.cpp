@@ -41,7 +41,7 @@ void Graph::set_graph_form_x(const char* text)
 }
 
 namespace {
-const FormulaContext GRAPH_CONTEXT = {0, nullptr, nullptr};
+const FormulaContext GRAPH_CONTEXT = {0, nullptr, nullptr, 1};
 }
 
 const FormulaCode& Graph::code_y()

@@ -1,10 +1,11 @@
 // The model file from the numerical settings on: the settings, the forces,
 // the fields, the graphs with their monitor windows and the particles with
-// their quantities, each section ended by its marker word. Every list is
-// written from its head and every element read is put at the head, so the
-// order in the file flips with each load and save.
+// their quantities, each section ended by its marker word. Every element
+// read is put at the head of its list, so every list is written from its
+// tail: a file read and written again keeps its order and its bytes.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "model/modelfile.h"
 #include "model/modelutil.h"
@@ -43,6 +44,18 @@ void write_force(std::FILE* file, const Force* force)
     write_model_text(file, force->get_z_form());
 }
 
+// A list's elements from its tail to its head: the order in which the
+// reader, which pushes each element to the head, must meet them to rebuild
+// the list as it is.
+template <class T, T* T::*Link>
+std::vector<T*> tail_first(T* head)
+{
+    std::vector<T*> elements;
+    for (T* e = head; e; e = e->*Link)
+        elements.push_back(e);
+    return std::vector<T*>(elements.rbegin(), elements.rend());
+}
+
 // The settings in the order check_numeric_settings takes them, with the
 // values a new model has.
 struct SettingDefault {
@@ -74,16 +87,16 @@ void PhysicsModel::save(FILE* name)
     std::fprintf(name, "%le\n", resetdt);
     std::fprintf(name, "%le\n", dt_max);
     std::fprintf(name, "%le\n", e);
-    for (Force* force = headForce; force; force = force->next_force)
+    for (Force* force : tail_first<Force, &Force::next_force>(headForce))
         write_force(name, force);
     std::fprintf(name, "%s\n", FIELD_SECTION);
-    for (Force* field = headField; field; field = field->next_force)
+    for (Force* field : tail_first<Force, &Force::next_force>(headField))
         write_force(name, field);
     std::fprintf(name, "%s\n", GRAPH_SECTION);
-    for (Graph* g = headGraph; g; g = g->next_graph)
+    for (Graph* g : tail_first<Graph, &Graph::next_graph>(headGraph))
         save_graph(name, g);
     std::fprintf(name, "%s\n", SYSTEM_SECTION);
-    for (Particle* p = headParticle; p; p = p->nextParticle)
+    for (Particle* p : tail_first<Particle, &Particle::nextParticle>(headParticle))
         save_particle(name, p);
 }
 
@@ -104,7 +117,7 @@ void PhysicsModel::save_graph(FILE* file, Graph* g)
     std::fprintf(file, "%d\n", place.x);
     std::fprintf(file, "%d\n", place.y);
     for (float v : place.ranges)
-        std::fprintf(file, "%f\n", static_cast<double>(v));
+        write_model_float(file, v);
 }
 
 void PhysicsModel::save_particle(FILE* file, Particle* p)
@@ -116,7 +129,7 @@ void PhysicsModel::save_particle(FILE* file, Particle* p)
     std::fprintf(file, "%le\n", p->m);
     for (double v : {p->resetx, p->resety, p->resetz, p->resetvx, p->resetvy, p->resetvz})
         std::fprintf(file, "%le\n", v);
-    for (Quantity* q = p->qp; q; q = q->nextQuantity) {
+    for (Quantity* q : tail_first<Quantity, &Quantity::nextQuantity>(p->qp)) {
         write_model_text(file, q->name);
         std::fprintf(file, "%le\n", q->value);
     }

@@ -29,6 +29,7 @@ constexpr ErrorMessage ERROR_MESSAGES[] = {
     {ERROR_QUANTITY_NAME_TOO_LONG, "quantity name too long"},
     {ERROR_STEP_TOO_SMALL, "step too small for tolerance"},
     {ERROR_TOLERANCE, "tolerance must be above 0"},
+    {ERROR_STEP_DOES_NOT_ADVANCE, "step cannot advance the time"},
 };
 
 // The table is indexed by the error number: one row per error, in order.
@@ -41,6 +42,8 @@ constexpr bool messages_in_error_order()
     return n == ERROR_COUNT;
 }
 static_assert(messages_in_error_order(), "ERROR_MESSAGES must list every error in enum order");
+static_assert(COMPONENT_X == 0 && COMPONENT_Y == 1 && COMPONENT_Z == 2,
+              "a field's or force's components are numbered by their axes");
 
 ModelReporter default_reporter;
 
@@ -110,6 +113,17 @@ void ModelReporter::report(const char* title, const char* message)
 {
     std::printf("%s: %s\n", title, message);
     std::fflush(stdout);
+}
+
+void ModelReporter::report_formula(const FormulaPlace&, const char* message)
+{
+    report("Error", message);
+}
+
+const char* component_name(FormulaComponent c)
+{
+    static const char* const NAMES[] = {"x", "y", "z", "f(x)", "f(y)", ""};
+    return NAMES[c];
 }
 
 void ModelReporter::note(const char* text)
@@ -309,16 +323,18 @@ int PhysicsModel::evaluate(const EvalContext& c, const char* text, double* resul
 
 int PhysicsModel::evaluate_graph_y(Particle* p, Graph* g, double* result)
 {
+    EvalContext c = EvalContext::graph(p, g, COMPONENT_GRAPH_Y);
     if (reference_reader)
-        return evaluate_single(p, nullptr, nullptr, g->get_graph_form_y(), result);
-    return run_code(g->code_y(), make_frame(p, nullptr, nullptr, nullptr), result);
+        return evaluate(c, g->get_graph_form_y(), result);
+    return run_code(c, g->code_y(), make_frame(p, nullptr, nullptr, nullptr), result);
 }
 
 int PhysicsModel::evaluate_graph_x(Particle* p, Graph* g, double* result)
 {
+    EvalContext c = EvalContext::graph(p, g, COMPONENT_GRAPH_X);
     if (reference_reader)
-        return evaluate_single(p, nullptr, nullptr, g->get_graph_form_x(), result);
-    return run_code(g->code_x(), make_frame(p, nullptr, nullptr, nullptr), result);
+        return evaluate(c, g->get_graph_form_x(), result);
+    return run_code(c, g->code_x(), make_frame(p, nullptr, nullptr, nullptr), result);
 }
 
 // The storage the compiled forms read for this context.
@@ -327,24 +343,25 @@ FormulaFrame PhysicsModel::make_frame(Particle* a, Particle* b, Quantity* qa, Qu
     return formula_frame(&timetemp, &dt, a, b, qa, qb);
 }
 
-// Runs a compiled form. Its error is reported exactly as the reader would
-// report it, with the word the reader would hold.
-int PhysicsModel::run_code(const FormulaCode& code, const FormulaFrame& frame, double* result)
+// Runs a compiled form in context `c`. Its error is reported exactly as the
+// reader would report it, with the word the reader would hold.
+int PhysicsModel::run_code(const EvalContext& c, const FormulaCode& code, const FormulaFrame& frame,
+                           double* result)
 {
     int error = code.evaluate(frame, result);
     if (error == FORMULA_OK)
         return 1;
-    report_code_error(code, error);
+    report_code_error(c, code, error);
     return 0;
 }
 
 // A compiled form's error, with the word the reader would hold: no longer
 // than its token.
-void PhysicsModel::report_code_error(const FormulaCode& code, int error)
+void PhysicsModel::report_code_error(const EvalContext& c, const FormulaCode& code, int error)
 {
     char word[TOKEN_SIZE];
     std::snprintf(word, sizeof word, "%s", code.error_word());
-    serror(error, word);
+    serror(error, word, &c);
 }
 
 // ---------------------------------------------------------------------------
@@ -477,19 +494,52 @@ void PhysicsModel::level14(Reading& r, double* result)
     get_token(r);
 }
 
-// primitive: variable | number
+// primitive: variable | number | 'sqrt' level6
+// The word sqrt and the word pi mean the function and the constant only
+// where no variable (nor, in a graph, quantity of the particle) has that
+// name. A square root counts as a parenthesis towards the nesting limit,
+// since its operand is read by the same descent.
 void PhysicsModel::primitive(Reading& r, double* result)
 {
     if (r.token_type == VARIABLE) {
-        *result = find_var(r);
+        int error = find_var(r, result);
+        FallbackWord word =
+            error == ERROR_UNKNOWN_VARIABLE ? fallback_word(r.token) : FALLBACK_NONE;
+        if (word == FALLBACK_SQRT) {
+            square_root(r, result);
+            return;
+        }
+        if (word == FALLBACK_PI) {
+            *result = FORMULA_PI;
+            error = FORMULA_OK;
+        }
+        if (error != FORMULA_OK) {
+            fail(r, error);
+            return;
+        }
     } else if (r.token_type == NUMBER) {
         *result = decimal_value(r.token);
     } else {
         fail(r, ERROR_SYNTAX);
         return;
     }
+    get_token(r);
+}
+
+// The operand of sqrt, read as a function's operand (level6).
+void PhysicsModel::square_root(Reading& r, double* result)
+{
+    if (r.nesting == MAX_FORMULA_NESTING) {
+        fail(r, ERROR_SYNTAX);
+        return;
+    }
+    ++r.nesting;
+    get_token(r);
     if (!r.failed)
-        get_token(r);
+        function_level(r, FIRST_FUNCTION_LEVEL, result);
+    --r.nesting;
+    if (!r.failed)
+        *result = std::sqrt(*result);
 }
 
 void PhysicsModel::arith(Reading& r, char o, double* res, double* h)
@@ -518,13 +568,14 @@ void PhysicsModel::arith(Reading& r, char o, double* res, double* h)
     }
 }
 
-// The value of the variable named by the token in the reading's context;
-// an unknown name is an error that names the word. Without its particles a
-// context knows only the time and the step.
-double PhysicsModel::find_var(Reading& r)
+// The value of the variable named by the token in the reading's context,
+// into *value: FORMULA_OK, or the error that names the word. Without its
+// particles a context knows only the time and the step. A graph's formula
+// reads its particle's own quantities after every name of the table.
+int PhysicsModel::find_var(Reading& r, double* value)
 {
     const EvalContext& c = r.context;
-    FormulaContext context = {c.force_flag, nullptr, nullptr};
+    FormulaContext context = {c.force_flag, nullptr, nullptr, !c.force_flag && !c.f};
     if (c.force_flag) {
         context.quantity1 = c.q1 ? c.q1->name : nullptr;
         context.quantity2 = c.q2 ? c.q2->name : nullptr;
@@ -538,20 +589,29 @@ double PhysicsModel::find_var(Reading& r)
         error == FORMULA_OK && (ref.var->source == VAR_TIME || ref.var->source == VAR_STEP);
     if (!particles && !clock)
         error = ERROR_UNKNOWN_VARIABLE;
-    if (error != FORMULA_OK) {
-        fail(r, error);
-        return 0;
-    }
+    if (error == ERROR_UNKNOWN_VARIABLE && context.graph && particles &&
+        reads_own_quantity(r.token))
+        if (const Quantity* q = c.p1->find_quantity(r.token)) {
+            *value = q->value;
+            return FORMULA_OK;
+        }
+    if (error != FORMULA_OK)
+        return error;
     switch (ref.var->source) {
     case VAR_TIME:
-        return timetemp;
+        *value = timetemp;
+        break;
     case VAR_STEP:
-        return dt;
+        *value = dt;
+        break;
     case VAR_PARTICLE:
-        return (ref.which == 1 ? c.p1 : c.p2)->*ref.var->field;
+        *value = (ref.which == 1 ? c.p1 : c.p2)->*ref.var->field;
+        break;
     default:
-        return (ref.which == 1 ? c.q1 : c.q2)->value;
+        *value = (ref.which == 1 ? c.q1 : c.q2)->value;
+        break;
     }
+    return FORMULA_OK;
 }
 
 // Reads the next token at the reading's place. At the end of the text the
@@ -576,12 +636,12 @@ int PhysicsModel::iswhite(char c)
 void PhysicsModel::fail(Reading& r, int error)
 {
     r.failed = 1;
-    serror(error, r.token);
+    serror(error, r.token, &r.context);
 }
 
 // Stop, reset, bell, message: the model is left stopped in its reset state
 // and the operation that met the error ends without applying anything.
-void PhysicsModel::serror(int error, const char* word)
+void PhysicsModel::serror(int error, const char* word, const EvalContext* c)
 {
     simulation_stage = STAGE_STOPPED;
     reset();
@@ -589,8 +649,34 @@ void PhysicsModel::serror(int error, const char* word)
     char message[TOKEN_SIZE + 100];
     std::snprintf(message, sizeof message, "%s%s", ERROR_MESSAGES[error].text,
                   error == ERROR_UNKNOWN_VARIABLE ? word : "");
-    reporter->report("Error", message);
+    FormulaPlace place;
+    if (c && formula_place(*c, &place))
+        reporter->report_formula(place, message);
+    else
+        reporter->report("Error", message);
 }
+
+// The formula being evaluated, from its context: a force in the pair
+// context, a field or (without one) a graph in the single-particle context.
+bool PhysicsModel::formula_place(const EvalContext& c, FormulaPlace* place) const
+{
+    place->component = c.component;
+    if (c.force_flag && c.f) {
+        place->kind = OWNER_FORCE;
+        place->owner = c.f->get_name();
+    } else if (!c.force_flag && c.f) {
+        place->kind = OWNER_FIELD;
+        place->owner = c.f->get_name();
+    } else if (!c.force_flag && c.gp &&
+               (c.component == COMPONENT_GRAPH_X || c.component == COMPONENT_GRAPH_Y)) {
+        place->kind = OWNER_GRAPH;
+        place->owner = c.gp->get_graph_name();
+    } else {
+        return false;
+    }
+    return true;
+}
+
 // ---------------------------------------------------------------------------
 // Force evaluation
 
@@ -680,7 +766,9 @@ int PhysicsModel::scan_pairs_parallel()
         double* const A2[3] = {&m.p2->fx, &m.p2->fy, &m.p2->fz};
         for (int i = 0; i < 3; ++i) {
             if (i == r.error_axis) {
-                report_code_error(m.force->code(i, 1), r.error);
+                EvalContext c = EvalContext::pair(m.p1, m.q1, m.p2, m.q2, m.force);
+                c.component = static_cast<FormulaComponent>(i);
+                report_code_error(c, m.force->code(i, 1), r.error);
                 return 0;
             }
             *A2[i] = formula_add(r.gain2[i], *A2[i]);
@@ -729,7 +817,9 @@ int PhysicsModel::calculate_force2(const EvalContext& c)
     bool compiled = !reference_reader && c.q1 && c.q2;
     for (int i = 0; i < 3; ++i) {
         double r;
-        if (!(compiled ? run_code(c.f->code(i, 1), frame, &r) : pair_component(c, i, &r)))
+        EvalContext ci = c;
+        ci.component = static_cast<FormulaComponent>(i);
+        if (!(compiled ? run_code(ci, c.f->code(i, 1), frame, &r) : pair_component(ci, i, &r)))
             return 0;
         *A2[i] = formula_add(r / p2->m, *A2[i]);
         *A1[i] = *A1[i] - r / p1->m;
@@ -743,11 +833,13 @@ int PhysicsModel::calculate_force2(const EvalContext& c)
 int PhysicsModel::field_component(const EvalContext& c, int axis, const FormulaFrame& frame,
                                   double* result)
 {
+    EvalContext ca = c;
+    ca.component = static_cast<FormulaComponent>(axis);
     if (reference_reader || !c.q1) {
         const char* forms[3] = {c.f->get_x_form(), c.f->get_y_form(), c.f->get_z_form()};
-        return evaluate(c, forms[axis], result);
+        return evaluate(ca, forms[axis], result);
     }
-    return run_code(c.f->code(axis, 0), frame, result);
+    return run_code(ca, c.f->code(axis, 0), frame, result);
 }
 
 // One component of the force c.f read by the reference reader.
@@ -795,9 +887,7 @@ int PhysicsModel::euler()
         a.V = a.k1V * dt + a.V;
     });
     settle_state();
-    time_counter = dt + time_counter;
-    timetemp = time_counter;
-    return 1;
+    return advance_time();
 }
 
 // The midpoint method: the derivatives at the start lead to the midpoint,
@@ -823,9 +913,7 @@ int PhysicsModel::modifiedeuler()
         a.V = a.k2V * dt + a.V;
     });
     settle_state();
-    time_counter = dt + time_counter;
-    timetemp = time_counter;
-    return 1;
+    return advance_time();
 }
 
 // Classical fourth-order Runge-Kutta from the evaluation state (which equals
@@ -877,9 +965,7 @@ int PhysicsModel::runge_kutta()
     if (!runge_kutta_stages())
         return 0;
     settle_state();
-    time_counter = dt + time_counter;
-    timetemp = time_counter;
-    return 1;
+    return advance_time();
 }
 
 // ---------------------------------------------------------------------------
@@ -914,7 +1000,7 @@ int PhysicsModel::adaptive_runge_kutta()
     if (start_flag)
         return adaptive_prepare();
     if (!(e > 0)) {
-        serror(ERROR_TOLERANCE, "");
+        serror(ERROR_TOLERANCE, "", nullptr);
         return 0;
     }
     if (!force_scan())
@@ -924,8 +1010,7 @@ int PhysicsModel::adaptive_runge_kutta()
               [this](ParticleAxis& a) { a.Vscale = std::fabs(a.V) + std::fabs(a.A * dt); });
     if (!adaptive_search())
         return 0;
-    adaptive_accept();
-    return 1;
+    return adaptive_accept();
 }
 
 // The preparation: the evaluation state and the accelerations; the k fields
@@ -952,7 +1037,7 @@ int PhysicsModel::adaptive_search()
     for (int tries = 1; emax > 1; ++tries) {
         dt = std::pow(emax, -0.25) * dt * safety;
         if (adaptive_step_too_small(tries)) {
-            serror(ERROR_STEP_TOO_SMALL, "");
+            serror(ERROR_STEP_TOO_SMALL, "", nullptr);
             return 0;
         }
         if (!adaptive_try())
@@ -1019,10 +1104,10 @@ int PhysicsModel::adaptive_try()
     return 1;
 }
 
-void PhysicsModel::adaptive_accept()
+int PhysicsModel::adaptive_accept()
 {
-    time_counter = dt + time_counter;
-    timetemp = time_counter;
+    if (!advance_time())
+        return 0;
     each_axis(headParticle, [](ParticleAxis& a) {
         a.P = a.Ph + a.DP / 15;
         a.Ptemp = a.P;
@@ -1035,6 +1120,22 @@ void PhysicsModel::adaptive_accept()
         dt = dt * 4;
     if (dt > dt_max)
         dt = dt_max;
+    return 1;
+}
+
+// A step must move the time on. One below the time's precision would give
+// the same state for ever without a word: a subnormal step that the
+// adaptive method halves to 0, or a step smaller than half a rounding unit
+// of a long run's time.
+int PhysicsModel::advance_time()
+{
+    const double before = time_counter;
+    time_counter = dt + time_counter;
+    timetemp = time_counter;
+    if (time_counter > before)
+        return 1;
+    serror(ERROR_STEP_DOES_NOT_ADVANCE, "", nullptr);
+    return 0;
 }
 
 // ---------------------------------------------------------------------------

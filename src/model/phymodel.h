@@ -27,6 +27,27 @@
 #include "model/particle.h"
 #include "model/quantity.h"
 
+// Which formula an error was met in: whose it is (a field, a force or a
+// graph, and its name) and which of its formulas. The interface turns it
+// into words of its language.
+enum FormulaOwnerKind { OWNER_FIELD, OWNER_FORCE, OWNER_GRAPH };
+enum FormulaComponent {
+    COMPONENT_X,       // a field's or force's x formula
+    COMPONENT_Y,       //
+    COMPONENT_Z,       //
+    COMPONENT_GRAPH_X, // a graph's f(x)
+    COMPONENT_GRAPH_Y, // a graph's f(y)
+    COMPONENT_NONE     // evaluated on its own, through evaluate_single or _pair
+};
+struct FormulaPlace {
+    FormulaOwnerKind kind;
+    const char* owner; // the owner's name; valid during the call only
+    FormulaComponent component;
+};
+// The component's name as the dialogs caption it: "x", "y", "z", "f(x)",
+// "f(y)", or "" for COMPONENT_NONE.
+const char* component_name(FormulaComponent c);
+
 // Where the model's errors go. The program installs one that opens a message
 // window with the title and message (the title is always "Error") and keeps
 // the bell and the diagnostics on standard output; the default writes all of
@@ -39,6 +60,10 @@ public:
     // Writes the BEL character (7) to standard output.
     virtual void bell();
     virtual void report(const char* title, const char* message);
+    // A formula error, with the formula it was met in; the model is stopped
+    // and reset already. The default reports it like any other error,
+    // titled "Error".
+    virtual void report_formula(const FormulaPlace& place, const char* message);
     // A diagnostic without a window ("zero mass "), written as it stands
     // with no line end.
     virtual void note(const char* text);
@@ -81,6 +106,7 @@ enum {
     ERROR_QUANTITY_NAME_TOO_LONG = 6,
     ERROR_STEP_TOO_SMALL = 7,
     ERROR_TOLERANCE = 8,
+    ERROR_STEP_DOES_NOT_ADVANCE = 9,
     ERROR_COUNT // a new error goes above, and its message into ERROR_MESSAGES
 };
 
@@ -125,15 +151,21 @@ struct EvalContext {
     Particle* p2;   // the second of a pair
     Quantity* q1;   // the matching quantities
     Quantity* q2;
-    Force* f; // the field or force; null for a graph
+    Force* f;                   // the field or force; null for a graph
+    Graph* gp;                  // the graph being computed, if any
+    FormulaComponent component; // which of the owner's formulas, for reports
 
     static EvalContext single(Particle* p, Quantity* q, Force* field)
     {
-        return {0, p, nullptr, q, nullptr, field};
+        return {0, p, nullptr, q, nullptr, field, nullptr, COMPONENT_NONE};
     }
     static EvalContext pair(Particle* a, Quantity* qa, Particle* b, Quantity* qb, Force* force)
     {
-        return {1, a, b, qa, qb, force};
+        return {1, a, b, qa, qb, force, nullptr, COMPONENT_NONE};
+    }
+    static EvalContext graph(Particle* p, Graph* g, FormulaComponent which)
+    {
+        return {0, p, nullptr, nullptr, nullptr, nullptr, g, which};
     }
 };
 
@@ -316,8 +348,9 @@ private:
     void function_level(Reading& r, int level, double* result); // level6 ... level13
     void level14(Reading& r, double* result);
     void primitive(Reading& r, double* result);
+    void square_root(Reading& r, double* result);
     void arith(Reading& r, char o, double* res, double* h);
-    double find_var(Reading& r);
+    int find_var(Reading& r, double* value);
     void get_token(Reading& r);
     int isdelim(char c);
     int iswhite(char c);
@@ -325,8 +358,10 @@ private:
     void fail(Reading& r, int error);
 
     // Stops and resets the model, sounds the bell and reports `error`;
-    // `word` is the word an unknown variable names.
-    void serror(int error, const char* word);
+    // `word` is the word an unknown variable names, and `c` the context of
+    // the formula the error was met in (null for the integrators' own).
+    void serror(int error, const char* word, const EvalContext* c);
+    bool formula_place(const EvalContext& c, FormulaPlace* place) const;
 
     // Integrator pieces shared by the methods.
     void prepare_fixed_step();
@@ -335,16 +370,18 @@ private:
     int scan_pairs();
     int scan_matches();
     int scan_pairs_parallel();
-    void report_code_error(const FormulaCode& code, int error);
+    void report_code_error(const EvalContext& c, const FormulaCode& code, int error);
     int field_component(const EvalContext& c, int axis, const FormulaFrame& frame, double* result);
     int pair_component(const EvalContext& c, int axis, double* result);
-    int run_code(const FormulaCode& code, const FormulaFrame& frame, double* result);
+    int run_code(const EvalContext& c, const FormulaCode& code, const FormulaFrame& frame,
+                 double* result);
     FormulaFrame make_frame(Particle* a, Particle* b, Quantity* qa, Quantity* qb);
     int runge_kutta_stages();
     int adaptive_prepare();
     int adaptive_search();
     int adaptive_try();
-    void adaptive_accept();
+    int adaptive_accept();
+    int advance_time();
     int adaptive_step_too_small(int tries);
 
     // Model file pieces (phymode2.cpp).

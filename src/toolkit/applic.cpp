@@ -15,8 +15,10 @@
 // the application come last. Within one unit C++ initialises in order of
 // definition. They live on the heap so that the end of the program can take
 // them down in its own order (below), not in the reverse of this one. No
-// other global initialiser may use them.
-Screen& theScreen = *new Screen;
+// other global initialiser may use them. The glyph set is read (and a
+// missing one ends the program) only once main knows that it will draw
+// (Screen::requireGlyphs).
+Screen& theScreen = *new Screen(GLYPHS_WHEN_DRAWN);
 Mouse& theMouse = *new Mouse;
 EventGenerator& theEventGenerator = *new EventGenerator;
 WinMgr& theWinMgr = *new WinMgr;

@@ -42,6 +42,8 @@ kx_program_session(view GREEK ARGS orbit.kmx BEFORE ${copy}
 kx_program_session(strobe GREEK ARGS strobe.kmx BEFORE ${copy} SHOTS kx_strobe_1.png)
 kx_program_session(error GREEK ARGS error.kmx BEFORE ${copy}
                    SHOTS kx_error_1.png kx_error_2.png kx_error_3.png)
+kx_program_session(where GREEK ARGS where.kmx BEFORE "cp @DATA@/where.kmx ."
+                   SHOTS kx_where_1.png kx_where_2.png)
 kx_program_session(files GREEK BEFORE ${copy} "mkdir models"
                    AFTER "@PROGRAM@ --headless --script @DATA@/reload.script || test $? = 1"
                          "mv kx_files_6.png kx_files_7.png @WORK@/"

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <cstdio>
 #include <cstdlib>
@@ -167,18 +168,51 @@ TEST_P(Examples, RunsInABatchWithEveryMethod)
     }
 }
 
+// An example read and saved again is the same file, byte for byte, and
+// runs to the same table, columns and bits, with every method: a save
+// changes nothing of a model (it used to write every list reversed).
+TEST_P(Examples, ASaveRoundTripGivesTheSameFileAndTable)
+{
+    const std::string& file = GetParam();
+    ScratchDir scratch;
+    std::string saved = scratch.file("saved.kmx");
+    {
+        HeadlessDisplayMaker maker;
+        PhysicsModel model;
+        model.set_display_maker(&maker);
+        ModelFileHead head = {{150, 50, 350, 390}, {10, 10, 120, 350}};
+        ASSERT_EQ(load_model_file(file.c_str(), model, &head, file_open_regular), MODEL_FILE_READ);
+        ASSERT_EQ(save_model_file(saved.c_str(), model, head), MODEL_FILE_SAVED);
+    }
+    EXPECT_EQ(read_all(std::fopen(saved.c_str(), "r")), read_all(std::fopen(file.c_str(), "r")));
+    for (const char* method : METHODS) {
+        std::vector<std::string> options = {"--steps",     "200",      "--every", "20",
+                                            "--particles", "--method", method};
+        options.insert(options.begin(), file);
+        BatchResult original = batch(options);
+        options[0] = saved;
+        BatchResult again = batch(options);
+        ASSERT_EQ(original.status, BATCH_OK) << file << " " << method << " " << original.err;
+        EXPECT_EQ(again.out, original.out) << file << " " << method;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, Examples, ::testing::ValuesIn(example_files()),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                              std::string name = std::filesystem::path(info.param).stem().string();
                              return name;
                          });
 
-// Thrown at (5, 10) under g = 9.81: modified Euler and Runge-Kutta give the
-// closed form to rounding, Euler misses y by g t dt / 2. The graph plots y
-// against t, so its columns must equal the time and the particle's y.
+// Thrown from (-80, -40) with the velocity (20, 40) under g = 9.81:
+// modified Euler and Runge-Kutta give the closed form to rounding (which a
+// hundred steps of 0.2 added to -80 take to a few 1e-13), Euler misses y by
+// g t dt / 2. The graph plots y against t, so its columns must equal the
+// time and the particle's y.
 TEST(Batch, ProjectileGivesTheClosedForm)
 {
     const double g = 9.81;
+    const double x0 = -80, y0 = -40, vx0 = 20, vy0 = 40;
+    const double rounding = 1e-12;
     for (const char* method : METHODS) {
         if (std::string(method) == "adaptive")
             continue;
@@ -196,16 +230,49 @@ TEST(Batch, ProjectileGivesTheClosedForm)
             EXPECT_EQ(row[1], 0.01);
             EXPECT_EQ(row[2], t);
             EXPECT_EQ(row[3], row[5]);
-            EXPECT_NEAR(row[4], 5 * t, 1e-13) << method;
-            EXPECT_NEAR(row[8], 10 - g * t, 1e-13) << method;
-            double exact = 10 * t - 0.5 * g * t * t;
+            EXPECT_NEAR(row[4], x0 + vx0 * t, rounding) << method;
+            EXPECT_NEAR(row[8], vy0 - g * t, rounding) << method;
+            double exact = y0 + vy0 * t - 0.5 * g * t * t;
             if (std::string(method) == "euler")
-                EXPECT_NEAR(row[5], exact + g * t * 0.01 / 2, 1e-12) << t;
+                EXPECT_NEAR(row[5], exact + g * t * 0.01 / 2, rounding) << t;
             else
-                EXPECT_NEAR(row[5], exact, 1e-13) << method << " t " << t;
+                EXPECT_NEAR(row[5], exact, rounding) << method << " t " << t;
         }
         EXPECT_NEAR(rows.back()[0], 1.0, 1e-12);
     }
+}
+
+// The spring lesson as its paragraph tells it: the energy graph reads the
+// particle's quantity k (the same bits as the sum written out from the
+// particle's columns), Runge-Kutta, the file's method, keeps the energy of
+// 14400 over a period, and Euler makes it grow, twice as fast with twice
+// the step.
+TEST(Batch, SpringEnergyReadsKAndGrowsOnlyWithEuler)
+{
+    const double k = 8, m = 2, start = 0.5 * k * 60 * 60;
+    // A period, pi, in `steps` steps.
+    auto last_energy = [](const char* steps, const std::vector<std::string>& extra) {
+        std::vector<std::string> command = {
+            example("spring.kmx"), "--steps", steps, "--every", steps, "--particles"};
+        command.insert(command.end(), extra.begin(), extra.end());
+        BatchResult r = batch(command);
+        EXPECT_EQ(r.status, BATCH_OK) << r.err;
+        std::string header;
+        std::vector<std::vector<double>> rows = rows_of(r.out, &header);
+        EXPECT_EQ(header, "t,dt,x:mass:x,x:mass:y,energy:mass:x,energy:mass:y,mass:x,mass:y,"
+                          "mass:z,mass:vx,mass:vy,mass:vz");
+        return rows;
+    };
+    std::vector<std::vector<double>> rk4 = last_energy("315", {});
+    ASSERT_EQ(rk4.size(), 2u);
+    for (const std::vector<double>& row : rk4)
+        EXPECT_EQ(row[5], 0.5 * m * std::pow(row[9], 2.0) + 0.5 * k * std::pow(row[6], 2.0));
+    EXPECT_NEAR(rk4[1][5], start, start * 1e-6);
+    double grown = last_energy("315", {"--method", "euler"}).back()[5] - start;
+    double grown_half =
+        last_energy("630", {"--method", "euler", "--dt", "0.005"}).back()[5] - start;
+    EXPECT_GT(grown, start * 0.1);
+    EXPECT_NEAR(grown_half / grown, 0.5, 0.1);
 }
 
 // The same command twice gives the same bytes, and every number reads back
@@ -236,6 +303,73 @@ TEST(Batch, SameModelTwiceGivesIdenticalBytes)
     EXPECT_EQ(rows.back()[1], model.dt);
     const std::vector<double>& last = rows.back();
     EXPECT_EQ(last[last.size() - 6], model.headParticle->nextParticle->nextParticle->x);
+}
+
+// Which particle is 1 and which 2 in a pair force, and which of two equal
+// names is found first, depend on the order of the lists: a model whose
+// physics hangs on both gives the same table after any number of saves.
+TEST(Batch, DuplicateNamesAndPairOrderSurviveSaves)
+{
+    ScratchDir scratch;
+    std::vector<std::string> files;
+    {
+        HeadlessDisplayMaker maker;
+        PhysicsModel model;
+        Particle* first = add_body(model, "p", 1, {0, 0, 0}, {0, 1, 0});
+        first->add_quantity(new Quantity("mass", 5)); // found before the mass of 1
+        add_body(model, "q", 2, {1, 0.5, 0}, {0.3, 0, 0});
+        add_body(model, "p", 3, {-1, 2, 0}, {0, 0, 0.2});
+        model.add_force(new Force("pull", "mass", "x2-x1", "(y2-y1)*mass1", "0-vz2*mass2"));
+        model.add_force(new Force("pull", "mass", "0", "0", "z1-z2"));
+        model.add_field(new Force("f", "mass", "0-x*mass", "0-vy*0.5", "t*mass"));
+        model.add_field(new Force("f", "mass", "1", "0", "0"));
+        const float ranges[6] = {0, 1, 1, 0, 1, 1};
+        for (const char* form : {"x", "vy"}) {
+            Graph* g = new Graph("g");
+            g->set_object_name("p");
+            g->set_graph_form_y(form);
+            g->set_graph_form_x("t");
+            g->display = maker.openGraphDisplay(form, 10, 10, 350, 350, ranges);
+            model.add_graph(g);
+        }
+        files.push_back(scratch.file("0.kmx"));
+        ModelFileHead head = {{150, 50, 350, 390}, {10, 10, 120, 350}};
+        ASSERT_EQ(save_model_file(files[0].c_str(), model, head), MODEL_FILE_SAVED);
+    }
+    for (int i = 1; i < 3; ++i) {
+        HeadlessDisplayMaker maker;
+        PhysicsModel model;
+        model.set_display_maker(&maker);
+        ModelFileHead head = {};
+        ASSERT_EQ(load_model_file(files.back().c_str(), model, &head, file_open_regular),
+                  MODEL_FILE_READ);
+        files.push_back(scratch.file(std::to_string(i) + ".kmx"));
+        ASSERT_EQ(save_model_file(files.back().c_str(), model, head), MODEL_FILE_SAVED);
+    }
+    std::string text = read_all(std::fopen(files[0].c_str(), "r"));
+    BatchResult first = batch({files[0], "--steps", "30", "--every", "3", "--particles"});
+    ASSERT_EQ(first.status, BATCH_OK) << first.err;
+    for (std::size_t i = 1; i < files.size(); ++i) {
+        EXPECT_EQ(read_all(std::fopen(files[i].c_str(), "r")), text) << "save " << i;
+        BatchResult again = batch({files[i], "--steps", "30", "--every", "3", "--particles"});
+        EXPECT_EQ(again.out, first.out) << "save " << i;
+    }
+}
+
+// A stop asked for (by a signal, in the program) ends the run after the
+// step it is in, with the rows computed written and flushed.
+TEST(Batch, AStopEndsTheRunWithItsRowsWritten)
+{
+    BatchOptions options;
+    options.model = example("projectile.kmx");
+    options.steps = 1000000;
+    volatile std::sig_atomic_t stop = SIGTERM;
+    options.stop = &stop;
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    EXPECT_EQ(run_batch(options, out, err, nullptr, file_open_regular, false), BATCH_STOPPED);
+    EXPECT_EQ(read_all(out), "t,dt,height:ball:x,height:ball:y\n0,0.01,0,-40\n");
+    EXPECT_EQ(read_all(err), "");
 }
 
 // A formula error ends the run with its message on standard error and a

@@ -80,10 +80,10 @@ private:
         if (pick(200) == 0)
             return std::string(179 + pick(3), pick(2) ? 'w' : '1');
         static const char* const NAMES[] = {
-            "t",  "dt",   "x",     "y",   "z",   "fx",    "fy",    "fz",  "vx",  "vy",
-            "vz", "mass", "k",     "x1",  "y1",  "z1",    "vx1",   "vy1", "vz1", "x2",
-            "y2", "z2",   "vx2",   "vy2", "vz2", "mass1", "mass2", "k1",  "k2",  "Sin",
-            "X",  "q",    "mass3", "fx1", "dt1", "y_0",   "x.",    "t\t", "vx3"};
+            "t",    "dt",  "x",   "y",     "z",     "fx",  "fy",  "fz",   "vx",  "vy", "vz",
+            "mass", "k",   "x1",  "y1",    "z1",    "vx1", "vy1", "vz1",  "x2",  "y2", "z2",
+            "vx2",  "vy2", "vz2", "mass1", "mass2", "k1",  "k2",  "Sin",  "X",   "q",  "mass3",
+            "fx1",  "dt1", "y_0", "x.",    "t\t",   "vx3", "pi",  "sqrt", "own", "pi1"};
         return one_of(NAMES);
     }
 
@@ -107,7 +107,9 @@ private:
         std::string out;
         int level = 0;
         while (pick(3) == 0 && level < 8) {
-            if (pick(15) == 0) {
+            if (pick(12) == 0) {
+                out += "sqrt ";
+            } else if (pick(15) == 0) {
                 out += one_of(TYPED);
             } else {
                 level = pick(4) == 0 ? pick(8) : level + pick(8 - level);
@@ -223,6 +225,10 @@ protected:
         model.set_reporter(&reporter);
         a = add_body(model, "a", 2.0, {0, 0, 0}, {0, 0, 0});
         b = add_body(model, "b", 3.0, {0, 0, 0}, {0, 0, 0});
+        // Quantities a graph reads by name (pi before the constant; sqrt is
+        // the function there whatever the particle has).
+        for (const char* name : {"own", "pi", "sqrt"})
+            a->add_quantity(new Quantity(name, 0));
     }
 
     // Gives every variable of both contexts a value from a pool that holds
@@ -263,6 +269,9 @@ protected:
         model.dt = v();
         ka.value = la.value = ma.value = xa.value = v();
         kb.value = lb.value = xb.value = v();
+        for (Quantity* q = a->qp; q; q = q->nextQuantity)
+            if (!same_name(q->name, "mass"))
+                q->value = v();
     }
 
     struct Outcome {
@@ -346,7 +355,7 @@ protected:
                 fill(rng);
                 const char* qname = s.owner ? s.owner->get_quantity() : nullptr;
                 FormulaCode code;
-                code.compile(text.c_str(), {s.pair, qname, s.pair ? qname : nullptr});
+                code.compile(text.c_str(), {s.pair, qname, s.pair ? qname : nullptr, !s.owner});
                 // The compiled code first: an error of the reader resets the model.
                 Outcome c = compiled(code, s.pair, s.q1, s.q2);
                 if (!s.owner)
@@ -473,7 +482,7 @@ TEST_F(Differential, ErrorOrder)
         fill(rng);
         a->xtemp = 1;
         FormulaCode code;
-        code.compile(c.formula, {0, "k", nullptr});
+        code.compile(c.formula, {0, "k", nullptr, 0});
         Outcome compiled_outcome = compiled(code, 0, &ka, nullptr);
         Outcome r = reference(c.formula, 0, &field, &ka, nullptr);
         ASSERT_EQ(r.messages.size(), 1u) << c.formula;
@@ -481,7 +490,7 @@ TEST_F(Differential, ErrorOrder)
         EXPECT_EQ(compiled_outcome.messages, r.messages) << c.formula;
     }
     FormulaCode code;
-    code.compile(overlong.c_str(), {0, "k", nullptr});
+    code.compile(overlong.c_str(), {0, "k", nullptr, 0});
     EXPECT_EQ(compiled(code, 0, &ka, nullptr).messages,
               reference(overlong, 0, &field, &ka, nullptr).messages);
 }
@@ -514,7 +523,7 @@ TEST(CompiledForm, ReadsOnlyTheStorageItNames)
         if (c.particle)
             frame.base[BASE_PARTICLE1] = reinterpret_cast<const char*>(&p);
         FormulaCode code;
-        code.compile(c.formula, {0, nullptr, nullptr});
+        code.compile(c.formula, {0, nullptr, nullptr, 0});
         double r = 0;
         ASSERT_EQ(code.evaluate(frame, &r), FORMULA_OK) << c.formula;
         EXPECT_EQ(r, c.expected) << c.formula;

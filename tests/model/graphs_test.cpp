@@ -166,9 +166,9 @@ TEST_F(Graphs, AFormulaErrorEndsTheUpdate)
     EXPECT_EQ(w->points, 0);
 }
 
-// Right after a force scan has evaluated a field on the particle, a graph of
-// that particle sees no field: the field's quantity name is no variable of
-// a graph, with either engine.
+// Right after a field has been evaluated on the particle, a graph of that
+// particle sees no field: the field's quantity name is no variable of a
+// graph, with either engine.
 TEST_F(Graphs, GraphComputationStartsFromAClearContext)
 {
     for (int engine = 0; engine < 2; ++engine) {
@@ -176,17 +176,19 @@ TEST_F(Graphs, GraphComputationStartsFromAClearContext)
         PhysicsModel m;
         m.set_reporter(&r);
         m.reference_reader = engine;
+        // The field's quantity is not one of the graph's particle, which a
+        // graph formula could read by its name.
         Particle* p = add_body(m, "p", 1, {0, 0, 0}, {0, 0, 0});
-        Quantity* k = new Quantity("k", 5);
-        p->add_quantity(k);
-        add_field(m, "k", "k", "0", "0");
+        Quantity kept("k", 5);
+        Force* field = add_field(m, "k", "k", "0", "0");
         Graph* g = new Graph("g");
         g->set_object_name("p");
         g->set_graph_form_y("k");
         g->set_graph_form_x("t");
         m.add_graph(g);
-        ASSERT_TRUE(m.force_scan()) << engine;
-        EXPECT_EQ(p->fx, 5.0) << "the field read k";
+        double value = 0;
+        ASSERT_TRUE(m.evaluate_single(p, &kept, field, "k", &value)) << engine;
+        EXPECT_EQ(value, 5.0) << "the field reads k";
         EXPECT_FALSE(m.calculate_graph(p, g)) << engine;
         EXPECT_EQ(r.messages, std::vector<std::string>{"unknown variable k"}) << engine;
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,11 +20,33 @@ public:
         messages.push_back(message);
     }
     void note(const char* text) override { notes += text; }
+    // Recorded as a place, then reported as every error (titled "Error").
+    void report_formula(const FormulaPlace& place, const char* message) override
+    {
+        places.push_back({place.kind, place.owner, place.component});
+        ModelReporter::report_formula(place, message);
+    }
+    struct Place {
+        FormulaOwnerKind kind;
+        std::string owner;
+        FormulaComponent component;
+        bool operator==(const Place& o) const
+        {
+            return kind == o.kind && owner == o.owner && component == o.component;
+        }
+    };
     int bells = 0;
     std::vector<std::string> titles;
     std::vector<std::string> messages;
     std::string notes; // every note, one after the other, as they would be written
+    std::vector<Place> places;
 };
+
+inline void PrintTo(const RecordingReporter::Place& p, std::ostream* os)
+{
+    static const char* const KINDS[] = {"field", "force", "graph"};
+    *os << KINDS[p.kind] << " " << p.owner << " " << component_name(p.component);
+}
 
 struct Vec3 {
     double x, y, z;

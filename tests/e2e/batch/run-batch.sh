@@ -40,6 +40,10 @@ expect() {
 expect projectile-rk4 0 "$examples/projectile.kmx" --steps 100 --every 50 --particles --method rk4
 expect methods-euler 0 "$examples/methods.kmx" --steps 500 --every 100 --method euler
 expect coulomb-adaptive 0 "$examples/coulomb.kmx" --steps 300 --every 100 --method adaptive
+# A step too small to move the time on is an error, not a table of t = 0.
+expect orbit-stalled 1 "$examples/orbit.kmx" --steps 2000 --method adaptive --dt 4.9e-324
+grep -q "step 1: Error: step cannot advance the time" "$work/orbit-stalled.err" ||
+  { echo "orbit-stalled: no message"; failed=1; }
 # A particle of mass 0 among twelve on one force (66 pairs, enough for the
 # parallel pair scan): its "zero mass " notes go to standard error, the same
 # on every thread count, and never into the table.
