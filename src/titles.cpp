@@ -96,6 +96,9 @@ const char* const titles[] = {
     "No permission: model not saved", "XVRIS ADEIA: OXI APOUHKEYSH", // TITLE_SAVE_NO_PERMISSION
     "No such folder: not saved", "DEN YPARXEI H KATEYUYNSH",  // TITLE_SAVE_NO_FOLDER
     "Unable to save model", "APOTYXIA APOUHKEYSHS MONTELOY", // TITLE_SAVE_FAILED
+    "Data file cannot be opened", "TO ARXEIO DEN ANOIGEI",    // TITLE_DATA_CANNOT_OPEN
+    "File in use by another monitor", "TO ARXEIO XRHSIMOPOIEITAI HDH", // TITLE_DATA_IN_USE
+    "Data file could not be written", "APOTYXIA EGGRAFHS ARXEIOY", // TITLE_DATA_NOT_WRITTEN
 };
 // clang-format on
 

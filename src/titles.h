@@ -92,6 +92,9 @@ enum TitleRow {
     TITLE_SAVE_NO_PERMISSION = 77,
     TITLE_SAVE_NO_FOLDER = 78,
     TITLE_SAVE_FAILED = 79,
+    TITLE_DATA_CANNOT_OPEN = 80, // a monitor's data file: the notices of its failures
+    TITLE_DATA_IN_USE = 81,
+    TITLE_DATA_NOT_WRITTEN = 82,
     TITLE_ROWS // the number of rows
 };
 

@@ -10,18 +10,6 @@
 #include "toolkit/winmgr.h"
 #include "toolkit/winpan.h"
 
-namespace {
-
-// The data file notices that have no row in the text table, English and
-// Greek; each fits the message window's 31 characters.
-const char* const FILE_NOTICES[3][2] = {
-    {"Data file cannot be opened", "TO ARXEIO DEN ANOIGEI"},
-    {"File in use by another monitor", "TO ARXEIO XRHSIMOPOIEITAI HDH"},
-    {"Data file could not be written", "APOTYXIA EGGRAFHS ARXEIOY"},
-};
-
-} // namespace
-
 setMonitorDialog::setMonitorDialog(Handler* next, monitor* mon, Point location, int wid, int len,
                                    const char* title, int dflag, int mmflag, int sflag, int shflag,
                                    int tflag)
@@ -112,18 +100,32 @@ View* MonitorDialogOpener::openStoreDialog(monitor* m)
 void MonitorDialogOpener::showNotice(monitor* m, MonitorNotice n)
 {
     if (n == NOTICE_BEING_STORED) {
-        MessageDialog* d =
-            new MessageDialog(title_text(TITLE_DATA_BEING_STORED), m, Point(150, 150), 300, 200,
-                              title_text(TITLE_MESSAGE), 0, 0, 0, 1, 1);
+        MessageDialog* d = new MessageDialog(title_text(notice_row(n)), m, Point(150, 150), 300,
+                                             200, title_text(TITLE_MESSAGE), 0, 0, 0, 1, 1);
         m->getParentWindow()->paintAllArea();
         d->paintAllArea();
         return;
     }
-    const char* text =
-        n == NOTICE_BAD_NAME ? title_text(TITLE_GIVE_FILE_NAME) : FILE_NOTICES[n - 1][lang];
-    MessageDialog* d = new MessageDialog(text, nullptr, Point(150, 150), 300, 200,
-                                         title_text(TITLE_MESSAGE), 0, 0, 0, 1, 1);
+    MessageDialog* d = new MessageDialog(title_text(notice_row(n)), nullptr, Point(150, 150), 300,
+                                         200, title_text(TITLE_MESSAGE), 0, 0, 0, 1, 1);
     d->paintAllArea();
+}
+
+TitleRow notice_row(MonitorNotice n)
+{
+    switch (n) {
+    case NOTICE_BEING_STORED:
+        return TITLE_DATA_BEING_STORED;
+    case NOTICE_CANNOT_OPEN:
+        return TITLE_DATA_CANNOT_OPEN;
+    case NOTICE_IN_USE:
+        return TITLE_DATA_IN_USE;
+    case NOTICE_WRITE_FAILED:
+        return TITLE_DATA_NOT_WRITTEN;
+    case NOTICE_BAD_NAME:
+        break;
+    }
+    return TITLE_GIVE_FILE_NAME;
 }
 
 MonitorDialogs* monitorDialogs()

@@ -327,4 +327,35 @@ TEST_F(SettingsTest, TheStoreButtonOpensTheFileDialogAndTellsWhileStoring)
     mon->stopStoring();
 }
 
+// Every notice of a monitor's data file opens a message window with its own
+// row of the text table, which the Greek glyph set can show and the window
+// can hold.
+TEST_F(SettingsTest, EveryNoticeOpensItsOwnMessage)
+{
+    const struct {
+        MonitorNotice notice;
+        TitleRow row;
+    } cases[] = {
+        {NOTICE_BEING_STORED, TITLE_DATA_BEING_STORED},
+        {NOTICE_CANNOT_OPEN, TITLE_DATA_CANNOT_OPEN},
+        {NOTICE_IN_USE, TITLE_DATA_IN_USE},
+        {NOTICE_WRITE_FAILED, TITLE_DATA_NOT_WRITTEN},
+        {NOTICE_BAD_NAME, TITLE_GIVE_FILE_NAME},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(notice_row(c.notice), c.row) << c.notice;
+        monitorDialogs()->showNotice(mon, c.notice);
+        MessageDialog* m = dynamic_cast<MessageDialog*>(theWinMgr.getTopWindow());
+        ASSERT_NE(m, nullptr) << c.notice;
+        EXPECT_STREQ(m->getMessageBox()->getString(), title_text(c.row)) << c.notice;
+        const std::string greek = titles[NL_ * c.row + 1];
+        EXPECT_LE(greek.size(), 31u) << greek;
+        for (char ch : greek)
+            EXPECT_TRUE((ch >= 'A' && ch <= 'Z' && ch != 'Q' && ch != 'W') || ch == ' ' ||
+                        ch == '.' || ch == '/')
+                << greek;
+        theWinMgr.deleteWindow(m);
+    }
+}
+
 } // namespace
