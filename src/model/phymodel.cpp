@@ -315,7 +315,7 @@ int PhysicsModel::evaluate_pair(Particle* a, Quantity* qa, Particle* b, Quantity
 // missing text reads as an empty one.
 int PhysicsModel::evaluate(const EvalContext& c, const char* text, double* result)
 {
-    Reading r = {c, text ? text : "", {0}, TOKEN_NONE, 0, 0};
+    Reading r(c, text ? text : "");
     *result = 0;
     get_exp(r, result);
     return !r.failed;

@@ -332,6 +332,13 @@ private:
     // holds and whom it evaluates for. Each evaluation makes its own and
     // passes it down the levels, so the model keeps no reading state.
     struct Reading {
+        // The token's room is left as it is: the first token is read
+        // before anything looks at it.
+        Reading(const EvalContext& c, const char* text)
+            : context(c), prog(text), token_type(TOKEN_NONE), nesting(0), failed(0)
+        {
+            token[0] = 0;
+        }
         const EvalContext& context;
         const char* prog;       // next unread character of the formula
         char token[TOKEN_SIZE]; // the current token
