@@ -356,7 +356,7 @@ int step_side(ModelSide* side, int e)
 void run_models(const std::string& text, Settings& s, const std::string& q, const Values& v)
 {
     const std::string& field_q = NAMES[s.next() % NAME_COUNT];
-    int method = static_cast<int>(s.next() % 4) + METHOD_EULER;
+    int method = static_cast<int>(s.next() % METHOD_LAST) + METHOD_EULER;
     double step = STEPS[s.next() % (sizeof STEPS / sizeof STEPS[0])];
     std::vector<std::string> lines = lines_of(text);
     ModelSide side[3];

@@ -85,6 +85,7 @@ public:
                                             "SYSTEM_SECTION",
                                             "NEW_OBJECT",
                                             "KINEMAXVER2.0",
+                                            "STOP_CONDITION",
                                             "mass",
                                             "%",
                                             "%20",
@@ -168,11 +169,13 @@ void build_and_check(Bytes& in)
     FileModel fm;
     PhysicsModel& m = fm.model;
     m.strobeflag = in.below(2);
-    m.integration_method = 1 + in.below(4);
+    m.integration_method = 1 + in.below(METHOD_LAST);
     m.resetdt = positive(in);
     m.dt_max = positive(in);
     m.e = positive(in);
     m.strobeinterval = positive(in);
+    if (in.below(2))
+        m.set_stop_condition(in.text().c_str());
     for (unsigned n = in.below(4); n > 0; --n)
         add_force(in, m, false);
     for (unsigned n = in.below(4); n > 0; --n)
@@ -192,7 +195,7 @@ void build_and_check(Bytes& in)
         before.push_back(std::string(g->get_graph_form_x()) + "|" + g->display->getName());
     for (Graph* g = back.model.headGraph; g; g = g->next_graph)
         after.push_back(std::string(g->get_graph_form_x()) + "|" + g->display->getName());
-    if (before != after)
+    if (before != after || back.model.stop_condition() != m.stop_condition())
         __builtin_trap();
 }
 

@@ -45,10 +45,15 @@ const char* const USAGE =
     "  --help                   show this text and end\n"
     "\n"
     "kinemax --batch MODEL --steps N [--every K] [--particles]\n"
-    "        [--method euler|modified|rk4|adaptive] [--dt D] [--threads T]\n"
+    "        [--method euler|modified|rk4|adaptive|cromer|verlet] [--dt D]\n"
+    "        [--threads T] [--set NAME=VALUE ...] [--stop FORMULA] [--summary]\n"
     "  runs MODEL with no display for N steps and writes its graphs (and with\n"
     "  --particles every particle's state) every K steps as a CSV table to\n"
-    "  standard output (docs/batch.md).\n";
+    "  standard output (docs/batch.md). --set changes a start value, quantity,\n"
+    "  mass, the step or the method first (ball.vx=12, dt=0.001); --stop ends\n"
+    "  the run where FORMULA falls to 0 or below for some particle; --summary\n"
+    "  writes one row instead: the values set, the time, the particle, its state\n"
+    "  (docs/sweeps.md).\n";
 
 int wantsHelp(int argc, char** argv)
 {

@@ -89,6 +89,9 @@ const char* const titles[] = {
     "QUIT", "EJODOS",                                        // TITLE_QUIT
     "BACK", "PISV",                                          // TITLE_GO_BACK
     "t =", "t =",                                            // TITLE_MODEL_TIME
+    "Stop when", "STAMATA OTAN",                             // TITLE_STOP_WHEN
+    "Run stopped by", "STAMATHSE LOGV TOY",                  // TITLE_STOPPED_BY
+    "at t =", "STO t =",                                     // TITLE_STOPPED_AT
     "Name is a directory: not saved", "TO ONOMA EINAI KATEYUYNSH", // TITLE_SAVE_IS_DIRECTORY
     "Not a plain file: not saved", "DEN EINAI KANONIKO ARXEIO", // TITLE_SAVE_NOT_PLAIN
     "File is read-only: not saved", "ARXEIO MONO GIA ANAGNVSH", // TITLE_SAVE_READ_ONLY

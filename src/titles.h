@@ -85,16 +85,19 @@ enum TitleRow {
     TITLE_QUIT = 70,
     TITLE_GO_BACK = 71,
     TITLE_MODEL_TIME = 72,        // before the model's time in the world window's title
-    TITLE_SAVE_IS_DIRECTORY = 73, // a failed save: why, in at most 31 characters
-    TITLE_SAVE_NOT_PLAIN = 74,
-    TITLE_SAVE_READ_ONLY = 75,
-    TITLE_SAVE_DISK_FULL = 76,
-    TITLE_SAVE_NO_PERMISSION = 77,
-    TITLE_SAVE_NO_FOLDER = 78,
-    TITLE_SAVE_FAILED = 79,
-    TITLE_DATA_CANNOT_OPEN = 80, // a monitor's data file: the notices of its failures
-    TITLE_DATA_IN_USE = 81,
-    TITLE_DATA_NOT_WRITTEN = 82,
+    TITLE_STOP_WHEN = 73,         // the engine dialog's stop condition
+    TITLE_STOPPED_BY = 74,        // the message of a run that the condition stopped: who
+    TITLE_STOPPED_AT = 75,        // and when
+    TITLE_SAVE_IS_DIRECTORY = 76, // a failed save: why, in at most 31 characters
+    TITLE_SAVE_NOT_PLAIN = 77,
+    TITLE_SAVE_READ_ONLY = 78,
+    TITLE_SAVE_DISK_FULL = 79,
+    TITLE_SAVE_NO_PERMISSION = 80,
+    TITLE_SAVE_NO_FOLDER = 81,
+    TITLE_SAVE_FAILED = 82,
+    TITLE_DATA_CANNOT_OPEN = 83, // a monitor's data file: the notices of its failures
+    TITLE_DATA_IN_USE = 84,
+    TITLE_DATA_NOT_WRITTEN = 85,
     TITLE_ROWS // the number of rows
 };
 

@@ -6,6 +6,10 @@
 
 class Particle;
 
+// What a graph's formulas are compiled for: one particle, no field. The
+// model's stop condition reads the same variables.
+extern const FormulaContext GRAPH_CONTEXT;
+
 // What a model file keeps of a graph's window: its top-left corner and its
 // size (the normal ones, whatever the window shows now), and its monitor's
 // ranges.

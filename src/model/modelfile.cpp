@@ -8,12 +8,14 @@
 #include <filesystem>
 
 #include "model/phymodel.h"
+#include "model/shortest.h"
 
 const char* const MODEL_SIGNATURE = "KINEMAXVER2.0";
 const char* const FIELD_SECTION = "FIELD_SECTION";
 const char* const GRAPH_SECTION = "GRAPH_SECTION";
 const char* const SYSTEM_SECTION = "SYSTEM_SECTION";
 const char* const NEW_OBJECT = "NEW_OBJECT";
+const char* const STOP_CONDITION = "STOP_CONDITION";
 
 namespace {
 
@@ -43,8 +45,8 @@ bool must_escape(unsigned char c)
 
 bool is_marker(const char* text)
 {
-    for (const char* m :
-         {MODEL_SIGNATURE, FIELD_SECTION, GRAPH_SECTION, SYSTEM_SECTION, NEW_OBJECT})
+    for (const char* m : {MODEL_SIGNATURE, FIELD_SECTION, GRAPH_SECTION, SYSTEM_SECTION, NEW_OBJECT,
+                          STOP_CONDITION})
         if (std::strcmp(text, m) == 0)
             return true;
     return false;
@@ -324,8 +326,7 @@ void write_model_float(std::FILE* file, float value)
         return;
     }
     char shortest[64];
-    std::to_chars_result r = std::to_chars(shortest, shortest + sizeof shortest - 1, value);
-    *r.ptr = '\0';
+    shortest_text(shortest, sizeof shortest, value);
     std::fprintf(file, "%s\n", shortest);
 }
 

@@ -30,6 +30,10 @@ extern const char* const FIELD_SECTION;   // after the forces
 extern const char* const GRAPH_SECTION;   // after the fields
 extern const char* const SYSTEM_SECTION;  // after the graphs
 extern const char* const NEW_OBJECT;      // after each particle's quantities
+// The name and quantity of the record, in the force section, that holds the
+// stop condition: to a reader that does not know it, a force through a
+// quantity no particle carries, which acts on nothing.
+extern const char* const STOP_CONDITION;
 
 // The place of one window: its top-left corner and its size, in pixels.
 struct WindowPlace {

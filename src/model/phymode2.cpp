@@ -26,12 +26,15 @@ void read_text(std::FILE* file, Setter set)
 // A section's next element name, or false at its marker or the end of the
 // file. Markers are compared before decoding: an encoded text equal to a
 // marker is an element's name.
-bool next_name(std::FILE* file, const char* end_marker, std::string* name)
+bool next_name(std::FILE* file, const char* end_marker, std::string* name,
+               std::string* raw = nullptr)
 {
     std::string word;
     if (!read_model_word(file, &word) || (end_marker && word == end_marker))
         return false;
     *name = decode_model_text(word);
+    if (raw)
+        *raw = word;
     return true;
 }
 
@@ -87,6 +90,7 @@ void PhysicsModel::save(FILE* name)
     std::fprintf(name, "%le\n", resetdt);
     std::fprintf(name, "%le\n", dt_max);
     std::fprintf(name, "%le\n", e);
+    save_stop_condition(name);
     for (Force* force : tail_first<Force, &Force::next_force>(headForce))
         write_force(name, force);
     std::fprintf(name, "%s\n", FIELD_SECTION);
@@ -98,6 +102,20 @@ void PhysicsModel::save(FILE* name)
     std::fprintf(name, "%s\n", SYSTEM_SECTION);
     for (Particle* p : tail_first<Particle, &Particle::nextParticle>(headParticle))
         save_particle(name, p);
+}
+
+// Written only when there is one, so that a model without it keeps its
+// bytes: a force record named and acting through STOP_CONDITION, the
+// condition as its x formula.
+void PhysicsModel::save_stop_condition(FILE* file)
+{
+    if (stop_text.empty())
+        return;
+    std::fprintf(file, "%s\n", STOP_CONDITION);
+    std::fprintf(file, "%s\n", STOP_CONDITION);
+    write_model_text(file, stop_text.c_str());
+    write_model_text(file, "0");
+    write_model_text(file, "0");
 }
 
 // A graph without a window has no monitor to name and is left out.
@@ -141,6 +159,7 @@ void PhysicsModel::load(FILE* name)
     time_counter = 0;
     simulation_stage = STAGE_STOPPED;
     load_settings(name);
+    set_stop_condition(nullptr);
     clear_forces();
     load_forces(name, headForce, FIELD_SECTION);
     clear_fields();
@@ -180,8 +199,10 @@ void PhysicsModel::load_settings(FILE* file)
 // file leaves in place.
 void PhysicsModel::load_forces(FILE* file, Force*& head, const char* end_marker)
 {
-    std::string force_name;
-    while (next_name(file, end_marker, &force_name)) {
+    std::string force_name, raw;
+    while (next_name(file, end_marker, &force_name, &raw)) {
+        if (&head == &headForce && load_stop_condition(file, raw))
+            continue;
         Force* force = new Force(force_name.c_str(), " ", " ", " ", " ");
         list_push_front<Force, &Force::next_force>(head, force);
         read_text(file, [force](const char* t) { force->setQuantity(t); });
@@ -189,6 +210,23 @@ void PhysicsModel::load_forces(FILE* file, Force*& head, const char* end_marker)
         read_text(file, [force](const char* t) { force->setFy(t); });
         read_text(file, [force](const char* t) { force->setFz(t); });
     }
+}
+
+// The stop condition's record, after its name: the raw marker (the writer
+// encodes a force's own name that equals it), then the marker as its
+// quantity; the condition, and two words that are read over. False, with
+// nothing read, for any other force.
+bool PhysicsModel::load_stop_condition(FILE* file, const std::string& name_word)
+{
+    if (name_word != STOP_CONDITION)
+        return false;
+    std::string quantity, condition, skipped;
+    read_model_word(file, &quantity);
+    if (read_model_word(file, &condition))
+        set_stop_condition(decode_model_text(condition).c_str());
+    read_model_word(file, &skipped);
+    read_model_word(file, &skipped);
+    return true;
 }
 
 // The old graphs go first, each window closed when its last graph is gone;

@@ -135,13 +135,14 @@ void ModelReporter::note(const char* text)
 // Construction, hooks and lists
 
 PhysicsModel::PhysicsModel()
-    : headParticle(nullptr), headForce(nullptr), headField(nullptr), headGraph(nullptr),
-      simulation_stage(STAGE_STOPPED), integration_method(METHOD_EULER), strobeflag(0),
-      strobeinterval(DEFAULT_STROBEINTERVAL), strobetime(0), time_counter(0), dt(DEFAULT_RESETDT),
-      resetdt(DEFAULT_RESETDT), dt_max(DEFAULT_DT_MAX), e(DEFAULT_TOLERANCE), start_flag(1),
-      timetemp(0), econ(0.0006), safety(0.9), emax(0), emaxvx(0), emaxvy(0), emaxvz(0),
-      reference_reader(0), reporter(&default_reporter), lx(nullptr), ly(nullptr),
-      signal_source(nullptr), world_display(nullptr), display_maker(nullptr)
+    : stop_event(0), stop_index(-1), stop_time(0), headParticle(nullptr), headForce(nullptr),
+      headField(nullptr), headGraph(nullptr), simulation_stage(STAGE_STOPPED),
+      integration_method(METHOD_EULER), strobeflag(0), strobeinterval(DEFAULT_STROBEINTERVAL),
+      strobetime(0), time_counter(0), dt(DEFAULT_RESETDT), resetdt(DEFAULT_RESETDT),
+      dt_max(DEFAULT_DT_MAX), e(DEFAULT_TOLERANCE), start_flag(1), timetemp(0), econ(0.0006),
+      safety(0.9), emax(0), emaxvx(0), emaxvy(0), emaxvz(0), reference_reader(0), accepted_dt(0),
+      reporter(&default_reporter), lx(nullptr), ly(nullptr), signal_source(nullptr),
+      world_display(nullptr), display_maker(nullptr)
 {}
 
 PhysicsModel::~PhysicsModel()
@@ -323,18 +324,33 @@ int PhysicsModel::evaluate(const EvalContext& c, const char* text, double* resul
 
 int PhysicsModel::evaluate_graph_y(Particle* p, Graph* g, double* result)
 {
-    EvalContext c = EvalContext::graph(p, g, COMPONENT_GRAPH_Y);
-    if (reference_reader)
-        return evaluate(c, g->get_graph_form_y(), result);
-    return run_code(c, g->code_y(), make_frame(p, nullptr, nullptr, nullptr), result);
+    return evaluate_for_particle(EvalContext::graph(p, g, COMPONENT_GRAPH_Y), g->get_graph_form_y(),
+                                 reference_reader ? nullptr : &g->code_y(), result);
 }
 
 int PhysicsModel::evaluate_graph_x(Particle* p, Graph* g, double* result)
 {
-    EvalContext c = EvalContext::graph(p, g, COMPONENT_GRAPH_X);
-    if (reference_reader)
-        return evaluate(c, g->get_graph_form_x(), result);
-    return run_code(c, g->code_x(), make_frame(p, nullptr, nullptr, nullptr), result);
+    return evaluate_for_particle(EvalContext::graph(p, g, COMPONENT_GRAPH_X), g->get_graph_form_x(),
+                                 reference_reader ? nullptr : &g->code_x(), result);
+}
+
+// The stop condition belongs to no graph: its errors name no formula.
+int PhysicsModel::evaluate_stop(Particle* p, double* result)
+{
+    return evaluate_for_particle(EvalContext::graph(p, nullptr, COMPONENT_NONE), stop_text.c_str(),
+                                 reference_reader ? nullptr : &stop_code, result);
+}
+
+// The one way a formula of one particle without a field is read (a graph's
+// formulas and the stop condition, which read the same variables, the
+// particle's quantities included): the compiled form when there is one,
+// else the text.
+int PhysicsModel::evaluate_for_particle(const EvalContext& c, const char* text,
+                                        const FormulaCode* code, double* result)
+{
+    if (!code)
+        return evaluate(c, text, result);
+    return run_code(c, *code, make_frame(c.p1, nullptr, nullptr, nullptr), result);
 }
 
 // The storage the compiled forms read for this context.
@@ -1106,14 +1122,8 @@ int PhysicsModel::adaptive_try()
 
 int PhysicsModel::adaptive_accept()
 {
-    if (!advance_time())
+    if (!adaptive_correct())
         return 0;
-    each_axis(headParticle, [](ParticleAxis& a) {
-        a.P = a.Ph + a.DP / 15;
-        a.Ptemp = a.P;
-        a.V = a.Vh + a.DV / 15;
-        a.Vtemp = a.V;
-    });
     if (emax > econ)
         dt = std::pow(emax, -0.2) * dt * safety;
     else
@@ -1138,10 +1148,91 @@ int PhysicsModel::advance_time()
     return 0;
 }
 
+// The tried step's time and its extrapolated state (the two half steps
+// plus a fifteenth of their difference from the full step).
+int PhysicsModel::adaptive_correct()
+{
+    accepted_dt = dt;
+    if (!advance_time())
+        return 0;
+    each_axis(headParticle, [](ParticleAxis& a) {
+        a.P = a.Ph + a.DP / 15;
+        a.Ptemp = a.P;
+        a.V = a.Vh + a.DV / 15;
+        a.Vtemp = a.V;
+    });
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Symplectic methods. Both keep the invariant of the fixed-step methods, so
+// that a switch between methods needs no preparation. On an orbit their
+// energy error stays bounded instead of drifting (docs/examples.md).
+
+// Semi-implicit (Euler-Cromer) Euler, order 1: the velocity takes the kick
+// of the start-of-step acceleration, then the position moves with the new
+// velocity: V' = A dt + V, P' = V' dt + P.
+int PhysicsModel::cromer()
+{
+    if (start_flag) {
+        prepare_fixed_step();
+        return !start_flag;
+    }
+    if (!force_scan())
+        return 0;
+    each_axis(headParticle, [this](ParticleAxis& a) {
+        a.k1V = a.A;
+        a.V = a.k1V * dt + a.V;
+        a.P = a.V * dt + a.P;
+    });
+    settle_state();
+    return advance_time();
+}
+
+// Velocity Verlet (kick-drift-kick), order 2: half a kick with the start
+// acceleration, a whole drift with that half-step velocity, the forces at
+// the new position (seen with the half-step velocity, at t + dt), and the
+// second half kick. The forces are evaluated at the start of every step, as
+// in the other methods, so a model changed between steps needs nothing
+// carried over.
+int PhysicsModel::verlet()
+{
+    if (start_flag) {
+        prepare_fixed_step();
+        return !start_flag;
+    }
+    if (!force_scan())
+        return 0;
+    each_axis(headParticle, [this](ParticleAxis& a) {
+        a.k1V = a.A;
+        a.Vtemp = (a.k1V * 0.5) * dt + a.V;
+        a.k2P = a.Vtemp;
+        a.P = a.k2P * dt + a.P;
+        a.Ptemp = a.P;
+    });
+    timetemp = time_counter + dt;
+    if (!force_scan())
+        return 0;
+    each_axis(headParticle, [this](ParticleAxis& a) {
+        a.k2V = a.A;
+        a.V = (a.k2V * 0.5) * dt + a.Vtemp;
+    });
+    settle_state();
+    return advance_time();
+}
+
 // ---------------------------------------------------------------------------
 // Run control
 
 int PhysicsModel::oneMoreStep()
+{
+    stop_event = 0;
+    if (stop_text.empty() || start_flag)
+        return method_step();
+    return step_with_stop();
+}
+
+int PhysicsModel::method_step()
 {
     switch (integration_method) {
     case METHOD_EULER:
@@ -1152,8 +1243,131 @@ int PhysicsModel::oneMoreStep()
         return runge_kutta();
     case METHOD_ADAPTIVE:
         return adaptive_runge_kutta();
+    case METHOD_CROMER:
+        return cromer();
+    case METHOD_VERLET:
+        return verlet();
     }
     return 1;
+}
+
+// ---------------------------------------------------------------------------
+// The stop condition. Its values at the start of the step are read before
+// the step, so that edits between steps and resets need no bookkeeping.
+
+void PhysicsModel::set_stop_condition(const char* text)
+{
+    stop_text = text ? text : "";
+    stop_code.compile(stop_text.c_str(), GRAPH_CONTEXT);
+}
+
+int PhysicsModel::step_with_stop()
+{
+    if (!stop_values(stop_before))
+        return 0;
+    save_step_start();
+    accepted_dt = dt;
+    if (!method_step() || !stop_values(stop_after))
+        return 0;
+    if (stop_crossing() < 0)
+        return 1;
+    return find_stop_instant();
+}
+
+int PhysicsModel::stop_values(std::vector<double>& out)
+{
+    out.clear();
+    for (Particle* p = headParticle; p; p = p->nextParticle) {
+        double v;
+        if (!evaluate_stop(p, &v))
+            return 0;
+        out.push_back(v);
+    }
+    return 1;
+}
+
+// The first particle (list order) whose condition went from above 0 to 0
+// or below over the step, or -1. A value that is not a number never counts.
+int PhysicsModel::stop_crossing() const
+{
+    for (std::size_t i = 0; i < stop_before.size() && i < stop_after.size(); ++i)
+        if (stop_before[i] > 0 && stop_after[i] <= 0)
+            return static_cast<int>(i);
+    return -1;
+}
+
+// Bisection of the step: `low` is a step after which no particle has met
+// the condition yet, `high` one after which some particle has. The model
+// ends at the state of `high`, the instant at or just after the crossing,
+// so that the condition holds there (y <= 0: on the ground, not above it).
+// The search also ends when no time lies between the two instants any
+// more (late in a long run the time's rounding unit can be larger than
+// the fraction of the step): a shorter step could not move the time on.
+int PhysicsModel::find_stop_instant()
+{
+    const double full = accepted_dt;
+    const double start = step_start.time_counter;
+    double low = 0, high = full;
+    while (high - low > STOP_TIME_FRACTION * full) {
+        double mid = low + (high - low) * 0.5;
+        if (!(mid > low && mid < high && mid + start > low + start && mid + start < high + start))
+            break;
+        if (!redo_step(mid))
+            return 0;
+        (stop_crossing() >= 0 ? high : low) = mid;
+    }
+    if (!redo_step(high))
+        return 0;
+    int who = stop_crossing();
+    Particle* p = headParticle;
+    for (int i = 0; p && i < who; ++i)
+        p = p->nextParticle;
+    dt = step_start.dt;
+    stop_event = 1;
+    stop_index = who;
+    stop_time = time_counter;
+    stop_particle = p ? p->name : "";
+    simulation_stage = STAGE_PAUSED;
+    return 1;
+}
+
+// One step of exactly `h` from the kept start, and the condition after it.
+// The adaptive method takes its try of that size without choosing another.
+int PhysicsModel::redo_step(double h)
+{
+    restore_step_start();
+    dt = h;
+    int ok;
+    if (integration_method == METHOD_ADAPTIVE) {
+        ok = adaptive_try() && adaptive_correct();
+    } else {
+        ok = method_step();
+    }
+    return ok && stop_values(stop_after);
+}
+
+void PhysicsModel::save_step_start()
+{
+    step_start.axes.clear();
+    each_axis(headParticle, [this](ParticleAxis& a) {
+        for (double v : {a.P, a.V, a.Ptemp, a.Vtemp, a.k1P})
+            step_start.axes.push_back(v);
+    });
+    step_start.time_counter = time_counter;
+    step_start.timetemp = timetemp;
+    step_start.dt = dt;
+}
+
+void PhysicsModel::restore_step_start()
+{
+    std::size_t k = 0;
+    each_axis(headParticle, [this, &k](ParticleAxis& a) {
+        for (double* v : {&a.P, &a.V, &a.Ptemp, &a.Vtemp, &a.k1P})
+            *v = step_start.axes[k++];
+    });
+    time_counter = step_start.time_counter;
+    timetemp = step_start.timetemp;
+    dt = step_start.dt;
 }
 
 // Back to the initial conditions; the run state and the lists stay.
@@ -1180,6 +1394,7 @@ void PhysicsModel::reset()
     time_counter = 0;
     strobetime = 0;
     dt = resetdt;
+    stop_event = 0;
     for (Particle* p = headParticle; p; p = p->nextParticle)
         for (int i = 0; i < 3; ++i) {
             ParticleAxis a = p->axis(i);

@@ -1,7 +1,6 @@
 #include "applic.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "client.h"
 #include "event.h"
@@ -26,21 +25,30 @@ Application& theApplication = *new Application;
 
 namespace {
 
-// At exit the cursor goes first, then the events still queued, then the
-// windows still open and last the clients, which may still name windows
-// while they are destroyed. The screen is left as it is: the display keeps
-// its last picture.
-struct Teardown {
-    ~Teardown()
-    {
-        delete &theMouse;
-        delete &theEventGenerator;
-        delete &theWinMgr;
-        delete &theApplication;
-    }
-} teardown;
+// At the end the cursor goes first, then the events still queued, then the
+// windows still open (a monitor's data file is flushed and closed with its
+// window) and last the clients, which may still name windows while they
+// are destroyed. The screen is left as it is: the display keeps its last
+// picture. The platform runs this when the program ends.
+void takeDown()
+{
+    delete &theMouse;
+    delete &theEventGenerator;
+    delete &theWinMgr;
+    delete &theApplication;
+}
+
+void onePass()
+{
+    theApplication.pass();
+}
 
 } // namespace
+
+Application::Application()
+{
+    platform_add_teardown(takeDown);
+}
 
 void Application::storeClient(ListElem* anyClient)
 {
@@ -58,8 +66,7 @@ int Application::removeClient(ListElem* anyClient)
 void Application::run()
 {
     start();
-    for (;;)
-        pass();
+    platform_run(onePass);
 }
 
 // The synthetic left-arrow key reaches the active window before any input.
@@ -105,5 +112,5 @@ void Application::idleTurns()
 void my_handler()
 {
     std::fputs("new failed", stdout);
-    std::exit(-1);
+    platform_exit(-1);
 }

@@ -166,7 +166,7 @@ void Screen::requireGlyphs()
         return;
     if (!loadGlyphs()) {
         std::fputs("Unable to read file pix.rsc", stdout);
-        std::exit(1);
+        platform_exit(1);
     }
     glyphsRead = 1;
 }

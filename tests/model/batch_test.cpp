@@ -86,7 +86,7 @@ std::vector<std::vector<double>> rows_of(const std::string& table, std::string* 
     return rows;
 }
 
-const char* const METHODS[] = {"euler", "modified", "rk4", "adaptive"};
+const char* const METHODS[] = {"euler", "modified", "rk4", "adaptive", "cromer", "verlet"};
 
 } // namespace
 
@@ -204,10 +204,11 @@ INSTANTIATE_TEST_SUITE_P(Files, Examples, ::testing::ValuesIn(example_files()),
                          });
 
 // Thrown from (-80, -40) with the velocity (20, 40) under g = 9.81:
-// modified Euler and Runge-Kutta give the closed form to rounding (which a
-// hundred steps of 0.2 added to -80 take to a few 1e-13), Euler misses y by
-// g t dt / 2. The graph plots y against t, so its columns must equal the
-// time and the particle's y.
+// modified Euler, Runge-Kutta and velocity Verlet give the closed form to
+// rounding (which a hundred steps of 0.2 added to -80 take to a few 1e-13),
+// Euler misses y by g t dt / 2 above, Euler-Cromer by as much below. The
+// graph plots y against t, so its columns must equal the time and the
+// particle's y.
 TEST(Batch, ProjectileGivesTheClosedForm)
 {
     const double g = 9.81;
@@ -235,6 +236,8 @@ TEST(Batch, ProjectileGivesTheClosedForm)
             double exact = y0 + vy0 * t - 0.5 * g * t * t;
             if (std::string(method) == "euler")
                 EXPECT_NEAR(row[5], exact + g * t * 0.01 / 2, rounding) << t;
+            else if (std::string(method) == "cromer") // the new velocity moves it
+                EXPECT_NEAR(row[5], exact - g * t * 0.01 / 2, rounding) << t;
             else
                 EXPECT_NEAR(row[5], exact, rounding) << method << " t " << t;
         }
@@ -435,8 +438,8 @@ TEST(Batch, Options)
         {{"m.kmx", "--steps", "-1"}, "--steps needs a whole number"},
         {{"m.kmx", "--steps", "5x"}, "--steps needs a whole number"},
         {{"m.kmx", "--steps", "5", "--every", "0"}, "--every needs a whole number above 0"},
-        {{"m.kmx", "--steps", "5", "--method", "verlet"},
-         "no method verlet (euler, modified, rk4 or adaptive)"},
+        {{"m.kmx", "--steps", "5", "--method", "leapfrog"},
+         "no method leapfrog (euler, modified, rk4, adaptive, cromer or verlet)"},
         {{"m.kmx", "--steps", "5", "--dt", "0"}, "--dt: step must be above 0"},
         {{"m.kmx", "--steps", "5", "--dt", "nan"}, "--dt: step must be above 0"},
         {{"m.kmx", "--steps", "5", "--dt"}, "--dt needs a number"},
@@ -449,8 +452,8 @@ TEST(Batch, Options)
         {{"m.kmx", "--steps="}, "--steps needs a whole number"},
         {{"m.kmx", "--steps=5", "--threads=0"}, "--threads needs a whole number from 1 to 1024"},
         {{"m.kmx", "--steps=5", "--particles=yes"}, "unknown option --particles=yes"},
-        {{"m.kmx", "--steps=5", "--method=verlet"},
-         "no method verlet (euler, modified, rk4 or adaptive)"},
+        {{"m.kmx", "--steps=5", "--method=leapfrog"},
+         "no method leapfrog (euler, modified, rk4, adaptive, cromer or verlet)"},
         {{"m.kmx", "n.kmx", "--steps", "5"}, "one model file only"},
     };
     for (const Case& c : cases) {
@@ -487,4 +490,138 @@ TEST(Batch, Options)
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[2][0], 0.5);
     EXPECT_EQ(rows[2][1], 0.25);
+}
+
+// --set overrides a start value, the mass (with its "mass" quantity, as the
+// particle dialog keeps them), a quantity, the step and the method, in the
+// order given; an unknown name or a value that cannot be is an error that
+// names it, and changes nothing before it is applied.
+TEST(Batch, SettingsOverrideTheModel)
+{
+    PhysicsModel m;
+    Particle* ball = add_body(m, "ball", 1, {0, 0, 0}, {5, 10, 0});
+    ball->add_quantity(new Quantity("k", 1));
+    Particle* dotted = add_body(m, "cart.2", 1, {0, 0, 0}, {0, 0, 0});
+    const struct {
+        const char* name;
+        const char* value;
+        double* field;
+        double expected;
+    } good[] = {
+        {"ball.vx", "12", &ball->resetvx, 12}, {"ball.y", "-3.5", &ball->resety, -3.5},
+        {"ball.mass", "2", &ball->m, 2},       {"ball.k", "4", &ball->find_quantity("k")->value, 4},
+        {"dt", "0.001", &m.resetdt, 0.001},    {"cart.2.vz", "7", &dotted->resetvz, 7},
+    };
+    for (const auto& c : good) {
+        EXPECT_EQ(apply_batch_setting(m, c.name, c.value), "") << c.name;
+        EXPECT_EQ(*c.field, c.expected) << c.name;
+    }
+    EXPECT_EQ(ball->find_quantity("mass")->value, 2.0);
+    EXPECT_EQ(apply_batch_setting(m, "method", "verlet"), "");
+    EXPECT_EQ(m.integration_method, METHOD_VERLET);
+    const struct {
+        const char* name;
+        const char* value;
+        const char* error;
+    } bad[] = {
+        {"ball.spin", "1", "--set ball.spin: ball has no start value or quantity spin"},
+        {"bal.vx", "1", "--set bal.vx: unknown name (dt, method or PARTICLE.NAME)"},
+        {"steps", "1", "--set steps: unknown name (dt, method or PARTICLE.NAME)"},
+        {"ball.vx", "fast", "--set ball.vx: fast is not a number"},
+        {"ball.mass", "0", "--set ball.mass: mass must be above 0"},
+        {"dt", "-1", "--set dt: step must be above 0"},
+        {"method", "rk5",
+         "--set method: no method rk5 (euler, modified, rk4, adaptive, cromer or verlet)"},
+    };
+    for (const auto& c : bad)
+        EXPECT_EQ(apply_batch_setting(m, c.name, c.value), c.error);
+    EXPECT_EQ(ball->resetvx, 12.0);
+    EXPECT_EQ(ball->m, 2.0);
+    EXPECT_EQ(m.resetdt, 0.001);
+
+    const struct {
+        std::vector<std::string> words;
+        const char* error;
+    } options[] = {
+        {{"m.kmx", "--steps", "5", "--set"}, "--set needs NAME=VALUE"},
+        {{"m.kmx", "--steps", "5", "--set", "ball.vx"}, "--set needs NAME=VALUE"},
+        {{"m.kmx", "--steps", "5", "--set", "=3"}, "--set needs NAME=VALUE"},
+        {{"m.kmx", "--steps", "5", "--stop"}, "--stop needs a formula"},
+        {{"m.kmx", "--steps", "5", "--stop", ""}, "--stop needs a formula"},
+    };
+    for (const auto& c : options) {
+        std::vector<char*> argv;
+        for (const std::string& w : c.words)
+            argv.push_back(const_cast<char*>(w.c_str()));
+        BatchOptions o;
+        EXPECT_EQ(parse_batch_options(static_cast<int>(argv.size()), argv.data(), &o), c.error);
+    }
+    std::vector<std::string> words = {"m.kmx", "--steps", "5",        "--set=ball.vx=2",
+                                      "--set", "dt=0.5",  "--stop=y", "--summary"};
+    std::vector<char*> argv;
+    for (const std::string& w : words)
+        argv.push_back(const_cast<char*>(w.c_str()));
+    BatchOptions o;
+    ASSERT_EQ(parse_batch_options(static_cast<int>(argv.size()), argv.data(), &o), "");
+    ASSERT_EQ(o.sets.size(), 2u);
+    EXPECT_EQ(o.sets[0], std::make_pair(std::string("ball.vx"), std::string("2")));
+    EXPECT_EQ(o.sets[1], std::make_pair(std::string("dt"), std::string("0.5")));
+    EXPECT_TRUE(o.has_stop_formula);
+    EXPECT_EQ(o.stop_formula, "y");
+    EXPECT_TRUE(o.summary);
+}
+
+// The projectile (thrown from (-80, -40) at (20, 40)) with --stop y: the
+// last row is the instant it comes down through y = 0, at
+// (vy + sqrt(vy^2 + 2 g y0)) / g to 1e-12 relative, on the ground to the
+// same precision against the height of the flight; one line on standard
+// error names it, status 0. With --summary the one row is the overrides,
+// the time, the particle and its state.
+TEST(Batch, StopConditionEndsTheTable)
+{
+    const double g = 9.81;
+    BatchResult r = batch({example("projectile.kmx"), "--steps", "1000", "--every", "100",
+                           "--particles", "--method", "rk4", "--stop", "y"});
+    EXPECT_EQ(r.status, BATCH_OK);
+    std::string header;
+    std::vector<std::vector<double>> rows = rows_of(r.out, &header);
+    ASSERT_EQ(rows.size(), 7u + 1u); // rows at 0, 1, ... 6 and the instant
+    const std::vector<double>& last = rows.back();
+    const double t = (40 + std::sqrt(40 * 40 - 2 * g * 40)) / g;
+    const double height = 40 + 40 * 40 / (2 * g);
+    EXPECT_NEAR(last[0], t, 1e-12 * t);
+    EXPECT_NEAR(last[5], 0.0, 1e-12 * height);
+    EXPECT_LE(last[5], 0.0);
+    EXPECT_NEAR(last[4], -80 + 20 * t, 1e-12 * 80);
+    char line[400];
+    std::snprintf(line, sizeof line,
+                  "kinemax: %s: ball stopped the run at t = ", example("projectile.kmx").c_str());
+    EXPECT_EQ(r.err.rfind(line, 0), 0u) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
+
+    // Thrown from the ground at vy = 20: down again at 2 vy / g.
+    BatchResult s =
+        batch({example("projectile.kmx"), "--steps", "10000", "--set", "ball.y=0", "--set",
+               "ball.vy=20", "--set", "method=verlet", "--stop", "y", "--summary"});
+    EXPECT_EQ(s.status, BATCH_OK);
+    ASSERT_EQ(std::count(s.out.begin(), s.out.end(), '\n'), 1);
+    std::vector<std::string> fields;
+    std::stringstream row(s.out.substr(0, s.out.size() - 1));
+    for (std::string f; std::getline(row, f, ',');)
+        fields.push_back(f);
+    ASSERT_EQ(fields.size(), 3u + 8u) << s.out;
+    EXPECT_EQ(fields[0], "0");
+    EXPECT_EQ(fields[1], "20");
+    EXPECT_EQ(fields[2], "verlet");
+    EXPECT_NEAR(std::stod(fields[3]), 2 * 20 / g, 1e-12 * 4);
+    EXPECT_EQ(fields[4], "ball");
+    EXPECT_NEAR(std::stod(fields[5]), -80 + 20 * (2 * 20 / g), 1e-11);
+    EXPECT_NEAR(std::stod(fields[6]), 0.0, 1e-12 * 20);
+    EXPECT_NEAR(std::stod(fields[9]), -20.0, 1e-12 * 20);
+    // Not met within the steps: the end time and empty fields.
+    BatchResult n = batch({example("projectile.kmx"), "--steps", "10", "--set", "ball.vy=20",
+                           "--stop", "y", "--summary"});
+    EXPECT_EQ(n.status, BATCH_OK);
+    EXPECT_EQ(n.out, "20,0.09999999999999999,,,,,,,\n");
+    EXPECT_EQ(n.err, "");
 }
