@@ -199,3 +199,26 @@ TEST(ErrorPlace, AdaptiveRefusalsNameNoFormula)
     EXPECT_EQ(lab.reporter.messages[0], "tolerance must be above 0");
     EXPECT_TRUE(lab.reporter.places.empty());
 }
+
+// A step that cannot move the time on is no formula's error, even right
+// after a graph's formula was read and with no field or force read since.
+TEST(ErrorPlace, AStepThatCannotAdvanceNamesNoFormula)
+{
+    RecordingReporter reporter;
+    PhysicsModel model;
+    model.set_reporter(&reporter);
+    Particle* p = add_body(model, "a", 1.0, {1, 0, 0}, {0, 1, 0});
+    Graph* g = new Graph("energy");
+    g->set_object_name("a");
+    g->set_graph_form_y("t");
+    g->set_graph_form_x("t");
+    model.add_graph(g);
+    model.resetdt = 1e-20;
+    model.start_run();
+    ASSERT_TRUE(model.oneMoreStep()) << "the preparation";
+    ASSERT_TRUE(model.calculate_graph(p, g));
+    model.time_counter = 1e6;
+    EXPECT_FALSE(model.oneMoreStep());
+    EXPECT_EQ(reporter.messages, std::vector<std::string>{"step cannot advance the time"});
+    EXPECT_TRUE(reporter.places.empty());
+}
