@@ -226,6 +226,7 @@ public:
         frame.base[BASE_QUANTITY1] =
             reinterpret_cast<const char*>(field || pair ? &q[0]->value : nullptr);
         frame.base[BASE_QUANTITY2] = reinterpret_cast<const char*>(pair ? &q[1]->value : nullptr);
+        frame.base[BASE_TEMPS] = nullptr;
         Outcome o;
         int error = code.evaluate(frame, &o.value);
         o.ok = error == FORMULA_OK;

@@ -7,10 +7,11 @@
 
 namespace {
 
-// Measured on a 15-core machine (docs/benchmarks.md): a gravitation-like
-// force on 21 matches is slower in parallel, on 45 about as fast, on 105
-// faster; this keeps the small models serial.
-const int DEFAULT_MIN_PAIRS = 64;
+// Measured on a 15-core machine (docs/benchmarks.md): with each value
+// computed once, a gravitation-like force on 105 matches is slower in
+// parallel, on 190 a little faster, on 435 faster; this keeps the small
+// models serial.
+const int DEFAULT_MIN_PAIRS = 150;
 
 // Below this many matches the model adds the results up itself: a second
 // hand-over to the pool costs more than the sums.
@@ -94,6 +95,21 @@ void ModelEngine::set_gate(bool on)
     serial_due = true;
     serial_per_pair = 0;
     windows_left = GATE_RECALIBRATE;
+}
+
+void ModelEngine::set_pair_window(std::size_t matches)
+{
+    pair_window_setting = matches;
+}
+
+std::size_t ModelEngine::pair_window() const
+{
+    return pair_window_setting ? pair_window_setting : DEFAULT_PAIR_WINDOW;
+}
+
+bool ModelEngine::could_share(std::size_t pairs) const
+{
+    return threads() >= 2 && pairs >= static_cast<std::size_t>(min_pairs());
 }
 
 bool ModelEngine::parallel_wanted(std::size_t pairs)

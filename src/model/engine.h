@@ -48,9 +48,19 @@ public:
     // every thread. Setting it starts the check afresh.
     void set_gate(bool on);
 
-    // Whether a scan of `pairs` matches goes parallel: more than one
-    // thread, at least min_pairs() matches, and the check above.
+    // Whether a window of `pairs` matches goes parallel: more than one
+    // thread, at least min_pairs() matches, and the check above (which
+    // counts the call). could_share asks the first two only.
     bool parallel_wanted(std::size_t pairs);
+    bool could_share(std::size_t pairs) const;
+
+    // The most pair matches evaluated at once: the pairs of a large model
+    // are taken a window at a time, so that the results of one window are
+    // all the memory the scan keeps. 0 restores the default; tests set small
+    // windows to make many.
+    static constexpr std::size_t DEFAULT_PAIR_WINDOW = std::size_t(1) << 19;
+    void set_pair_window(std::size_t matches);
+    std::size_t pair_window() const;
 
     // Times a serial scan of `pairs` matches for the check, from its
     // construction to done(), which a scan that met no error calls.
@@ -86,6 +96,7 @@ private:
 
     int threads_setting = 0; // 0: the default
     int min_pairs_setting = 0;
+    std::size_t pair_window_setting = 0;
     std::unique_ptr<WorkerPool> workers;
     int workers_made_for = 0;
 

@@ -27,23 +27,25 @@ struct PairResult {
     bool zero_mass;  // a mass is 0: nothing evaluated
 };
 
-// Whether a scan goes parallel, and on how many threads, the model's
+// Whether a window goes parallel, and on how many threads, the model's
 // ModelEngine decides (engine.h); the scan runs on its pool.
 class PairScan {
 public:
-    // Evaluates every match of `table` into results, in order, on the
-    // engine's pool. The compiled forms of the forces of the list `forces`
-    // are brought up to date first, on the calling thread. `time` and `step`
-    // are the model's timetemp and dt.
-    void evaluate(ModelEngine& engine, const MatchTable& table, Force* forces, const double* time,
-                  const double* step);
+    // Evaluates the pair matches [from, to) of `table` into results, in
+    // order (results[k - from] for match k), on the engine's pool. The
+    // compiled forms of the forces of the list `forces` are brought up to
+    // date first, on the calling thread. `time` and `step` are the model's
+    // timetemp and dt.
+    void evaluate(ModelEngine& engine, const MatchTable& table, std::size_t from, std::size_t to,
+                  Force* forces, const double* time, const double* step);
 
-    // Adds the results to the particles' accelerations, each particle on
-    // one thread, in match order, with the serial engine's operations: each
-    // particle sees the same sums in the same order, so the bits are the
-    // same. Only for results without an error or a zero mass; returns 0,
-    // having added nothing, when there is one (or when the model is too
-    // small for it to pay), and the model then adds them up itself.
+    // Adds the window's results to the particles' accelerations, each
+    // particle on one thread, in match order, with the serial engine's
+    // operations: each particle sees the same sums in the same order, so the
+    // bits are the same. Only for a regular table's results without an error
+    // or a zero mass; returns 0, having added nothing, when there is one (or
+    // when the window is too small for it to pay), and the model then adds
+    // them up itself.
     int add_up(ModelEngine& engine);
 
     std::vector<PairResult> results;
@@ -51,24 +53,17 @@ public:
 private:
     static void run_chunk(void* self, int chunk, int thread);
     static void add_up_chunk(void* self, int chunk, int thread);
-    void evaluate_match(std::size_t k, double* stack);
-    void index_particles();
+    void evaluate_match(const MatchTable::PairMatch& m, PairResult& r, double* work);
+    void add_up_particle(std::size_t member);
 
     const MatchTable* table = nullptr;
-    const std::vector<MatchTable::PairMatch>* matches = nullptr;
+    std::size_t first = 0, last = 0; // the window [first, last)
+    std::size_t first_row = 0, last_row = 0;
     std::atomic<bool> irregular{false}; // a result with an error or a zero mass
-
-    // Per particle of the pair matches, in first appearance, its matches in
-    // order: entries[first[j]] ... entries[first[j + 1] - 1], each a match
-    // index times 2, plus 1 where the particle is particle 2.
-    unsigned long indexed_rebuild = 0;
-    std::vector<Particle*> particles;
-    std::vector<std::size_t> first;
-    std::vector<std::size_t> entries;
-    std::size_t particles_per_chunk = 1;
+    std::size_t members_per_chunk = 1;
 
     const double* timetemp = nullptr;
     const double* dt = nullptr;
     std::size_t chunk_size = 1;
-    std::vector<std::vector<double>> stacks; // one formula stack per thread
+    std::vector<std::vector<double>> work_spaces; // one formula work space per thread
 };

@@ -350,33 +350,37 @@ int PhysicsModel::evaluate_for_particle(const EvalContext& c, const char* text,
 {
     if (!code)
         return evaluate(c, text, result);
-    return run_code(c, *code, make_frame(c.p1, nullptr, nullptr, nullptr), result);
+    return run_code(c, *code, 0, make_frame(c.p1, nullptr, nullptr, nullptr, code->own_work()),
+                    result);
 }
 
 // The storage the compiled forms read for this context.
-FormulaFrame PhysicsModel::make_frame(Particle* a, Particle* b, Quantity* qa, Quantity* qb)
+FormulaFrame PhysicsModel::make_frame(Particle* a, Particle* b, Quantity* qa, Quantity* qb,
+                                      double* work)
 {
-    return formula_frame(&timetemp, &dt, a, b, qa, qb);
+    return formula_frame(&timetemp, &dt, a, b, qa, qb, work);
 }
 
-// Runs a compiled form in context `c`. Its error is reported exactly as the
-// reader would report it, with the word the reader would hold.
-int PhysicsModel::run_code(const EvalContext& c, const FormulaCode& code, const FormulaFrame& frame,
-                           double* result)
+// Runs formula `which` of a compiled form in context `c`. Its error is
+// reported exactly as the reader would report it, with the word the reader
+// would hold.
+int PhysicsModel::run_code(const EvalContext& c, const FormulaCode& code, int which,
+                           const FormulaFrame& frame, double* result)
 {
-    int error = code.evaluate(frame, result);
+    int error = code.evaluate(which, frame, result);
     if (error == FORMULA_OK)
         return 1;
-    report_code_error(c, code, error);
+    report_code_error(c, code, which, error);
     return 0;
 }
 
 // A compiled form's error, with the word the reader would hold: no longer
 // than its token.
-void PhysicsModel::report_code_error(const EvalContext& c, const FormulaCode& code, int error)
+void PhysicsModel::report_code_error(const EvalContext& c, const FormulaCode& code, int which,
+                                     int error)
 {
     char word[TOKEN_SIZE];
-    std::snprintf(word, sizeof word, "%s", code.error_word());
+    std::snprintf(word, sizeof word, "%s", code.error_word(which));
     serror(error, word, &c);
 }
 
@@ -749,31 +753,75 @@ int PhysicsModel::scan_matches()
     for (const MatchTable::FieldMatch& m : matches.fields)
         if (!calculate_force1(EvalContext::single(m.p, m.q, m.field)))
             return 0;
-    if (scan_engine.parallel_wanted(matches.pairs.size())) {
-        if (!scan_pairs_parallel())
-            return 0;
-    } else {
-        ModelEngine::SerialClock clock(scan_engine, matches.pairs.size());
-        for (const MatchTable::PairMatch& m : matches.pairs)
-            if (!calculate_force2(EvalContext::pair(m.p1, m.q1, m.p2, m.q2, m.force)))
+    if (matches.regular() || scan_engine.could_share(matches.pair_count()))
+        return scan_pair_windows();
+    ModelEngine::SerialClock clock(scan_engine, matches.pair_count());
+    bool ok = matches.for_each_pair([this](const MatchTable::PairMatch& m) {
+        return calculate_force2(EvalContext::pair(m.p1, m.q1, m.p2, m.q2, m.force)) != 0;
+    });
+    if (!ok)
+        return 0;
+    clock.done();
+    return 1;
+}
+
+// The pair matches a window at a time: each window on
+// the engine's threads, or serially where the busy-machine check or the
+// window's size says so. Parallel, its results are added up in match order
+// exactly as calculate_force2 adds them: the same sums, the same
+// "zero mass " for each skipped pair, and at the first error the components
+// before it applied and the same report.
+int PhysicsModel::scan_pair_windows()
+{
+    std::size_t total = matches.counted_pairs();
+    std::size_t window = scan_engine.pair_window();
+    for (std::size_t from = 0; from < total; from += window) {
+        std::size_t to = std::min(total, from + window);
+        if (!scan_engine.parallel_wanted(to - from)) {
+            if (!scan_window_serially(from, to))
                 return 0;
-        clock.done();
+            continue;
+        }
+        pair_scan.evaluate(scan_engine, matches, from, to, headForce, &timetemp, &dt);
+        if (!pair_scan.add_up(scan_engine) && !add_up_window(from, to))
+            return 0;
     }
     return 1;
 }
 
-// The pair matches evaluated on the engine's threads, then added up here in
-// match order exactly as calculate_force2 adds them: the same sums, the same
-// "zero mass " for each skipped pair, and at the first error the components
-// before it applied and the same report.
-int PhysicsModel::scan_pairs_parallel()
+int PhysicsModel::scan_window_serially(std::size_t from, std::size_t to)
 {
-    pair_scan.evaluate(scan_engine, matches, headForce, &timetemp, &dt);
-    if (pair_scan.add_up(scan_engine))
+    ModelEngine::SerialClock clock(scan_engine, to - from);
+    MatchTable::Cursor at = matches.cursor(from);
+    for (std::size_t k = from; k < to; ++k) {
+        if (k > from)
+            matches.advance(at);
+        if (!compiled_pair(matches.match(at)))
+            return 0;
+    }
+    clock.done();
+    return 1;
+}
+
+// calculate_force2 on the compiled engine for one match.
+int PhysicsModel::compiled_pair(const MatchTable::PairMatch& m)
+{
+    if (m.p1->m == 0 || m.p2->m == 0) {
+        reporter->note("zero mass ");
         return 1;
-    for (std::size_t k = 0; k < matches.pairs.size(); ++k) {
-        const MatchTable::PairMatch& m = matches.pairs[k];
-        const PairResult& r = pair_scan.results[k];
+    }
+    return compiled_force2(EvalContext::pair(m.p1, m.q1, m.p2, m.q2, m.force));
+}
+
+// The model's own adding up of one window's results, in match order.
+int PhysicsModel::add_up_window(std::size_t from, std::size_t to)
+{
+    MatchTable::Cursor at = matches.cursor(from);
+    for (std::size_t k = from; k < to; ++k) {
+        if (k > from)
+            matches.advance(at);
+        const MatchTable::PairMatch m = matches.match(at);
+        const PairResult& r = pair_scan.results[k - from];
         if (r.zero_mass) {
             reporter->note("zero mass ");
             continue;
@@ -784,7 +832,7 @@ int PhysicsModel::scan_pairs_parallel()
             if (i == r.error_axis) {
                 EvalContext c = EvalContext::pair(m.p1, m.q1, m.p2, m.q2, m.force);
                 c.component = static_cast<FormulaComponent>(i);
-                report_code_error(c, m.force->code(i, 1), r.error);
+                report_code_error(c, m.force->code(1), i, r.error);
                 return 0;
             }
             *A2[i] = formula_add(r.gain2[i], *A2[i]);
@@ -803,7 +851,8 @@ int PhysicsModel::calculate_force1(const EvalContext& c)
         reporter->note("zero mass ");
         return 1;
     }
-    FormulaFrame frame = make_frame(p1, nullptr, c.q1, nullptr);
+    FormulaFrame frame = make_frame(p1, nullptr, c.q1, nullptr,
+                                    reference_reader ? nullptr : c.f->code(0).own_work());
     double* const A[3] = {&p1->fx, &p1->fy, &p1->fz};
     for (int i = 0; i < 3; ++i) {
         double r;
@@ -827,20 +876,47 @@ int PhysicsModel::calculate_force2(const EvalContext& c)
         reporter->note("zero mass ");
         return 1;
     }
-    FormulaFrame frame = make_frame(p1, p2, c.q1, c.q2);
+    if (!reference_reader && c.q1 && c.q2)
+        return compiled_force2(c);
     double* const A1[3] = {&p1->fx, &p1->fy, &p1->fz};
     double* const A2[3] = {&p2->fx, &p2->fy, &p2->fz};
-    bool compiled = !reference_reader && c.q1 && c.q2;
     for (int i = 0; i < 3; ++i) {
         double r;
         EvalContext ci = c;
         ci.component = static_cast<FormulaComponent>(i);
-        if (!(compiled ? run_code(ci, c.f->code(i, 1), frame, &r) : pair_component(ci, i, &r)))
+        if (!pair_component(ci, i, &r))
             return 0;
         *A2[i] = formula_add(r / p2->m, *A2[i]);
         *A1[i] = *A1[i] - r / p1->m;
     }
     return 1;
+}
+
+// The three components in one run of the force's program: a pair formula
+// reads nothing that adding a component changes, so computing all three
+// before adding any gives the same bits. At an error the components before
+// it are added, as the reader adds them, and then it is reported.
+int PhysicsModel::compiled_force2(const EvalContext& c)
+{
+    Particle* p1 = c.p1;
+    Particle* p2 = c.p2;
+    const FormulaCode& code = c.f->code(1);
+    double r[3];
+    int done = 0;
+    double* work = code.own_work();
+    int error = code.evaluate_all(make_frame(p1, p2, c.q1, c.q2, work), r, work, &done);
+    double* const A1[3] = {&p1->fx, &p1->fy, &p1->fz};
+    double* const A2[3] = {&p2->fx, &p2->fy, &p2->fz};
+    for (int i = 0; i < done; ++i) {
+        *A2[i] = formula_add(r[i] / p2->m, *A2[i]);
+        *A1[i] = *A1[i] - r[i] / p1->m;
+    }
+    if (error == FORMULA_OK)
+        return 1;
+    EvalContext at = c;
+    at.component = static_cast<FormulaComponent>(done);
+    report_code_error(at, code, done, error);
+    return 0;
 }
 
 // One component of the field c.f. The compiled form is bound to the field's
@@ -855,7 +931,7 @@ int PhysicsModel::field_component(const EvalContext& c, int axis, const FormulaF
         const char* forms[3] = {c.f->get_x_form(), c.f->get_y_form(), c.f->get_z_form()};
         return evaluate(ca, forms[axis], result);
     }
-    return run_code(ca, c.f->code(axis, 0), frame, result);
+    return run_code(ca, c.f->code(0), axis, frame, result);
 }
 
 // One component of the force c.f read by the reference reader.

@@ -411,13 +411,18 @@ private:
     int scan_fields();
     int scan_pairs();
     int scan_matches();
-    int scan_pairs_parallel();
-    void report_code_error(const EvalContext& c, const FormulaCode& code, int error);
+    int scan_pair_windows();
+    int scan_window_serially(std::size_t from, std::size_t to);
+    int compiled_pair(const MatchTable::PairMatch& m);
+    int add_up_window(std::size_t from, std::size_t to);
+    void report_code_error(const EvalContext& c, const FormulaCode& code, int which, int error);
     int field_component(const EvalContext& c, int axis, const FormulaFrame& frame, double* result);
     int pair_component(const EvalContext& c, int axis, double* result);
-    int run_code(const EvalContext& c, const FormulaCode& code, const FormulaFrame& frame,
-                 double* result);
-    FormulaFrame make_frame(Particle* a, Particle* b, Quantity* qa, Quantity* qb);
+    int compiled_force2(const EvalContext& c);
+    int run_code(const EvalContext& c, const FormulaCode& code, int which,
+                 const FormulaFrame& frame, double* result);
+    FormulaFrame make_frame(Particle* a, Particle* b, Quantity* qa, Quantity* qb,
+                            double* work = nullptr);
     int runge_kutta_stages();
     int adaptive_prepare();
     int adaptive_search();
