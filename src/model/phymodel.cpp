@@ -810,7 +810,7 @@ int PhysicsModel::compiled_pair(const MatchTable::PairMatch& m)
         reporter->note("zero mass ");
         return 1;
     }
-    return compiled_force2(EvalContext::pair(m.p1, m.q1, m.p2, m.q2, m.force));
+    return compiled_force2(m.p1, m.q1, m.p2, m.q2, m.force);
 }
 
 // The model's own adding up of one window's results, in match order.
@@ -877,7 +877,7 @@ int PhysicsModel::calculate_force2(const EvalContext& c)
         return 1;
     }
     if (!reference_reader && c.q1 && c.q2)
-        return compiled_force2(c);
+        return compiled_force2(c.p1, c.q1, c.p2, c.q2, c.f);
     double* const A1[3] = {&p1->fx, &p1->fy, &p1->fz};
     double* const A2[3] = {&p2->fx, &p2->fy, &p2->fz};
     for (int i = 0; i < 3; ++i) {
@@ -895,16 +895,16 @@ int PhysicsModel::calculate_force2(const EvalContext& c)
 // The three components in one run of the force's program: a pair formula
 // reads nothing that adding a component changes, so computing all three
 // before adding any gives the same bits. At an error the components before
-// it are added, as the reader adds them, and then it is reported.
-int PhysicsModel::compiled_force2(const EvalContext& c)
+// it are added, as the reader adds them, and then it is reported, in the
+// pair's context, made only then: the pair scans' inner loop comes here.
+int PhysicsModel::compiled_force2(Particle* p1, Quantity* q1, Particle* p2, Quantity* q2,
+                                  Force* force)
 {
-    Particle* p1 = c.p1;
-    Particle* p2 = c.p2;
-    const FormulaCode& code = c.f->code(1);
+    const FormulaCode& code = force->code(1);
     double r[3];
     int done = 0;
     double* work = code.own_work();
-    int error = code.evaluate_all(make_frame(p1, p2, c.q1, c.q2, work), r, work, &done);
+    int error = code.evaluate_all(make_frame(p1, p2, q1, q2, work), r, work, &done);
     double* const A1[3] = {&p1->fx, &p1->fy, &p1->fz};
     double* const A2[3] = {&p2->fx, &p2->fy, &p2->fz};
     for (int i = 0; i < done; ++i) {
@@ -913,7 +913,7 @@ int PhysicsModel::compiled_force2(const EvalContext& c)
     }
     if (error == FORMULA_OK)
         return 1;
-    EvalContext at = c;
+    EvalContext at = EvalContext::pair(p1, q1, p2, q2, force);
     at.component = static_cast<FormulaComponent>(done);
     report_code_error(at, code, done, error);
     return 0;

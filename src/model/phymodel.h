@@ -418,7 +418,7 @@ private:
     void report_code_error(const EvalContext& c, const FormulaCode& code, int which, int error);
     int field_component(const EvalContext& c, int axis, const FormulaFrame& frame, double* result);
     int pair_component(const EvalContext& c, int axis, double* result);
-    int compiled_force2(const EvalContext& c);
+    int compiled_force2(Particle* p1, Quantity* q1, Particle* p2, Quantity* q2, Force* force);
     int run_code(const EvalContext& c, const FormulaCode& code, int which,
                  const FormulaFrame& frame, double* result);
     FormulaFrame make_frame(Particle* a, Particle* b, Quantity* qa, Quantity* qb,
