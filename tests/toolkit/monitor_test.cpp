@@ -353,6 +353,46 @@ TEST_F(MonitorTest, RepaintsShowThePointsAgain)
     EXPECT_EQ(marks(m), 0) << "new ranges start afresh";
 }
 
+// A window moved, shrunk or closed over a monitor uncovers a strip of it,
+// which is repainted alone. Ticks and grid lines fall between pixels with
+// most numbers of divisions; a strip must show exactly what a repaint of
+// the whole window shows there, so that no line just outside it (under the
+// window that was over it) lands on its first row or column. Each strip
+// runs from a cut to the bottom right of the window.
+TEST_F(MonitorTest, AStripRepaintedAloneShowsWhatTheWholeWindowShows)
+{
+    GrphWin* w;
+    monitor* m = openMonitor(&w);
+    const struct {
+        float xdivisions, ydivisions;
+        int grid;
+    } cases[] = {{7, 9, 1}, {7, 9, 0}, {13, 6, 1}, {10, 8, 1}};
+    const Rect whole = w->getArea();
+    Rect mon = m->getArea();
+    m->areaS(&mon);
+    for (const auto& c : cases) {
+        m->setxdivisions(c.xdivisions);
+        m->setydivisions(c.ydivisions);
+        if (m->getGridflag() != c.grid)
+            m->handleEvent(ButtonEvent(m->getGridButton()));
+        w->paintAllArea();
+        const std::vector<unsigned char> full = snapshot();
+        for (int vertical = 0; vertical < 2; ++vertical) {
+            const int from = vertical ? mon.left : mon.top, to = vertical ? mon.right : mon.bottom;
+            for (int cut = from; cut <= to; ++cut) {
+                Rect strip = vertical ? Rect(cut, whole.top, whole.right, whole.bottom)
+                                      : Rect(whole.left, cut, whole.right, whole.bottom);
+                theWinMgr.repaint(strip);
+                std::vector<Point> wrong = winfix::changes(full);
+                ASSERT_TRUE(wrong.empty())
+                    << (vertical ? "column " : "row ") << cut << " with " << c.xdivisions << " x "
+                    << c.ydivisions << " divisions, grid " << c.grid << ": " << wrong.size()
+                    << " pixels differ, the first at " << show(wrong[0]);
+            }
+        }
+    }
+}
+
 // A monitor that follows its parent places the kept points anew, and keeps
 // them over a size with no plot area.
 TEST_F(MonitorTest, KeptPointsFollowTheSize)
