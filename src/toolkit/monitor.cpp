@@ -10,6 +10,7 @@
 #include "platform/fileid.h"
 #include "platform/files.h"
 #include "platform/textcopy.h"
+#include "shift.h"
 #include "titles.h"
 #include "winmgr.h"
 
@@ -396,12 +397,11 @@ void monitor::setMonitorPoint(float x, float y, int col)
 // are set.
 void monitor::drawPoint(Point p, int col)
 {
-    if (!active) {
-        Point s = p;
-        mouseScreenCord(&s);
-        if (!theWinMgr.setNonActiveWinPoint(parentWindow, s))
-            return;
-    }
+    Point s = p;
+    mouseScreenCord(&s);
+    if (!active && !theWinMgr.setNonActiveWinPoint(parentWindow, s))
+        return;
+    outlineDrawnUnder(Rect(s, s));
     theMouse.hide();
     paintPixel(p, col);
     theMouse.show();
@@ -455,6 +455,13 @@ void monitor::toggleGrid()
     areaS(&r);
     for (int i = 0; i < Border; ++i)
         r.collapse();
+    // A monitor less than twice its border across has its plot area turned
+    // inside out, and paints it, grid included, between the same edges the
+    // other way round.
+    if (r.left > r.right)
+        std::swap(r.left, r.right);
+    if (r.top > r.bottom)
+        std::swap(r.top, r.bottom);
     paintVisible(r);
 }
 

@@ -393,6 +393,31 @@ TEST_F(MonitorTest, AStripRepaintedAloneShowsWhatTheWholeWindowShows)
     }
 }
 
+// A monitor window made smaller than twice the monitor's border leaves it no
+// plot area: the black rectangle and the grid are drawn between the border's
+// edges taken the other way round. The grid button still repaints all that
+// the grid changes, as a repaint of the window would show it.
+TEST_F(MonitorTest, TheGridTogglesAsARepaintShowsItOnAMonitorWithNoPlotArea)
+{
+    GrphWin* w = open(Point(20, 30), 330, 280, 0);
+    monitor* m = new monitor(w, w, Point(0, 0), 0, 0, "plot", 0);
+    m->setDialogs(&recorder);
+    w->addView(m);
+    const struct {
+        int width, height; // of the window
+    } sizes[] = {{150, 70}, {60, 200}, {50, 50}, {330, 280}};
+    for (const auto& s : sizes)
+        for (int toggle = 0; toggle < 2; ++toggle) {
+            w->resize(s.width, s.height);
+            w->paintAllArea();
+            m->handleEvent(ButtonEvent(m->getGridButton()));
+            const std::vector<unsigned char> toggled = snapshot();
+            w->paintAllArea();
+            EXPECT_EQ(winfix::changes(toggled).size(), 0u)
+                << s.width << " x " << s.height << ", grid " << m->getGridflag();
+        }
+}
+
 // A monitor that follows its parent places the kept points anew, and keeps
 // them over a size with no plot area.
 TEST_F(MonitorTest, KeptPointsFollowTheSize)
