@@ -25,10 +25,14 @@
 #include <vector>
 
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "model/formcode.h"
+#include "model/matchtable.h"
+#include "model/modelfile.h"
 #include "model/pairscan.h"
 #include "model/phymodel.h"
 
@@ -105,6 +109,7 @@ struct FormulaSetup {
         fr.base[BASE_PARTICLE2] = reinterpret_cast<const char*>(q);
         fr.base[BASE_QUANTITY1] = reinterpret_cast<const char*>(qa ? &qa->value : nullptr);
         fr.base[BASE_QUANTITY2] = reinterpret_cast<const char*>(qb ? &qb->value : nullptr);
+        fr.base[BASE_TEMPS] = nullptr;
         return fr;
     }
 
@@ -237,7 +242,7 @@ std::vector<BodyStart> cloud(int n)
     return bodies;
 }
 
-std::unique_ptr<PhysicsModel> nbody_model(int n, int reference)
+std::unique_ptr<PhysicsModel> nbody_model(int n, int reference, bool prepare = true)
 {
     std::unique_ptr<PhysicsModel> model(new PhysicsModel);
     model->reference_reader = reference;
@@ -255,7 +260,8 @@ std::unique_ptr<PhysicsModel> nbody_model(int n, int reference)
     }
     model->add_force(new Force("gravity", "mass", F2, F2_Y, F2_Z));
     model->integration_method = METHOD_RUNGE_KUTTA;
-    model->runge_kutta(); // the preparation step
+    if (prepare)
+        model->runge_kutta(); // the preparation step
     return model;
 }
 
@@ -408,6 +414,40 @@ public:
     double vars[8];
 };
 
+// The same model as a physicist writes it: the squares and the ^1.5 of
+// their sum once per pair, shared by the three components, still through
+// pow so that the bits are the model's. The serial limit the compiled
+// engine is measured against.
+class Physicist : public HandWritten {
+public:
+    explicit Physicist(int n) : HandWritten(n) {}
+
+    void force_scan() override
+    {
+        for (Body& b : bodies)
+            b.A[0] = b.A[1] = b.A[2] = 0;
+        std::size_t n = bodies.size();
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t j = i + 1; j < n; ++j) {
+                Body& p1 = bodies[i];
+                Body& p2 = bodies[j];
+                if (p1.m == 0 || p2.m == 0)
+                    continue;
+                double d[3];
+                for (int c = 0; c < 3; ++c)
+                    d[c] = p2.Ptemp[c] - p1.Ptemp[c];
+                double r3 = opaque_pow(
+                    opaque_pow(d[0], 2) + opaque_pow(d[1], 2) + opaque_pow(d[2], 2), 1.5);
+                double mm = -p1.mass * p2.mass;
+                for (int c = 0; c < 3; ++c) {
+                    double r = mm * d[c] / r3;
+                    p2.A[c] = r / p2.m + p2.A[c];
+                    p1.A[c] = p1.A[c] - r / p1.m;
+                }
+            }
+    }
+};
+
 // The engine's thread settings for one row; restored to the defaults when
 // the row ends. `threads` 0 is the default number, `min_pairs` 0 the
 // default threshold; `gate` off makes every scan of enough pairs parallel.
@@ -490,6 +530,14 @@ private:
 void nbody_cpp_step(benchmark::State& state)
 {
     HandWritten bodies(static_cast<int>(state.range(0)));
+    bodies.prepare();
+    for (auto _ : state)
+        bodies.step();
+}
+
+void nbody_physicist_step(benchmark::State& state)
+{
+    Physicist bodies(static_cast<int>(state.range(0)));
     bodies.prepare();
     for (auto _ : state)
         bodies.step();
@@ -611,11 +659,16 @@ void check_agreement()
         hand.step();
         mu.step();
     }
+    Physicist physicist(50);
+    physicist.prepare();
+    for (int i = 0; i < steps; ++i)
+        physicist.step();
     bool compiled_cpp = same_states(*compiled, hand.bodies);
     std::printf("N-body (50 bodies, %d RK4 steps): compiled = reference reader: %s, "
-                "compiled = C++: %s, muparser = C++: %s\n",
+                "compiled = C++: %s, compiled = physicist's C++: %s, muparser = C++: %s\n",
                 steps, same_models(*compiled, *reference) ? "yes" : "NO",
                 compiled_cpp ? "yes" : "NO",
+                same_states(*compiled, physicist.bodies) ? "yes" : "NO",
                 same_states(*compiled, mu.bodies) ? "yes" : "no (its own arithmetic)");
     for (int threads : {2, 4, 8, 0}) {
         EngineSettings parallel(threads, 1, false);
@@ -651,11 +704,17 @@ void register_all()
     auto ms = [](benchmark::internal::Benchmark* b) {
         b->Unit(benchmark::kMillisecond)->Arg(10)->Arg(50)->Arg(200);
     };
-    ms(benchmark::RegisterBenchmark("NBody/compiled", nbody_model_step, 0));
-    ms(benchmark::RegisterBenchmark("NBody/cpp", nbody_cpp_step));
+    // The compiled engine and the two C++ rows also at 1,000 bodies.
+    auto large = [&](benchmark::internal::Benchmark* b) {
+        ms(b);
+        b->Arg(1000);
+    };
+    large(benchmark::RegisterBenchmark("NBody/compiled", nbody_model_step, 0));
+    large(benchmark::RegisterBenchmark("NBody/cpp", nbody_cpp_step));
+    large(benchmark::RegisterBenchmark("NBody/physicist", nbody_physicist_step));
     ms(benchmark::RegisterBenchmark("NBody/muparser", nbody_muparser_step));
     ms(benchmark::RegisterBenchmark("NBody/reference", nbody_model_step, 1));
-    for (int n : {10, 50, 200})
+    for (int n : {10, 50, 200, 1000})
         for (int threads : {1, 2, 4, 8, 0})
             benchmark::RegisterBenchmark("Threads", nbody_threads_step)
                 ->Unit(benchmark::kMillisecond)
@@ -696,19 +755,23 @@ void print_row(const Collector& c, const std::string& row, const std::string& su
     double cpp = t("cpp");
     if (cpp <= 0)
         return;
-    std::printf("%-12s %10.3f %10.3f %10.3f %10.3f %s   %6.2fx %6.2fx %6.2fx\n",
-                (row + suffix).c_str(), t("compiled"), cpp, t("muparser"), t("reference"), unit,
-                t("compiled") / cpp, t("muparser") / cpp, t("reference") / cpp);
+    double physicist = t("physicist");
+    auto ratio = [](double a, double b) { return a > 0 && b > 0 ? a / b : 0.0; };
+    std::printf("%-12s %10.3f %10.3f %10.3f %10.3f %10.3f %s   %6.2fx %6.2fx %6.2fx %6.2fx\n",
+                (row + suffix).c_str(), t("compiled"), cpp, physicist, t("muparser"),
+                t("reference"), unit, ratio(t("compiled"), cpp), ratio(t("compiled"), physicist),
+                ratio(t("muparser"), cpp), ratio(t("reference"), cpp));
 }
 
 void print_table(const Collector& c)
 {
-    std::printf("\n%-12s %10s %10s %10s %10s      %7s %7s %7s\n", "work", "compiled", "C++",
-                "muparser", "reference", "comp/C++", "mu/C++", "ref/C++");
+    std::printf("\n%-12s %10s %10s %10s %10s %10s      %7s %7s %7s %7s\n", "work", "compiled",
+                "C++", "physicist", "muparser", "reference", "comp/C++", "comp/phy", "mu/C++",
+                "ref/C++");
     print_row(c, "F1", "", "ns");
     print_row(c, "F2", "", "ns");
     print_row(c, "F3", "", "ns");
-    for (const char* n : {"/10", "/50", "/200"})
+    for (const char* n : {"/10", "/50", "/200", "/1000"})
         print_row(c, "NBody", n, "ms");
 }
 
@@ -719,20 +782,25 @@ double time_of(const Collector& c, const std::string& name)
 }
 
 // The parallel engine: ms per RK4 step by number of threads, and how many
-// times faster than the hand-written serial C++ each is.
+// times faster than the hand-written serial C++ (the same arithmetic) each
+// is; then the steps per second on the default threads.
 void print_threads_table(const Collector& c)
 {
     std::printf("\nThreads (%u cores, default %d threads): ms per RK4 step, (C++ / engine)\n",
                 std::thread::hardware_concurrency(), engine_threads());
-    std::printf("%-6s %10s %18s %18s %18s %18s %18s\n", "N", "C++", "1", "2", "4", "8", "default");
-    for (int n : {10, 50, 200}) {
+    std::printf("%-6s %10s %18s %18s %18s %18s %18s %10s\n", "N", "C++", "1", "2", "4", "8",
+                "default", "steps/s");
+    for (int n : {10, 50, 200, 1000}) {
         double cpp = time_of(c, "NBody/cpp/" + std::to_string(n));
         std::printf("%-6d %10.3f", n, cpp);
+        double best = 0;
         for (int threads : {1, 2, 4, 8, 0}) {
             double t = time_of(c, "Threads/" + std::to_string(n) + "/" + std::to_string(threads));
             std::printf(" %10.3f (%5.2fx)", t, t > 0 ? cpp / t : 0.0);
+            if (threads == 0)
+                best = t;
         }
-        std::printf("\n");
+        std::printf(" %10.1f\n", best > 0 ? 1e3 / best : 0.0);
     }
     std::printf("\nEvery scan parallel (default threads) against one thread, ms per step\n");
     for (int n : {5, 7, 10, 15, 20, 30, 50}) {
@@ -743,17 +811,132 @@ void print_threads_table(const Collector& c)
     }
 }
 
+// ---------------------------------------------------------------------------
+// Large models: a model file of N particles loaded and stepped in a process
+// of its own, so that its peak memory is its own.
+
+double seconds_since(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The child's side: load `path`, make the preparation step and one RK4
+// step on the default threads, print the figures.
+int load_child(const char* path)
+{
+    auto start = std::chrono::steady_clock::now();
+    PhysicsModel model;
+    ModelFileHead head = {{0, 0, 100, 100}, {0, 0, 100, 100}};
+    // The file is the benchmark's own: opened plainly.
+    std::FILE* file = std::fopen(path, "r");
+    if (!file)
+        return 1;
+    int status = read_model_file(file, model, &head);
+    std::fclose(file);
+    if (status != MODEL_FILE_READ)
+        return 1;
+    double load = seconds_since(start);
+    auto stepping = std::chrono::steady_clock::now();
+    // As RUN does: from the initial conditions the file gives.
+    model.integration_method = METHOD_RUNGE_KUTTA;
+    model.reset();
+    model.runge_kutta();
+    model.runge_kutta();
+    double step = seconds_since(stepping);
+    struct rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("load %7.3f s  preparation + one RK4 step %7.3f s  total %7.3f s  peak %7.1f MB"
+                "  (t = %g)\n",
+                load, step, load + step, usage.ru_maxrss / 1024.0, model.time_counter);
+    return 0;
+}
+
+// Writes the model of `n` bodies (with the gravitation force or without any
+// force) and measures it in a child.
+void measure_large(int n, bool with_force)
+{
+    char dir[] = "/tmp/kinemax-bench-XXXXXX";
+    if (!mkdtemp(dir))
+        return;
+    std::string path = std::string(dir) + "/large.kmx";
+    {
+        std::unique_ptr<PhysicsModel> model = nbody_model(n, 0, false);
+        if (!with_force)
+            model->clear_forces();
+        std::FILE* file = std::fopen(path.c_str(), "w");
+        if (!file)
+            return;
+        ModelFileHead head = {{0, 0, 400, 300}, {400, 0, 200, 300}};
+        write_model_file(file, *model, head);
+        std::fclose(file);
+    }
+    std::printf("N = %-7d %-10s ", n, with_force ? "one force" : "no force");
+    std::fflush(stdout);
+    pid_t pid = fork();
+    if (pid == 0) {
+        std::string arg = "--load_child=" + path;
+        execl("/proc/self/exe", "formula_bench", arg.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    if (pid > 0)
+        waitpid(pid, &status, 0);
+    if (pid <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        std::printf("failed\n");
+    std::remove(path.c_str());
+    rmdir(dir);
+}
+
+// How long the match table takes to be rebuilt after a change of the lists
+// (what the window waits for at the next step), at n bodies with one force.
+void measure_rebuild(int n)
+{
+    std::unique_ptr<PhysicsModel> model = nbody_model(n, 0, false);
+    MatchTable table;
+    table.update(model->headParticle, model->headField, model->headForce);
+    const int rounds = 20;
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < rounds; ++i) {
+        model_lists_changed();
+        table.update(model->headParticle, model->headField, model->headForce);
+    }
+    double rebuild = seconds_since(start) / rounds;
+    start = std::chrono::steady_clock::now();
+    for (int i = 0; i < rounds; ++i)
+        table.update(model->headParticle, model->headField, model->headForce);
+    double check = seconds_since(start) / rounds;
+    std::printf("N = %-7d match table rebuilt in %8.1f us, checked unchanged in %8.1f us\n", n,
+                rebuild * 1e6, check * 1e6);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--load_child=", 13) == 0)
+            return load_child(argv[i] + 13);
     benchmark::Initialize(&argc, argv);
     // --loaded_seconds=S: how long each loaded-machine measurement runs (0
-    // leaves them out).
+    // leaves them out); --large=0 leaves out the large models.
     double loaded_seconds = 4;
-    for (int i = 1; i < argc; ++i)
+    bool large = true;
+    for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--loaded_seconds=", 17) == 0)
             loaded_seconds = std::atof(argv[i] + 17);
+        if (std::strcmp(argv[i], "--large=0") == 0)
+            large = false;
+    }
+    if (large) {
+        // Before any thread exists, so that the children start clean.
+        std::printf("Large models (a model file loaded, prepared and stepped once, in a "
+                    "process of its own, default threads)\n");
+        measure_large(10000, true);
+        measure_large(100000, false);
+        measure_rebuild(1000);
+        measure_rebuild(100000);
+        std::printf("\n");
+    }
     check_agreement();
     register_all();
     Collector collector;

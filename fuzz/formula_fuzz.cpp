@@ -226,6 +226,7 @@ public:
         frame.base[BASE_QUANTITY1] =
             reinterpret_cast<const char*>(field || pair ? &q[0]->value : nullptr);
         frame.base[BASE_QUANTITY2] = reinterpret_cast<const char*>(pair ? &q[1]->value : nullptr);
+        frame.base[BASE_TEMPS] = nullptr;
         Outcome o;
         int error = code.evaluate(frame, &o.value);
         o.ok = error == FORMULA_OK;
@@ -359,7 +360,7 @@ void run_models(const std::string& text, Settings& s, const std::string& q, cons
     set_engine_threads(3);
     set_parallel_gate(false);
     const std::string& field_q = NAMES[s.next() % NAME_COUNT];
-    int method = static_cast<int>(s.next() % 4) + METHOD_EULER;
+    int method = static_cast<int>(s.next() % METHOD_LAST) + METHOD_EULER;
     double step = STEPS[s.next() % (sizeof STEPS / sizeof STEPS[0])];
     std::vector<std::string> lines = lines_of(text);
     ModelSide side[3];

@@ -1,8 +1,8 @@
 // Fuzzer of the model file reader and writer. An input whose first byte is
 // even is a model file as it stands: it is read (it must never crash, hang
 // or leak), and what the model then holds is saved, read, saved, read and
-// saved again; the first and the third file must be the same bytes (two
-// loads reverse every list twice). An input whose first byte is odd builds
+// saved again; all three files must be the same bytes (a load and a save
+// keep every list in its order). An input whose first byte is odd builds
 // a model as the dialogs can: texts of any characters (blanks, tabs, the
 // escape character, marker words, long words), numbers of any value,
 // monitors shared by name and placed on the screen, and settings the
@@ -49,9 +49,9 @@ void check_round_trip(PhysicsModel& model, const ModelFileHead& head)
     if (load(third.model, two, &h3) != MODEL_FILE_READ)
         __builtin_trap();
     std::string three = save(third.model, h3);
-    if (three != one) {
-        std::fprintf(stderr, "round trip differs:\n--- first\n%s\n--- third\n%s\n", one.c_str(),
-                     three.c_str());
+    if (two != one || three != one) {
+        std::fprintf(stderr, "round trip differs:\n--- first\n%s\n--- second\n%s\n", one.c_str(),
+                     (two != one ? two : three).c_str());
         __builtin_trap();
     }
 }
@@ -85,6 +85,7 @@ public:
                                             "SYSTEM_SECTION",
                                             "NEW_OBJECT",
                                             "KINEMAXVER2.0",
+                                            "STOP_CONDITION",
                                             "mass",
                                             "%",
                                             "%20",
@@ -168,11 +169,13 @@ void build_and_check(Bytes& in)
     FileModel fm;
     PhysicsModel& m = fm.model;
     m.strobeflag = in.below(2);
-    m.integration_method = 1 + in.below(4);
+    m.integration_method = 1 + in.below(METHOD_LAST);
     m.resetdt = positive(in);
     m.dt_max = positive(in);
     m.e = positive(in);
     m.strobeinterval = positive(in);
+    if (in.below(2))
+        m.set_stop_condition(in.text().c_str());
     for (unsigned n = in.below(4); n > 0; --n)
         add_force(in, m, false);
     for (unsigned n = in.below(4); n > 0; --n)
@@ -183,17 +186,16 @@ void build_and_check(Bytes& in)
         add_graph(in, fm);
     ModelFileHead head = {{150, 50, 350, 390}, {10, 10, 120, 350}};
     check_round_trip(m, head);
-    // Every text comes back as it was, in reversed order after one load.
+    // Every text comes back as it was, in its order, after one load.
     FileModel back;
     ModelFileHead h = {};
     load(back.model, save(m, head), &h);
     std::vector<std::string> before, after;
     for (Graph* g = m.headGraph; g; g = g->next_graph)
-        before.insert(before.begin(),
-                      std::string(g->get_graph_form_x()) + "|" + g->display->getName());
+        before.push_back(std::string(g->get_graph_form_x()) + "|" + g->display->getName());
     for (Graph* g = back.model.headGraph; g; g = g->next_graph)
         after.push_back(std::string(g->get_graph_form_x()) + "|" + g->display->getName());
-    if (before != after)
+    if (before != after || back.model.stop_condition() != m.stop_condition())
         __builtin_trap();
 }
 

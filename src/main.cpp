@@ -2,6 +2,7 @@
 // (--batch) or answers --help, lets the platform take its options, creates
 // the main window and runs the application loop. A model file named on the
 // command line is loaded as if it had been chosen in the load dialog.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include "platform/hostfile.h"
 #include "platform/platform.h"
 #include "toolkit/applic.h"
+#include "toolkit/misc.h"
 #include "toolkit/winmgr.h"
 #include "user1.h"
 
@@ -43,10 +45,15 @@ const char* const USAGE =
     "  --help                   show this text and end\n"
     "\n"
     "kinemax --batch MODEL --steps N [--every K] [--particles]\n"
-    "        [--method euler|modified|rk4|adaptive] [--dt D] [--threads T]\n"
+    "        [--method euler|modified|rk4|adaptive|cromer|verlet] [--dt D]\n"
+    "        [--threads T] [--set NAME=VALUE ...] [--stop FORMULA] [--summary]\n"
     "  runs MODEL with no display for N steps and writes its graphs (and with\n"
     "  --particles every particle's state) every K steps as a CSV table to\n"
-    "  standard output (docs/batch.md).\n";
+    "  standard output (docs/batch.md). --set changes a start value, quantity,\n"
+    "  mass, the step or the method first (ball.vx=12, dt=0.001); --stop ends\n"
+    "  the run where FORMULA falls to 0 or below for some particle; --summary\n"
+    "  writes one row instead: the values set, the time, the particle, its state\n"
+    "  (docs/sweeps.md).\n";
 
 int wantsHelp(int argc, char** argv)
 {
@@ -153,12 +160,26 @@ const char* demoModel()
     return path.c_str();
 }
 
+// Standard output holds only the table: a failed allocation in a batch run
+// is told on standard error, and the rows already written stay.
+void batchOutOfMemory()
+{
+    std::fflush(stdout);
+    std::fputs("kinemax: out of memory\n", stderr);
+    std::_Exit(BATCH_OUT_OF_MEMORY);
+}
+
+// Set by a stop signal during a batch run.
+volatile std::sig_atomic_t batchStop = 0;
+
 // kinemax --batch ...: the model with no display, its table on standard
 // output (docs/batch.md). The converter's readings come from its
 // replacement source, so that no port is tried and nothing but the table
-// reaches standard output.
+// reaches standard output. A stop signal ends the run after its step, with
+// every row computed written, and then the program as the signal would.
 int batch(int argc, char** argv)
 {
+    std::set_new_handler(batchOutOfMemory);
     BatchOptions options;
     std::string wrong = parse_batch_options(argc, argv, &options);
     if (!wrong.empty()) {
@@ -173,8 +194,12 @@ int batch(int argc, char** argv)
         return BATCH_BAD_INPUT;
     }
     maxim_connect(nullptr, source);
+    options.stop = &batchStop;
+    host_catch_stop_signals(&batchStop);
     int status = run_batch(options, stdout, stderr, fetch_maxim, file_open_regular,
                            host_is_terminal(stderr));
+    if (batchStop)
+        host_end_by_signal(batchStop);
     maxim_connect(nullptr, nullptr);
     delete source;
     return status;
@@ -191,6 +216,9 @@ int main(int argc, char** argv)
         std::fputs(USAGE, stdout);
         return EXIT_SUCCESS;
     }
+    // Everything from here on draws: without its glyph set the program ends
+    // as it starts.
+    theScreen.requireGlyphs();
     set_model_file_saver(file_save);
     platform_set_fallback(demoFallback);
     platform_set_argument_check(checkArguments);

@@ -89,5 +89,8 @@ const char* const titles[2 * TITLE_ROWS] = {
     "QUIT", "EJODOS",                                        // 70
     "BACK", "PISV",                                          // 71
     "t =", "t =",                                            // 72
+    "Stop when", "STAMATA OTAN",                             // 73
+    "Run stopped by", "STAMATHSE LOGV TOY",                  // 74
+    "at t =", "STO t =",                                     // 75
 };
 // clang-format on

@@ -8,7 +8,7 @@ extern const int NL_;
 extern const int lang;
 // TITLE_ROWS rows of two texts; callers copy the text they are handed and
 // never change or free it.
-const int TITLE_ROWS = 73;
+const int TITLE_ROWS = 76;
 extern const char* const titles[2 * TITLE_ROWS];
 
 // Rows named where they are used.
@@ -17,6 +17,9 @@ enum TitleRow {
     TITLE_QUIT = 70,         // its answer "quit without saving"
     TITLE_GO_BACK = 71,      // its answer "go back"
     TITLE_MODEL_TIME = 72,   // before the model's time in the world window's title
+    TITLE_STOP_WHEN = 73,    // the engine dialog's stop condition
+    TITLE_STOPPED_BY = 74,   // the message of a run that the condition stopped: who
+    TITLE_STOPPED_AT = 75,   // and when
 };
 
 // Row `row` of the table in the language in use.

@@ -542,8 +542,11 @@ int User1::advance()
             return 1;
         stepconnection = 0;
     }
-    if (theModel->simulation_stage == STAGE_RUNNING)
+    if (theModel->simulation_stage == STAGE_RUNNING) {
         theModel->oneMoreStep();
+        if (theModel->stop_event)
+            runStopped();
+    }
     if (theModel->simulation_stage == STAGE_RUNNING) {
         // A strobe interval shortened while running holds from now: the
         // instant the old one set is never waited for.
@@ -572,9 +575,24 @@ void User1::screenOutput()
     ++drawings;
     drawStage(2);
     theModel->calcUpdateAllGraphs();
-    if (theModel->simulation_stage != STAGE_RUNNING)
+    if (theModel->simulation_stage == STAGE_STOPPED)
         return;
     drawParticles();
+}
+
+// The stop condition has paused the run at its instant: that state is
+// drawn whatever the strobe says, and a message names the particle and
+// the time. RUN goes on from there.
+void User1::runStopped()
+{
+    screenOutput();
+    if (theModel->simulation_stage != STAGE_PAUSED)
+        return;
+    char text[200];
+    std::snprintf(text, sizeof text, "%s %.60s\n%s %.9g", title_text(TITLE_STOPPED_BY),
+                  theModel->stop_particle.c_str(), title_text(TITLE_STOPPED_AT),
+                  theModel->stop_time);
+    message(text);
 }
 
 // Each particle's old point and the arrows the last drawing drew are erased

@@ -45,6 +45,7 @@ public:
     int idleProcess() override;
     // Draws the stage, updates the graphs, erases and redraws every particle.
     void screenOutput();
+    void runStopped();
     // Draws the axes, the cube and the axis letters in colour croma.
     void drawStage(int croma);
 

@@ -13,9 +13,11 @@
 #include "toolkit/winmgr.h"
 #include "toolkit/winpan.h"
 
-const char* const METHOD_NAMES[4] = {"Euler", "Modified Euler", "Runge Kutta 4th", "Adaptive"};
+const char* const METHOD_NAMES[6] = {"Euler",    "Modified Euler", "Runge Kutta 4th",
+                                     "Adaptive", "Euler-Cromer",   "Velocity Verlet"};
 static_assert(METHOD_EULER == 1 && METHOD_MODIFIED_EULER == 2 && METHOD_RUNGE_KUTTA == 3 &&
-                  METHOD_ADAPTIVE == 4,
+                  METHOD_ADAPTIVE == 4 && METHOD_CROMER == 5 && METHOD_VERLET == 6 &&
+                  METHOD_LAST == 6,
               "METHOD_NAMES is indexed by integration_method - 1");
 
 EngineDialog::EngineDialog(Handler* next, PhysicsModel* pmp, Point location, int wid, int len,
@@ -42,6 +44,9 @@ EngineDialog::EngineDialog(Handler* next, PhysicsModel* pmp, Point location, int
     add_caption(pan1, Point(10, 30), 70, 56);
     add_caption(pan1, Point(10, 60), 70, 22);
     addMethodList();
+    add_caption(pan1, Point(262, 92), 122, TITLE_STOP_WHEN);
+    stopBox = add_field(pan1, this, Point(262, 117), 14);
+    stopBox->setContent(pmp->stop_condition().c_str());
 }
 
 EngineDialog::~EngineDialog()
@@ -62,7 +67,7 @@ textBox* EngineDialog::addNumber(Point loc, double value)
 void EngineDialog::addMethodLabel()
 {
     int m = pointerPhysicsModel->integration_method;
-    const char* name = m >= 1 && m <= 4 ? METHOD_NAMES[m - 1] : "";
+    const char* name = m >= 1 && m <= METHOD_LAST ? METHOD_NAMES[m - 1] : "";
     intmethod = add_readout(pan1, Point(90, 30), 125, name);
 }
 
@@ -70,7 +75,7 @@ void EngineDialog::addMethodLabel()
 // queue, after the click has been handled.
 void EngineDialog::addMethodList()
 {
-    methods = new selectBox(pan1, nullptr, Point(90, 60), 4, 0);
+    methods = new selectBox(pan1, nullptr, Point(90, 60), 4, 158);
     for (const char* name : METHOD_NAMES)
         methods->setString(name);
     pan1->addView(methods);
@@ -96,6 +101,17 @@ void EngineDialog::selected(const SelBoxEvent& sel)
 // number above 0 would freeze time or run it backwards; then nothing is
 // applied and the dialog stays open for correcting. Numbers whose text was
 // left alone keep the model's exact value.
+namespace {
+// Nothing but blanks stands for no condition, as an empty field does.
+bool blank_text(const char* text)
+{
+    for (; *text; ++text)
+        if (*text != ' ')
+            return false;
+    return true;
+}
+} // namespace
+
 void EngineDialog::exitPressed()
 {
     PhysicsModel* pm = pointerPhysicsModel;
@@ -113,9 +129,12 @@ void EngineDialog::exitPressed()
     pm->e = tolerance;
     pm->strobeinterval = strobe;
     char* method = intmethod->getLabelString();
-    for (int m = 1; m <= 4; m++)
+    for (int m = 1; m <= METHOD_LAST; m++)
         if (std::strcmp(method, METHOD_NAMES[m - 1]) == 0)
             pm->integration_method = m;
     delete[] method;
+    char* stop = stopBox->getString();
+    pm->set_stop_condition(blank_text(stop) ? "" : stop);
+    delete[] stop;
     theEventGenerator.storeGUIEvent(new WinDelEvent(this));
 }

@@ -1,7 +1,8 @@
 // EngineDialog: sets how the model is integrated: the numerical method, the
 // starting time step, the adaptive method's largest step and error tolerance,
-// and the stroboscope. The strobe toggle acts at once; EXIT applies the rest
-// and closes, unless a number cannot run, which a message explains.
+// the stroboscope and the condition that stops a run. The strobe toggle acts
+// at once; EXIT applies the rest and closes, unless a number cannot run,
+// which a message explains.
 #pragma once
 #include "dialogwin.h"
 
@@ -15,7 +16,7 @@ class winPanel;
 
 // The names of the methods, the same in every language, by
 // integration_method - 1.
-extern const char* const METHOD_NAMES[4];
+extern const char* const METHOD_NAMES[6];
 
 class EngineDialog : public DialogWin {
 public:
@@ -33,6 +34,7 @@ public:
     textBox* getEBox() const { return eBox; }
     textBox* getStrobeBox() const { return strobeBox; }
     ToggleButton* getStrobeButton() const { return strobeButton; }
+    textBox* getStopBox() const { return stopBox; }
 
 private:
     PhysicsModel* pointerPhysicsModel; // not owned
@@ -46,6 +48,7 @@ private:
     textBox* eBox;
     textBox* strobeBox;
     ToggleButton* strobeButton;
+    textBox* stopBox; // the stop condition; empty: none
     winPanel* pan1;
 
     textBox* addNumber(Point loc, double value);

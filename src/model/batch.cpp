@@ -3,17 +3,20 @@
 #include <cerrno>
 #include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "model/headless.h"
 #include "model/pairscan.h"
+#include "model/shortest.h"
 #include "model/modelfile.h"
 
 const char* const BATCH_USAGE =
     "usage: kinemax --batch MODEL --steps N [--every K] [--particles]\n"
-    "                       [--method euler|modified|rk4|adaptive] [--dt D] [--threads T]\n";
+    "                       [--method euler|modified|rk4|adaptive|cromer|verlet] [--dt D]\n"
+    "                       [--threads T] [--set NAME=VALUE ...] [--stop FORMULA] [--summary]\n";
 
 namespace {
 
@@ -22,11 +25,20 @@ struct MethodName {
     int method;
 };
 const MethodName METHOD_NAMES[] = {
-    {"euler", METHOD_EULER},
-    {"modified", METHOD_MODIFIED_EULER},
-    {"rk4", METHOD_RUNGE_KUTTA},
-    {"adaptive", METHOD_ADAPTIVE},
+    {"euler", METHOD_EULER},       {"modified", METHOD_MODIFIED_EULER}, {"rk4", METHOD_RUNGE_KUTTA},
+    {"adaptive", METHOD_ADAPTIVE}, {"cromer", METHOD_CROMER},           {"verlet", METHOD_VERLET},
 };
+static_assert(sizeof METHOD_NAMES / sizeof METHOD_NAMES[0] == METHOD_LAST,
+              "every method has its batch name");
+const char* const METHOD_LIST = "euler, modified, rk4, adaptive, cromer or verlet";
+
+int method_named(const std::string& name)
+{
+    for (const MethodName& m : METHOD_NAMES)
+        if (name == m.name)
+            return m.method;
+    return 0;
+}
 
 bool whole_long(const char* text, long* value)
 {
@@ -116,10 +128,10 @@ std::string header(PhysicsModel& model, bool particles)
 void append_number(std::string& row, double v)
 {
     char buffer[64];
-    std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, v);
+    int n = shortest_text(buffer, sizeof buffer, v);
     if (!row.empty())
         row += ',';
-    row.append(buffer, r.ptr);
+    row.append(buffer, static_cast<size_t>(n));
 }
 
 void write_row(std::FILE* out, PhysicsModel& model, const RowSink& sink, bool particles)
@@ -171,6 +183,60 @@ private:
     bool shown = false;
 };
 
+// A reader of the table (a pipe, `tail -f`, a file left by a killed run)
+// gets the rows as they are computed: after a row, the table is flushed
+// when a second has passed since it was last flushed, and between steps
+// while rows wait. Only whole rows are ever waiting. Between steps the
+// clock is read every `stride` steps, a stride that grows while steps are
+// quick and shrinks when they are slow, so that it is read every few
+// milliseconds whatever a step costs.
+class Flusher {
+public:
+    explicit Flusher(std::FILE* to) : out(to), last(Clock::now() - PERIOD), checked(last) {}
+    void wrote()
+    {
+        waiting = true;
+        check(Clock::now());
+    }
+    void due()
+    {
+        if (!waiting || --countdown > 0)
+            return;
+        Clock::time_point now = Clock::now();
+        if (now - checked < std::chrono::milliseconds(2))
+            stride = stride < MAX_STRIDE ? stride * 2 : MAX_STRIDE;
+        else if (now - checked > std::chrono::milliseconds(20))
+            stride = stride > 1 ? stride / 2 : 1;
+        check(now);
+    }
+
+private:
+    typedef std::chrono::steady_clock Clock;
+    static constexpr std::chrono::seconds PERIOD{1};
+    static const long MAX_STRIDE = 1 << 16;
+
+    void check(Clock::time_point now)
+    {
+        checked = now;
+        countdown = stride;
+        if (now - last < PERIOD)
+            return;
+        std::fflush(out);
+        last = now;
+        waiting = false;
+    }
+
+    std::FILE* out;
+    Clock::time_point last, checked;
+    bool waiting = false;
+    long stride = 1, countdown = 1;
+};
+
+bool stop_asked(const BatchOptions& options)
+{
+    return options.stop && *options.stop != 0;
+}
+
 // One step (or the preparation) and the graph update that follows it.
 bool advance(PhysicsModel& model, RowSink& sink)
 {
@@ -198,7 +264,7 @@ std::vector<std::string> batch_words(int argc, char** argv)
         std::string name = word.substr(0, equals);
         if (equals != std::string::npos &&
             (name == "--steps" || name == "--every" || name == "--method" || name == "--dt" ||
-             name == "--threads")) {
+             name == "--threads" || name == "--set" || name == "--stop")) {
             words.push_back(name);
             words.push_back(word.substr(equals + 1));
         } else {
@@ -227,14 +293,25 @@ std::string parse_batch_options(int argc, char** argv, BatchOptions* options)
             (word == "--steps" ? options->steps : options->every) = v;
         } else if (word == "--method") {
             if (!has_value)
-                return "--method needs euler, modified, rk4 or adaptive";
-            options->method = 0;
-            for (const MethodName& m : METHOD_NAMES)
-                if (words[i + 1] == m.name)
-                    options->method = m.method;
+                return std::string("--method needs ") + METHOD_LIST;
+            options->method = method_named(words[i + 1]);
             if (!options->method)
-                return "no method " + words[i + 1] + " (euler, modified, rk4 or adaptive)";
+                return "no method " + words[i + 1] + " (" + METHOD_LIST + ")";
             ++i;
+        } else if (word == "--set") {
+            std::size_t equals = has_value ? words[i + 1].find('=') : std::string::npos;
+            if (equals == std::string::npos || equals == 0)
+                return "--set needs NAME=VALUE";
+            options->sets.emplace_back(words[i + 1].substr(0, equals),
+                                       words[i + 1].substr(equals + 1));
+            ++i;
+        } else if (word == "--stop") {
+            if (!has_value || words[i + 1].empty())
+                return "--stop needs a formula";
+            options->has_stop_formula = true;
+            options->stop_formula = words[++i];
+        } else if (word == "--summary") {
+            options->summary = true;
         } else if (word == "--dt") {
             double v;
             if (!has_value || !whole_double(words[++i].c_str(), &v))
@@ -262,6 +339,147 @@ std::string parse_batch_options(int argc, char** argv, BatchOptions* options)
     return "";
 }
 
+namespace {
+
+// The start values an override may set, by their names in a formula.
+struct StartValue {
+    const char* name;
+    double Particle::*field;
+};
+const StartValue START_VALUES[] = {
+    {"x", &Particle::resetx},   {"y", &Particle::resety},   {"z", &Particle::resetz},
+    {"vx", &Particle::resetvx}, {"vy", &Particle::resetvy}, {"vz", &Particle::resetvz},
+};
+
+// The particle a "PARTICLE.NAME" override names: the first dot after which
+// the part before it is a particle's name (names may hold dots).
+Particle* named_particle(PhysicsModel& model, const std::string& name, std::string* rest)
+{
+    for (std::size_t dot = name.find('.'); dot != std::string::npos; dot = name.find('.', dot + 1))
+        if (Particle* p = model.find_particle(name.substr(0, dot).c_str())) {
+            *rest = name.substr(dot + 1);
+            return p;
+        }
+    return nullptr;
+}
+
+std::string set_particle_value(Particle* p, const std::string& what, double v)
+{
+    for (const StartValue& s : START_VALUES)
+        if (what == s.name) {
+            p->*s.field = v;
+            return "";
+        }
+    if (what == "mass") {
+        if (!(v > 0) || !std::isfinite(v))
+            return "mass must be above 0";
+        p->m = v;
+        if (Quantity* q = p->find_quantity("mass"))
+            q->value = v;
+        return "";
+    }
+    if (Quantity* q = p->find_quantity(what.c_str())) {
+        q->value = v;
+        return "";
+    }
+    return std::string(p->name) + " has no start value or quantity " + what;
+}
+
+} // namespace
+
+std::string apply_batch_setting(PhysicsModel& model, const std::string& name,
+                                const std::string& value)
+{
+    std::string where = "--set " + name + ": ";
+    if (name == "method") {
+        int m = method_named(value);
+        if (!m)
+            return where + "no method " + value + " (" + METHOD_LIST + ")";
+        model.integration_method = m;
+        return "";
+    }
+    double v;
+    if (!whole_double(value.c_str(), &v))
+        return where + value + " is not a number";
+    if (name == "dt") {
+        if (const char* wrong = check_numeric_settings(v, 1, 1, 1))
+            return where + wrong;
+        model.resetdt = v;
+        return "";
+    }
+    std::string what;
+    Particle* p = named_particle(model, name, &what);
+    if (!p)
+        return where + "unknown name (dt, method or PARTICLE.NAME)";
+    std::string wrong = set_particle_value(p, what, v);
+    return wrong.empty() ? "" : where + wrong;
+}
+
+namespace {
+
+// The one row of --summary.
+void write_summary(std::FILE* out, const BatchOptions& options, PhysicsModel& model)
+{
+    std::string row;
+    for (const auto& set : options.sets)
+        row += csv_field(set.second) + ",";
+    std::string t;
+    append_number(t, model.time_counter);
+    row += t + ",";
+    Particle* p = model.stop_event ? model.headParticle : nullptr;
+    for (int i = 0; p && i < model.stop_index; ++i)
+        p = p->nextParticle;
+    if (p) {
+        row += csv_field(p->name);
+        for (double v : {p->x, p->y, p->z, p->vx, p->vy, p->vz})
+            append_number(row, v);
+    } else {
+        row += ",,,,,,";
+    }
+    row += '\n';
+    std::fwrite(row.data(), 1, row.size(), out);
+}
+
+void report_stop(std::FILE* err, const BatchOptions& options, PhysicsModel& model)
+{
+    std::string t;
+    append_number(t, model.stop_time);
+    std::fprintf(err, "kinemax: %s: %s stopped the run at t = %s\n", options.model.c_str(),
+                 model.stop_particle.c_str(), t.c_str());
+}
+
+// The overrides and the options that replace the model's settings; false
+// after a message.
+bool apply_options(const BatchOptions& options, PhysicsModel& model, std::FILE* err)
+{
+    if (options.method)
+        model.integration_method = options.method;
+    if (options.dt > 0)
+        model.resetdt = options.dt;
+    for (const auto& set : options.sets) {
+        std::string wrong = apply_batch_setting(model, set.first, set.second);
+        if (!wrong.empty()) {
+            std::fprintf(err, "kinemax: %s: %s\n", options.model.c_str(), wrong.c_str());
+            return false;
+        }
+    }
+    if (options.has_stop_formula)
+        model.set_stop_condition(options.stop_formula.c_str());
+    if (model.integration_method < METHOD_EULER || model.integration_method > METHOD_LAST) {
+        std::fprintf(err, "kinemax: %s: method %d is none of the six; give --method\n",
+                     options.model.c_str(), model.integration_method);
+        return false;
+    }
+    if (options.summary && model.stop_condition().empty()) {
+        std::fprintf(err, "kinemax: %s: --summary needs a stop condition (--stop)\n",
+                     options.model.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 int run_batch(const BatchOptions& options, std::FILE* out, std::FILE* err, SignalReader signal,
               RegularFileOpener open, bool progress)
 {
@@ -281,33 +499,47 @@ int run_batch(const BatchOptions& options, std::FILE* out, std::FILE* err, Signa
                                                     : "Not a Kinemax Model");
         return BATCH_BAD_INPUT;
     }
-    if (options.method)
-        model.integration_method = options.method;
-    if (options.dt > 0)
-        model.resetdt = options.dt;
-    if (model.integration_method < METHOD_EULER || model.integration_method > METHOD_ADAPTIVE) {
-        std::fprintf(err, "kinemax: %s: method %d is none of the four; give --method\n",
-                     options.model.c_str(), model.integration_method);
+    if (!apply_options(options, model, err))
         return BATCH_BAD_INPUT;
-    }
-    std::fputs(header(model, options.particles).c_str(), out);
+    bool table = !options.summary;
+    if (table)
+        std::fputs(header(model, options.particles).c_str(), out);
     model.start_run();
     RowSink sink;
     reporter.step = 0;
     if (!advance(model, sink))
         return finish(out, err, BATCH_FORMULA_ERROR);
-    write_row(out, model, sink, options.particles);
+    if (table)
+        write_row(out, model, sink, options.particles);
+    Flusher flusher(out);
+    flusher.wrote();
     Progress shown(err, progress, options.steps);
     for (long step = 1; step <= options.steps; ++step) {
+        if (stop_asked(options)) {
+            shown.end();
+            return finish(out, err, BATCH_STOPPED);
+        }
         reporter.step = step;
         if (!advance(model, sink)) {
             shown.end();
             return finish(out, err, BATCH_FORMULA_ERROR);
         }
-        if (step % options.every == 0)
+        if (model.stop_event) {
+            if (table)
+                write_row(out, model, sink, options.particles);
+            report_stop(err, options, model);
+            break;
+        }
+        if (table && step % options.every == 0) {
             write_row(out, model, sink, options.particles);
+            flusher.wrote();
+        } else {
+            flusher.due();
+        }
         shown.at(step, model.time_counter);
     }
     shown.end();
+    if (options.summary)
+        write_summary(out, options, model);
     return finish(out, err, BATCH_OK);
 }

@@ -52,8 +52,7 @@ int Force::setFz(const char* text)
 void Force::compile(int pair)
 {
     FormulaContext context = {pair, quantity, pair ? quantity : nullptr, 0};
-    codes[0].compile(x_form, context);
-    codes[1].compile(y_form, context);
-    codes[2].compile(z_form, context);
+    const char* const texts[3] = {x_form, y_form, z_form};
+    codes.compile(texts, 3, context);
     compiled_context = pair;
 }

@@ -28,15 +28,15 @@ public:
     const char* get_y_form() const { return y_form; }
     const char* get_z_form() const { return z_form; }
 
-    // The compiled form of one formula (axis 0 x, 1 y, 2 z) for the single-
-    // particle (pair 0) or the pair context (pair 1), bound to the force's
-    // quantity name. The three are compiled at the first use after a text
-    // changed or in another context.
-    const FormulaCode& code(int axis, int pair)
+    // The compiled form of the three formulas (formula 0 x, 1 y, 2 z, which
+    // share what they compute alike) for the single-particle (pair 0) or the
+    // pair context (pair 1), bound to the force's quantity name. Compiled at
+    // the first use after a text changed or in another context.
+    const FormulaCode& code(int pair)
     {
         if (compiled_context != pair)
             compile(pair);
-        return codes[axis];
+        return codes;
     }
 
     // Drawn anew at construction and at every setQuantity (see Quantity).
@@ -52,7 +52,7 @@ private:
     char* x_form;
     char* y_form;
     char* z_form;
-    FormulaCode codes[3];
+    FormulaCode codes;
     int compiled_context; // the context the codes are for; -1 after a change
     unsigned long serial_number;
 };

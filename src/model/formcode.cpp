@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <tuple>
 
 #include "model/formtoken.h"
 #include "model/particle.h"
@@ -20,12 +22,22 @@
 // by zero; the divisions written before the raise keep their test, so a
 // division by zero met earlier is still reported first.
 //
-// The postfix list is then lowered to the accumulator machine: a number or a
-// variable that is the right operand of an operator becomes part of that
-// operator's instruction. Constants are folded only where the reader's
-// arithmetic gives the same bits at run time (a negated number, a function
-// or an operator applied to numbers, never a division by zero); no other
-// rewrite is made, so x^2 stays pow(x, 2).
+// The postfix lists of a program's formulas are then read into one graph of
+// values, in which the same operation on the same operands (the same leaves,
+// or the same values, in the same order) is one node: (x2-x1)^2 written in
+// all three formulas of a force is one node, and so is the ^1.5 of their
+// sums. The graph is lowered to the accumulator machine in the reader's
+// order; a node wanted again later is saved at its first place and read back
+// at the others. Reuse keeps the bits: the machine computes the same
+// operations in the same order, and the value of a pure operation on the same
+// inputs is the same. It keeps the errors too: the only error that depends on
+// values is a division by zero, which the first place of the division meets
+// before any place that reuses it. A number or a variable that is the right
+// operand of an operator becomes part of that operator's instruction.
+// Constants are folded only where the reader's arithmetic gives the same
+// bits at run time (a negated number, a function or an operator applied to
+// numbers, never a division by zero); no other rewrite is made, so x^2 stays
+// pow(x, 2), and a+b is never b+a.
 
 namespace {
 
@@ -41,7 +53,12 @@ namespace {
 // may change after the formula is compiled; its error field is 1 when the
 // constant pi stands in for a missing quantity "pi". The last four
 // take a sum or difference of two variables to a constant power, as in
-// (x2-x1)^2: push acc (or not), then acc = pow(v1 op v2, k).
+// (x2-x1)^2: push acc (or not), then acc = pow(v1 op v2, k). STORE saves acc
+// for later places; they read it back as a variable of the base BASE_TEMPS.
+// NEXT ends a formula that another follows in the same program. The forms
+// _SVV and _AVV take as right operand v1 - v2 or v1 + v2 of two variables,
+// _PSVV and _PAVV pow(v1 - v2, k) or pow(v1 + v2, k), and the NVV forms
+// start from -v1 op v2: each is what the reader computes in that order.
 //
 // One list gives both the enum and the machine's dispatch table (run), so
 // their orders cannot drift apart: OP(NAME, label) is one instruction,
@@ -50,7 +67,9 @@ namespace {
 // label_add ... label_pow.
 #define KX_INSTRUCTIONS(OP, FORM)                                                                  \
     OP(END, end)                                                                                   \
+    OP(NEXT, next)                                                                                 \
     OP(RAISE, raise)                                                                               \
+    OP(STORE, store)                                                                               \
     OP(LOAD_K, load_k)                                                                             \
     OP(LOAD_V, load_v)                                                                             \
     OP(LOAD_NV, load_nv)                                                                           \
@@ -78,6 +97,12 @@ namespace {
     FORM(LOAD_, VV, load_vv)                                                                       \
     FORM(LOAD_, VK, load_vk)                                                                       \
     FORM(LOAD_, KV, load_kv)                                                                       \
+    FORM(, SVV, svv)                                                                               \
+    FORM(, AVV, avv)                                                                               \
+    FORM(, PSVV, psvv)                                                                             \
+    FORM(, PAVV, pavv)                                                                             \
+    FORM(PUSH_, NVV, push_nvv)                                                                     \
+    FORM(LOAD_, NVV, load_nvv)                                                                     \
     OP(PUSH_ADD_VV_POW, push_add_vv_pow)                                                           \
     OP(PUSH_SUB_VV_POW, push_sub_vv_pow)                                                           \
     OP(LOAD_ADD_VV_POW, load_add_vv_pow)                                                           \
@@ -174,7 +199,8 @@ struct Item {
     double k;
     std::uint8_t base;
     std::uint32_t offset;
-    bool negated; // a variable whose value is negated
+    bool negated;     // a variable whose value is negated
+    bool accumulated; // a variable that changes between a field's components
 };
 
 // The reader's grammar, writing postfix items instead of computing. Each
@@ -206,7 +232,7 @@ public:
 private:
     bool raise(int error)
     {
-        items.push_back({ITEM_RAISE, error, 0, 0, 0, false});
+        items.push_back({ITEM_RAISE, error, 0, 0, 0, false, false});
         return false;
     }
 
@@ -309,7 +335,7 @@ private:
             if (fallback == FALLBACK_SQRT)
                 return square_root();
         } else if (token_type == NUMBER) {
-            items.push_back({ITEM_CONST, 0, decimal_value(token), 0, 0, false});
+            items.push_back({ITEM_CONST, 0, decimal_value(token), 0, 0, false, false});
         } else {
             return raise(ERROR_SYNTAX);
         }
@@ -341,7 +367,7 @@ private:
             items.pop_back();
             return;
         }
-        items.push_back({ITEM_BINARY, index, 0, 0, 0, false});
+        items.push_back({ITEM_BINARY, index, 0, 0, 0, false, false});
     }
 
     void unary(FormulaOp op)
@@ -355,13 +381,13 @@ private:
             items.back().negated = true;
             return;
         }
-        items.push_back({ITEM_UNARY, op, 0, 0, 0, false});
+        items.push_back({ITEM_UNARY, op, 0, 0, 0, false, false});
     }
 
-    void load(FormulaBase base, std::size_t offset)
+    void load(FormulaBase base, std::size_t offset, bool accumulated = false)
     {
         items.push_back({ITEM_VAR, 0, 0, static_cast<std::uint8_t>(base),
-                         static_cast<std::uint32_t>(offset), false});
+                         static_cast<std::uint32_t>(offset), false, accumulated});
     }
 
     // find_var, resolved once: the variable the word names in this context.
@@ -375,14 +401,15 @@ private:
             *fallback = fallback_word(token);
             if (context.graph && reads_own_quantity(token)) {
                 items.push_back({ITEM_OWN, static_cast<int>(names.size()), 0,
-                                 static_cast<std::uint8_t>(*fallback == FALLBACK_PI), 0, false});
+                                 static_cast<std::uint8_t>(*fallback == FALLBACK_PI), 0, false,
+                                 false});
                 names.push_back(token);
                 return true;
             }
             if (*fallback == FALLBACK_SQRT)
                 return true;
             if (*fallback == FALLBACK_PI) {
-                items.push_back({ITEM_CONST, 0, FORMULA_PI, 0, 0, false});
+                items.push_back({ITEM_CONST, 0, FORMULA_PI, 0, 0, false, false});
                 return true;
             }
             return unknown();
@@ -397,7 +424,8 @@ private:
             load(BASE_STEP, 0);
             break;
         case VAR_PARTICLE:
-            load(ref.which == 1 ? BASE_PARTICLE1 : BASE_PARTICLE2, ref.var->offset);
+            load(ref.which == 1 ? BASE_PARTICLE1 : BASE_PARTICLE2, ref.var->offset,
+                 ref.var->accumulated);
             break;
         case VAR_QUANTITY:
             load(ref.which == 1 ? BASE_QUANTITY1 : BASE_QUANTITY2, 0);
@@ -448,150 +476,394 @@ FormulaInstr make(FormulaOp op)
     return in;
 }
 
-FormulaInstr make_operand(FormulaOp op, const Item& leaf)
-{
-    FormulaInstr in = make(op);
-    in.base = leaf.base;
-    in.offset = leaf.offset;
-    if (leaf.kind == ITEM_CONST)
-        in.k = leaf.k;
-    return in;
-}
+// One value of the program's graph: a leaf (a number, a variable, a negated
+// variable) or an operator applied to earlier nodes.
+struct Node {
+    ItemKind kind;
+    int op; // as in Item
+    double k;
+    std::uint8_t base;
+    std::uint32_t offset;
+    bool negated;
+    int left = -1; // the operand of a unary node, the left of a binary one
+    int right = -1;
+    int wanted = 0;    // places that ask for its value
+    int temp = -1;     // its slot once saved
+    bool done = false; // computed (and saved, where wanted again)
+};
 
-// The accumulator form of the postfix list. `depth` counts the values the
-// program holds at each point (the accumulator and the stack).
-class Lowering {
-public:
-    explicit Lowering(const std::vector<Item>& list) : items(list) {}
-
-    void run(std::vector<FormulaInstr>& code, int& stack_depth)
+// The key under which equal computations meet: the kind, the operator, the
+// leaf's bits or the operand nodes, and for a variable that changes between
+// formulas the formula that reads it.
+struct NodeKey {
+    int kind, op;
+    std::uint64_t bits;
+    int base;
+    std::uint32_t offset;
+    bool negated;
+    int formula;
+    int left, right;
+    bool operator<(const NodeKey& o) const
     {
-        for (i = 0; i < items.size(); ++i) {
-            const Item& it = items[i];
-            if (it.kind == ITEM_CONST || it.kind == ITEM_VAR)
-                leaf(code, it);
-            else if (it.kind == ITEM_OWN)
-                own_quantity(code, it);
-            else if (it.kind == ITEM_BINARY) {
-                code.push_back(make(static_cast<FormulaOp>(OP_ADD_S + it.op)));
-                --depth;
-            } else if (it.kind == ITEM_UNARY) {
-                code.push_back(make(static_cast<FormulaOp>(it.op)));
-            } else {
-                FormulaInstr in = make(OP_RAISE);
-                in.error = it.op;
-                code.push_back(in);
-                stack_depth = most > 0 ? most : 0;
-                return;
+        return std::tie(kind, op, bits, base, offset, negated, formula, left, right) <
+               std::tie(o.kind, o.op, o.bits, o.base, o.offset, o.negated, o.formula, o.left,
+                        o.right);
+    }
+};
+
+// What one formula leaves: the values it computes in order (one, or after
+// an error of the text those pending when the reader stopped) and that
+// error, or FORMULA_OK.
+struct FormulaRoots {
+    std::vector<int> roots;
+    int error = FORMULA_OK;
+};
+
+// The graph of values of a program's formulas.
+class ValueGraph {
+public:
+    std::vector<Node> nodes;
+
+    // `first_name`: where the formula's particle quantities (ITEM_OWN)
+    // start in the program's list of names.
+    FormulaRoots add_formula(const std::vector<Item>& items, int formula, int first_name)
+    {
+        FormulaRoots out;
+        std::vector<int>& stack = out.roots;
+        for (const Item& it : items) {
+            if (it.kind == ITEM_RAISE) {
+                out.error = it.op;
+                break;
             }
+            Node n;
+            n.kind = it.kind;
+            n.op = it.kind == ITEM_OWN ? it.op + first_name : it.op;
+            n.k = it.kind == ITEM_CONST ? it.k : 0;
+            n.base = it.base;
+            n.offset = it.offset;
+            n.negated = it.negated;
+            if (it.kind == ITEM_BINARY) {
+                n.right = stack.back();
+                stack.pop_back();
+                n.left = stack.back();
+                stack.pop_back();
+            } else if (it.kind == ITEM_UNARY) {
+                n.left = stack.back();
+                stack.pop_back();
+            }
+            stack.push_back(intern(n, it.accumulated ? formula : -1));
         }
-        code.push_back(make(OP_END));
-        stack_depth = most > 0 ? most : 0;
+        // A formula that raises computes its pending values only for the
+        // divisions among them (drop_dead_arithmetic has emptied the others).
+        for (int r : stack)
+            ++nodes[static_cast<std::size_t>(r)].wanted;
+        return out;
     }
 
 private:
-    bool next_is_binary(std::size_t at) const
+    int intern(const Node& n, int formula)
     {
-        return at < items.size() && items[at].kind == ITEM_BINARY;
+        NodeKey key;
+        key.kind = n.kind;
+        key.op = n.op;
+        std::memcpy(&key.bits, &n.k, sizeof key.bits);
+        key.base = n.base;
+        key.offset = n.offset;
+        key.negated = n.negated;
+        key.formula = formula;
+        key.left = n.left;
+        key.right = n.right;
+        auto found = index.find(key);
+        if (found != index.end())
+            return found->second;
+        int id = static_cast<int>(nodes.size());
+        nodes.push_back(n);
+        if (n.left >= 0)
+            ++nodes[static_cast<std::size_t>(n.left)].wanted;
+        if (n.right >= 0)
+            ++nodes[static_cast<std::size_t>(n.right)].wanted;
+        index.emplace(key, id);
+        return id;
     }
 
-    bool plain_leaf(std::size_t at) const
+    std::map<NodeKey, int> index;
+};
+
+// The accumulator form of the graph, formula after formula, in the reader's
+// order. `live` says that the accumulator holds a value still pending, which
+// the first load pushes.
+class Generator {
+public:
+    Generator(std::vector<Node>& graph, std::vector<FormulaInstr>& out) : nodes(graph), code(out) {}
+
+    void formula(const FormulaRoots& f, bool last)
     {
-        return at < items.size() && (items[at].kind == ITEM_CONST || items[at].kind == ITEM_VAR) &&
-               !items[at].negated;
+        depth = 0;
+        for (int r : f.roots)
+            value(r, false);
+        if (f.error == FORMULA_OK) {
+            code.push_back(make(last ? OP_END : OP_NEXT));
+            return;
+        }
+        FormulaInstr in = make(OP_RAISE);
+        in.error = f.error;
+        code.push_back(in);
     }
 
-    // A leaf that is the right operand of the next operator joins it; two
-    // leaves followed by their operator become one instruction; any other
-    // leaf is loaded, pushing what the accumulator held.
-    void leaf(std::vector<FormulaInstr>& code, const Item& it)
+    int most = 0;  // the deepest stack
+    int temps = 0; // slots used
+
+private:
+    Node& node(int n) { return nodes[static_cast<std::size_t>(n)]; }
+
+    // A value read straight from storage: a number, a variable, or a node
+    // saved at an earlier place.
+    bool leaf(int n) { return node(n).kind == ITEM_CONST || node(n).kind == ITEM_VAR || saved(n); }
+    bool plain_leaf(int n) { return leaf(n) && !(node(n).kind == ITEM_VAR && node(n).negated); }
+    bool saved(int n) { return node(n).done && node(n).temp >= 0; }
+    bool is_var(int n) { return node(n).kind == ITEM_VAR || saved(n); }
+
+    FormulaInstr operand(FormulaOp op, int n)
     {
-        bool is_var = it.kind == ITEM_VAR;
-        if (!it.negated && depth > 0 && next_is_binary(i + 1)) {
-            int first = is_var ? OP_ADD_V : OP_ADD_K;
-            code.push_back(make_operand(static_cast<FormulaOp>(first + items[i + 1].op), it));
-            ++i;
+        FormulaInstr in = make(op);
+        const Node& d = node(n);
+        if (saved(n)) {
+            in.base = BASE_TEMPS;
+            in.offset = static_cast<std::uint32_t>(d.temp * sizeof(double));
+        } else if (d.kind == ITEM_VAR) {
+            in.base = d.base;
+            in.offset = d.offset;
+        } else {
+            in.k = d.k;
+        }
+        return in;
+    }
+
+    void push_if(bool live)
+    {
+        if (live && ++depth > most)
+            most = depth;
+    }
+
+    // A node asked for again later, whose recomputation costs more than
+    // reading it back: anything but a sum, difference or product of leaves.
+    bool worth_saving(int n)
+    {
+        const Node& d = node(n);
+        if (d.wanted < 2 || d.kind == ITEM_CONST || d.kind == ITEM_VAR)
+            return false;
+        return !(d.kind == ITEM_BINARY && d.op <= 2 && leaf(d.left) && leaf(d.right));
+    }
+
+    // The left operands of a chain such as x+x+...+x nest as deep as the
+    // chain is long, which the reader reads in a loop: so the left spine is
+    // walked in a loop too, down to the first node whose code does not start
+    // with its left operand's, and then generated upwards. Only right
+    // operands recurse, as deep as the parentheses nest.
+    void value(int n, bool live)
+    {
+        std::vector<int> spine;
+        int at = n;
+        while (!alone(at)) {
+            spine.push_back(at);
+            at = node(at).left;
+        }
+        start(at, live);
+        for (auto it = spine.rbegin(); it != spine.rend(); ++it) {
+            after_left(*it);
+            finish(*it);
+        }
+    }
+
+    // Whether n's code does not begin with its left operand's code.
+    bool alone(int n)
+    {
+        const Node& d = node(n);
+        if (leaf(n) || d.kind == ITEM_OWN)
+            return true;
+        if (d.kind != ITEM_BINARY)
+            return false;
+        if (plain_leaf(d.left) && plain_leaf(d.right) && (is_var(d.left) || is_var(d.right)))
+            return true;
+        if (negated_leaf(d.left) && plain_leaf(d.right) && is_var(d.right))
+            return true;
+        return fused_power(d);
+    }
+
+    // The whole code of a node that stands alone.
+    void start(int n, bool live)
+    {
+        if (leaf(n)) {
+            load_leaf(n, live);
             return;
         }
-        if (plain_leaf(i) && plain_leaf(i + 1) && next_is_binary(i + 2) &&
-            (is_var || items[i + 1].kind == ITEM_VAR)) {
-            pair_of_leaves(code, it, items[i + 1], items[i + 2].op);
-            i += 2;
-            raise_to_constant(code);
-            grow();
+        if (node(n).kind == ITEM_OWN) {
+            own_quantity(n, live);
             return;
         }
+        const Node d = node(n);
+        if (plain_leaf(d.left) && plain_leaf(d.right) && (is_var(d.left) || is_var(d.right))) {
+            pair_of_leaves(d.left, d.right, d.op, live);
+        } else if (negated_leaf(d.left)) {
+            FormulaInstr in = two_variables(OP_END, d.left, d.right);
+            in.op = static_cast<std::uint8_t>((live ? OP_PUSH_ADD_NVV : OP_LOAD_ADD_NVV) + d.op);
+            code.push_back(in);
+            push_if(live);
+        } else {
+            const Node& b = node(d.left);
+            pair_of_leaves(b.left, b.right, b.op, live);
+            FormulaInstr& in = code.back();
+            int vv = live ? OP_PUSH_ADD_VV : OP_LOAD_ADD_VV;
+            int fused = live ? OP_PUSH_ADD_VV_POW : OP_LOAD_ADD_VV_POW;
+            in.op = static_cast<std::uint8_t>(fused + (in.op - vv));
+            in.k = node(d.right).k;
+        }
+        finish(n);
+    }
+
+    // Saves a node wanted again, once it is computed.
+    void finish(int n)
+    {
+        if (worth_saving(n)) {
+            Node& s = node(n);
+            s.temp = temps++;
+            FormulaInstr in = make(OP_STORE);
+            in.offset = static_cast<std::uint32_t>(s.temp * sizeof(double));
+            code.push_back(in);
+        }
+        node(n).done = true;
+    }
+
+    // A graph's particle quantity is never joined to an operator: its
+    // lookup may raise, at its own place.
+    void own_quantity(int n, bool live)
+    {
+        FormulaInstr in = make(live ? OP_PUSH_Q : OP_LOAD_Q);
+        in.offset = static_cast<std::uint32_t>(node(n).op);
+        in.error = node(n).base;
+        in.k = FORMULA_PI;
+        code.push_back(in);
+        push_if(live);
+        node(n).done = true;
+    }
+
+    void load_leaf(int n, bool live)
+    {
+        const Node& d = node(n);
+        bool negated = d.kind == ITEM_VAR && d.negated && !saved(n);
         FormulaOp op;
-        if (depth > 0)
-            op = !is_var ? OP_PUSH_K : it.negated ? OP_PUSH_NV : OP_PUSH_V;
+        if (live)
+            op = !is_var(n) ? OP_PUSH_K : negated ? OP_PUSH_NV : OP_PUSH_V;
         else
-            op = !is_var ? OP_LOAD_K : it.negated ? OP_LOAD_NV : OP_LOAD_V;
-        code.push_back(make_operand(op, it));
-        grow();
+            op = !is_var(n) ? OP_LOAD_K : negated ? OP_LOAD_NV : OP_LOAD_V;
+        code.push_back(operand(op, n));
+        push_if(live);
     }
 
-    // A sum or difference of two variables just written, followed by ^ and a
-    // number, becomes one instruction.
-    void raise_to_constant(std::vector<FormulaInstr>& code)
+    // What follows the left operand's code: the function, or the operator
+    // with its right operand.
+    void after_left(int n)
     {
-        FormulaInstr& in = code.back();
-        int vv = depth > 0 ? OP_PUSH_ADD_VV : OP_LOAD_ADD_VV;
-        if (in.op != vv && in.op != vv + 1)
+        const Node d = node(n);
+        if (d.kind == ITEM_UNARY) {
+            code.push_back(make(static_cast<FormulaOp>(d.op)));
             return;
-        if (!plain_leaf(i + 1) || items[i + 1].kind != ITEM_CONST || !next_is_binary(i + 2) ||
-            items[i + 2].op != 4)
+        }
+        if (plain_leaf(d.right)) {
+            int first = is_var(d.right) ? OP_ADD_V : OP_ADD_K;
+            code.push_back(operand(static_cast<FormulaOp>(first + d.op), d.right));
             return;
-        int fused = depth > 0 ? OP_PUSH_ADD_VV_POW : OP_LOAD_ADD_VV_POW;
-        in.op = static_cast<std::uint8_t>(fused + (in.op - vv));
-        in.k = items[i + 1].k;
-        i += 2;
+        }
+        int vv = vv_pair(d.right);
+        if (vv >= 0) {
+            const Node& r = node(d.right);
+            code.push_back(two_variables((vv ? OP_ADD_SVV : OP_ADD_AVV) + d.op, r.left, r.right));
+            return;
+        }
+        int power = vv_power(d.right);
+        if (power >= 0) {
+            const Node& p = node(d.right);
+            const Node& b = node(p.left);
+            FormulaInstr in =
+                two_variables((power ? OP_ADD_PSVV : OP_ADD_PAVV) + d.op, b.left, b.right);
+            in.k = node(p.right).k;
+            code.push_back(in);
+            return;
+        }
+        value(d.right, true);
+        code.push_back(make(static_cast<FormulaOp>(OP_ADD_S + d.op)));
+        --depth;
+    }
+
+    bool negated_leaf(int n) { return node(n).kind == ITEM_VAR && node(n).negated && !saved(n); }
+
+    // v1 + v2 (0) or v1 - v2 (1) of two variables, computed in place where
+    // it is an operand; -1 for anything else.
+    int vv_pair(int n)
+    {
+        const Node& d = node(n);
+        if (leaf(n) || d.kind != ITEM_BINARY || d.op > 1 || worth_saving(n))
+            return -1;
+        if (!plain_leaf(d.left) || !plain_leaf(d.right) || !is_var(d.left) || !is_var(d.right))
+            return -1;
+        return d.op;
+    }
+
+    // pow(v1 + v2, k) (0) or pow(v1 - v2, k) (1), likewise; -1 otherwise.
+    int vv_power(int n)
+    {
+        const Node& d = node(n);
+        if (leaf(n) || d.kind != ITEM_BINARY || d.op != 4 || worth_saving(n) ||
+            node(d.right).kind != ITEM_CONST)
+            return -1;
+        return vv_pair(d.left);
+    }
+
+    FormulaInstr two_variables(int op, int a, int b)
+    {
+        FormulaInstr in = operand(OP_END, a);
+        FormulaInstr second = operand(OP_END, b);
+        in.base2 = second.base;
+        in.offset2 = second.offset;
+        in.op = static_cast<std::uint8_t>(op);
+        return in;
+    }
+
+    // pow(v1 + v2, k) or pow(v1 - v2, k) of two variables and a number, as
+    // in (x2-x1)^2, is one instruction.
+    bool fused_power(const Node& d)
+    {
+        return d.op == 4 && node(d.right).kind == ITEM_CONST && vv_pair(d.left) >= 0;
     }
 
     // a op b for two leaves, at least one of them a variable.
-    void pair_of_leaves(std::vector<FormulaInstr>& code, const Item& a, const Item& b, int index)
+    void pair_of_leaves(int a, int b, int index, bool live)
     {
         int form;
         FormulaInstr in;
-        if (a.kind == ITEM_VAR && b.kind == ITEM_VAR) {
-            form = depth > 0 ? OP_PUSH_ADD_VV : OP_LOAD_ADD_VV;
-            in = make_operand(OP_END, a);
-            in.base2 = b.base;
-            in.offset2 = b.offset;
-        } else if (a.kind == ITEM_VAR) {
-            form = depth > 0 ? OP_PUSH_ADD_VK : OP_LOAD_ADD_VK;
-            in = make_operand(OP_END, a);
-            in.k = b.k;
+        if (is_var(a) && is_var(b)) {
+            form = live ? OP_PUSH_ADD_VV : OP_LOAD_ADD_VV;
+            in = operand(OP_END, a);
+            FormulaInstr second = operand(OP_END, b);
+            in.base2 = second.base;
+            in.offset2 = second.offset;
+        } else if (is_var(a)) {
+            form = live ? OP_PUSH_ADD_VK : OP_LOAD_ADD_VK;
+            in = operand(OP_END, a);
+            in.k = node(b).k;
         } else {
-            form = depth > 0 ? OP_PUSH_ADD_KV : OP_LOAD_ADD_KV;
-            in = make_operand(OP_END, b);
-            in.k = a.k;
+            form = live ? OP_PUSH_ADD_KV : OP_LOAD_ADD_KV;
+            in = operand(OP_END, b);
+            in.k = node(a).k;
         }
         in.op = static_cast<std::uint8_t>(form + index);
         code.push_back(in);
+        push_if(live);
     }
 
-    // Never joined to an operator: its lookup may raise, at its own place.
-    void own_quantity(std::vector<FormulaInstr>& code, const Item& it)
-    {
-        FormulaInstr in = make(depth > 0 ? OP_PUSH_Q : OP_LOAD_Q);
-        in.offset = static_cast<std::uint32_t>(it.op);
-        in.error = it.base;
-        in.k = FORMULA_PI;
-        code.push_back(in);
-        grow();
-    }
-
-    void grow()
-    {
-        ++depth;
-        if (depth - 1 > most)
-            most = depth - 1;
-    }
-
-    const std::vector<Item>& items;
-    std::size_t i = 0;
-    int depth = 0;
-    int most = 0;
+    std::vector<Node>& nodes;
+    std::vector<FormulaInstr>& code;
+    int depth = 0; // values on the stack
 };
 
 inline double var(const FormulaFrame& frame, std::uint8_t base, std::uint32_t offset)
@@ -622,7 +894,7 @@ inline double var(const FormulaFrame& frame, std::uint8_t base, std::uint32_t of
         PUSH;                                                                                      \
         double h = (R);                                                                            \
         if (h == 0)                                                                                \
-            return ERROR_DIVIDE_BY_ZERO;                                                           \
+            goto divide_by_zero;                                                                   \
         acc = (L) / h;                                                                             \
     }                                                                                              \
     KX_NEXT;                                                                                       \
@@ -636,9 +908,12 @@ inline double var(const FormulaFrame& frame, std::uint8_t base, std::uint32_t of
 #define KX_NONE ((void)0)
 
 // The instructions that FormulaCode::evaluate computes on their own when a
-// program holds nothing else.
-bool is_single(int op)
+// formula holds nothing else (and reads no saved value).
+bool is_single(const FormulaInstr& in)
 {
+    if (in.base == BASE_TEMPS || in.base2 == BASE_TEMPS)
+        return false;
+    int op = in.op;
     if (op == OP_LOAD_K || op == OP_LOAD_V || op == OP_LOAD_NV)
         return true;
     for (int form : {OP_LOAD_ADD_VV, OP_LOAD_ADD_VK, OP_LOAD_ADD_KV})
@@ -649,33 +924,54 @@ bool is_single(int op)
 
 } // namespace
 
-FormulaCode::FormulaCode() : stack_depth(0), stack(1, 0.0), single(false), missing(nullptr)
+FormulaCode::FormulaCode()
+    : formula_count(1), stack_depth(0), temp_count(0), work(1, 0.0), missing(nullptr)
 {
     code.push_back(make(OP_END));
+    start[0] = 0;
+    single[0] = false;
 }
 
 void FormulaCode::compile(const char* text, const FormulaContext& context)
 {
-    Compiler compiler(text, context);
-    compiler.get_exp();
-    drop_dead_arithmetic(compiler.items);
-    word = compiler.word;
-    names = compiler.names;
-    code.clear();
-    stack_depth = 0;
-    Lowering(compiler.items).run(code, stack_depth);
-    stack.assign(static_cast<std::size_t>(stack_depth) + 1, 0.0);
-    single = code.size() == 2 && is_single(code[0].op);
+    compile(&text, 1, context);
 }
 
-// A program of one plain instruction (a number, a variable, a sum,
+void FormulaCode::compile(const char* const* texts, int count, const FormulaContext& context)
+{
+    ValueGraph graph;
+    std::vector<FormulaRoots> roots;
+    names.clear();
+    missing = nullptr;
+    formula_count = count < 1 ? 1 : count > MAX_FORMULAS ? MAX_FORMULAS : count;
+    for (int i = 0; i < formula_count; ++i) {
+        Compiler compiler(i < count ? texts[i] : nullptr, context);
+        compiler.get_exp();
+        drop_dead_arithmetic(compiler.items);
+        words[i] = compiler.word;
+        roots.push_back(graph.add_formula(compiler.items, i, static_cast<int>(names.size())));
+        names.insert(names.end(), compiler.names.begin(), compiler.names.end());
+    }
+    code.clear();
+    Generator generator(graph.nodes, code);
+    for (int i = 0; i < formula_count; ++i) {
+        start[i] = code.size();
+        generator.formula(roots[static_cast<std::size_t>(i)], i == formula_count - 1);
+        single[i] = code.size() - start[i] == 2 && is_single(code[start[i]]);
+    }
+    stack_depth = generator.most;
+    temp_count = generator.temps;
+    work.assign(work_size(), 0.0);
+}
+
+// A formula of one plain instruction (a number, a variable, a sum,
 // difference or product of two leaves: "0", "-9.81*mass") is computed
 // without setting up the machine; anything else goes on to the machine.
-int FormulaCode::evaluate(const FormulaFrame& frame, double* result, double* machine_stack,
+int FormulaCode::evaluate(int which, const FormulaFrame& frame, double* result, double* work_space,
                           const char** missing_word) const
 {
-    if (single) {
-        const FormulaInstr& in = code[0];
+    const FormulaInstr& in = code[start[which]];
+    if (single[which]) {
         if (in.op == OP_LOAD_K) {
             *result = in.k;
             return FORMULA_OK;
@@ -717,7 +1013,7 @@ int FormulaCode::evaluate(const FormulaFrame& frame, double* result, double* mac
             return FORMULA_OK;
         }
     }
-    int error = run(frame, result, machine_stack);
+    int error = run(&in, frame, result, work_space, nullptr, nullptr);
     if (error >= MISSING_QUANTITY)
         return missing_quantity(error, missing_word);
     return error;
@@ -747,7 +1043,20 @@ FormulaCode::own_quantity(const FormulaFrame& frame, const FormulaInstr& in, dou
     return in.error != 0;
 }
 
-int FormulaCode::run(const FormulaFrame& frame, double* result, double* machine_stack) const
+int FormulaCode::evaluate_all(const FormulaFrame& frame, double* results, double* work_space,
+                              int* done, const char** missing_word) const
+{
+    int error = run(code.data(), frame, nullptr, work_space, results, done);
+    if (error >= MISSING_QUANTITY)
+        return missing_quantity(error, missing_word);
+    return error;
+}
+
+// The work space holds the saved values first, then the stack. With `all`
+// null one formula is run into *result; otherwise every formula, into
+// all[0], all[1] ..., and *done counts those finished.
+int FormulaCode::run(const FormulaInstr* ip, const FormulaFrame& given, double* result,
+                     double* work_space, double* all, int* done) const
 {
 #define KX_LABEL_OP(name, label) &&label,
 #define KX_LABEL_FORM(pre, suf, label)                                                             \
@@ -756,15 +1065,47 @@ int FormulaCode::run(const FormulaFrame& frame, double* result, double* machine_
 #undef KX_LABEL_OP
 #undef KX_LABEL_FORM
     static_assert(sizeof labels / sizeof *labels == OP_COUNT, "one label per instruction");
-    const FormulaInstr* ip = code.data();
+    // A frame just written field by field and copied whole would wait for
+    // its stores; one that names the work space is read in place.
+    const FormulaFrame* in_place = &given;
+    FormulaFrame copy;
+    if (given.base[BASE_TEMPS] != reinterpret_cast<const char*>(work_space)) {
+        copy = given;
+        copy.base[BASE_TEMPS] = reinterpret_cast<const char*>(work_space);
+        in_place = &copy;
+    }
+    const FormulaFrame& frame = *in_place;
+    char* const temps = reinterpret_cast<char*>(work_space);
     double acc = 0;
-    double* sp = machine_stack;
+    double* sp = work_space + temp_count;
+    int finished = 0;
     goto* labels[ip->op];
+next:
+    if (!all) {
+        *result = acc;
+        return FORMULA_OK;
+    }
+    all[finished++] = acc;
+    KX_NEXT;
 end:
-    *result = acc;
+    if (!all) {
+        *result = acc;
+        return FORMULA_OK;
+    }
+    all[finished++] = acc;
+    *done = finished;
     return FORMULA_OK;
 raise:
+    if (all)
+        *done = finished;
     return ip->error;
+divide_by_zero:
+    if (all)
+        *done = finished;
+    return ERROR_DIVIDE_BY_ZERO;
+store:
+    *reinterpret_cast<double*>(temps + ip->offset) = acc;
+    KX_NEXT;
 load_k:
     acc = KX_K;
     KX_NEXT;
@@ -813,6 +1154,12 @@ log:
 abs:
     acc = std::fabs(acc);
     KX_NEXT;
+    KX_FORM(svv, KX_NONE, acc, KX_V1 - KX_V2)
+    KX_FORM(avv, KX_NONE, acc, formula_add(KX_V1, KX_V2))
+    KX_FORM(psvv, KX_NONE, acc, std::pow(KX_V1 - KX_V2, KX_K))
+    KX_FORM(pavv, KX_NONE, acc, std::pow(formula_add(KX_V1, KX_V2), KX_K))
+    KX_FORM(push_nvv, KX_PUSH, -KX_V1, KX_V2)
+    KX_FORM(load_nvv, KX_NONE, -KX_V1, KX_V2)
 sqrt:
     acc = std::sqrt(acc);
     KX_NEXT;
@@ -823,8 +1170,11 @@ load_q:
     // accumulator in memory throughout the machine.
     {
         double value;
-        if (!own_quantity(frame, *ip, &value))
+        if (!own_quantity(frame, *ip, &value)) {
+            if (all)
+                *done = finished;
             return MISSING_QUANTITY + static_cast<int>(ip->offset);
+        }
         acc = value;
     }
     KX_NEXT;

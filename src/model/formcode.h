@@ -1,7 +1,9 @@
-// FormulaCode: one formula text compiled once for one evaluation context into
-// a flat program for a small accumulator machine, so that evaluating it reads
-// no text and compares no names. Its results, its errors and the moment each
-// error is raised are exactly those of the model's reference reader.
+// FormulaCode: one formula text, or the three formulas of one force or field,
+// compiled once for one evaluation context into a flat program for a small
+// accumulator machine, so that evaluating it reads no text and compares no
+// names, and a subexpression met more than once is computed once. Its
+// results, its errors and the moment each error is raised are exactly those
+// of the model's reference reader.
 #pragma once
 
 #include <cstdint>
@@ -45,7 +47,9 @@ inline double formula_mul(double l, double r)
 }
 
 // The storage a compiled formula reads, given anew for every evaluation:
-// each variable is a fixed byte offset from one of these bases.
+// each variable is a fixed byte offset from one of these bases. A frame
+// whose BASE_TEMPS is the work space it is evaluated on is read as it is;
+// any other is copied first with that base filled in.
 enum FormulaBase {
     BASE_TIME,      // the model's timetemp
     BASE_STEP,      // the model's dt
@@ -53,6 +57,7 @@ enum FormulaBase {
     BASE_PARTICLE2, // particle 2 of a pair
     BASE_QUANTITY1, // the matching quantity's value of particle 1
     BASE_QUANTITY2, // the matching quantity's value of particle 2
+    BASE_TEMPS,     // the program's saved subexpressions (set by evaluate)
     FORMULA_BASES
 };
 
@@ -95,47 +100,91 @@ public:
     // point where the reader would meet it.
     void compile(const char* text, const FormulaContext& context);
 
-    // Runs the program on `frame`. Returns FORMULA_OK with the value in
-    // *result, or the number of the error the reader would have reported.
+    // Compiles `count` formulas (at most MAX_FORMULAS) that are evaluated one
+    // after another, in order, for the same inputs: the x, y and z of a force
+    // or a field. A subexpression that the reader would compute again, with
+    // the same operations on the same operands in the same order, is
+    // computed at its first place and reused after it, so the bits are the
+    // reader's. The accelerations a field reads change between its
+    // components (each is added before the next is evaluated), so what reads
+    // them is shared only within one formula.
+    void compile(const char* const* texts, int count, const FormulaContext& context);
+
+    // Runs the (first) program on `frame`. Returns FORMULA_OK with the value
+    // in *result, or the number of the error the reader would have reported.
     int evaluate(const FormulaFrame& frame, double* result) const
     {
+        return evaluate(0, frame, result);
+    }
+    // Formula `which` on the caller's work space of at least work_size()
+    // values: threads that evaluate side by side each bring their own. The
+    // formulas of one evaluation must run in order, 0 first, on the same
+    // work space, each only after the one before it met no error; the work
+    // space carries what they share. A graph's particle quantity found
+    // missing sets *missing_word to its name.
+    int evaluate(int which, const FormulaFrame& frame, double* result, double* work_space,
+                 const char** missing_word = nullptr) const;
+    // Every formula in order on the caller's work space, into results[0],
+    // results[1] ...: for formulas whose inputs do not change in between
+    // (a force's). Returns FORMULA_OK, or the error of formula *done, the
+    // formulas before it having given their results.
+    int evaluate_all(const FormulaFrame& frame, double* results, double* work_space, int* done,
+                     const char** missing_word = nullptr) const;
+    int evaluate_all(const FormulaFrame& frame, double* results, int* done) const
+    {
         const char* found = nullptr;
-        int error = evaluate(frame, result, stack.data(), &found);
+        int error = evaluate_all(frame, results, work.data(), done, &found);
         if (error != FORMULA_OK)
             missing = found;
         return error;
     }
-    // The same on a stack of at least depth() + 1 values of the caller's:
-    // threads that evaluate side by side each bring their own. A graph's
-    // particle quantity found missing sets *missing_word to its name.
-    int evaluate(const FormulaFrame& frame, double* result, double* machine_stack,
-                 const char** missing_word = nullptr) const;
+    // The program's own work space, for evaluations on the model's thread.
+    double* own_work() const { return work.data(); }
+    // The same on the program's own work space, for the model's thread.
+    int evaluate(int which, const FormulaFrame& frame, double* result) const
+    {
+        const char* found = nullptr;
+        int error = evaluate(which, frame, result, work.data(), &found);
+        if (error != FORMULA_OK)
+            missing = found;
+        return error;
+    }
 
     // The word the reader held when it raised the error (the unknown name
-    // of an unknown-variable error; empty otherwise), after evaluate on the
-    // model's own stack.
-    const char* error_word() const { return missing ? missing : word.c_str(); }
+    // of an unknown-variable error; empty otherwise) in formula `which`,
+    // after an evaluation on the program's own work space.
+    const char* error_word(int which = 0) const { return missing ? missing : words[which].c_str(); }
 
-    // The program length and stack depth, for tests and the benchmark.
+    // The program length, stack depth and values shared between places, for
+    // tests and the benchmark; the work space evaluate needs.
     std::size_t size() const { return code.size(); }
     int depth() const { return stack_depth; }
+    int saved() const { return temp_count; }
+    std::size_t work_size() const { return static_cast<std::size_t>(temp_count + stack_depth + 1); }
+    int formulas() const { return formula_count; }
+
+    static const int MAX_FORMULAS = 3;
 
 private:
     // Returns FORMULA_OK, an error, or MISSING_QUANTITY plus the index of
     // the graph particle's quantity found missing.
-    int run(const FormulaFrame& frame, double* result, double* machine_stack) const;
+    int run(const FormulaInstr* ip, const FormulaFrame& frame, double* result, double* work_space,
+            double* all, int* done) const;
     bool own_quantity(const FormulaFrame& frame, const FormulaInstr& in, double* value) const;
     int missing_quantity(int code, const char** missing_word) const;
 
-    std::vector<FormulaInstr> code; // ends with an end or a raise
-    int stack_depth;                // the most pending left operands
-    // The machine's stack for evaluations on the model's own thread.
-    // Evaluation never nests (no formula evaluates another), so one stack
-    // per program serves there.
-    mutable std::vector<double> stack;
-    bool single; // one instruction that evaluate computes directly
-    std::string word;
+    std::vector<FormulaInstr> code;  // formula after formula, each ending with an end or a raise
+    std::size_t start[MAX_FORMULAS]; // where each formula's program starts
+    bool single[MAX_FORMULAS];       // one instruction that evaluate computes directly
+    int formula_count;
+    int stack_depth; // the most pending left operands
+    int temp_count;  // the values saved for later places
+    // The work space for evaluations on the model's own thread: the saved
+    // values, then the machine's stack. Evaluation never nests (no formula
+    // evaluates another), so one per program serves there.
+    mutable std::vector<double> work;
+    std::string words[MAX_FORMULAS];
     std::vector<std::string> names; // the graph particle's quantities it reads
-    // The quantity found missing by the last evaluate on the model's stack.
+    // The quantity found missing by the last evaluation on the own work space.
     mutable const char* missing;
 };

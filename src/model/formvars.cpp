@@ -8,9 +8,9 @@
 
 namespace {
 
-#define KX_PARTICLE_VARIABLE(name, member, pair)                                                   \
+#define KX_PARTICLE_VARIABLE(name, member, pair, accumulated)                                      \
     {                                                                                              \
-        name, VAR_PARTICLE, &Particle::member, offsetof(Particle, member), true, pair              \
+        name, VAR_PARTICLE, &Particle::member, offsetof(Particle, member), true, pair, accumulated \
     }
 
 // Every name a formula can read, in lookup order: the first match wins, so a
@@ -18,19 +18,19 @@ namespace {
 // in a force). A field reads its own quantity under its name; a force reads
 // the pair's quantities as the name followed by 1 and 2.
 const FormulaVariable FORMULA_VARIABLES[] = {
-    {"t", VAR_TIME, nullptr, 0, true, PAIR_PLAIN},
-    {"dt", VAR_STEP, nullptr, 0, true, PAIR_NONE},
-    KX_PARTICLE_VARIABLE("x", xtemp, PAIR_DIGIT),
-    KX_PARTICLE_VARIABLE("y", ytemp, PAIR_DIGIT),
-    KX_PARTICLE_VARIABLE("z", ztemp, PAIR_DIGIT),
-    KX_PARTICLE_VARIABLE("fx", fx, PAIR_NONE),
-    KX_PARTICLE_VARIABLE("fy", fy, PAIR_NONE),
-    KX_PARTICLE_VARIABLE("fz", fz, PAIR_NONE),
-    KX_PARTICLE_VARIABLE("vx", vxtemp, PAIR_DIGIT),
-    KX_PARTICLE_VARIABLE("vy", vytemp, PAIR_DIGIT),
-    KX_PARTICLE_VARIABLE("vz", vztemp, PAIR_DIGIT),
-    {nullptr, VAR_QUANTITY, nullptr, 0, true, PAIR_DIGIT},
-    KX_PARTICLE_VARIABLE("mass", m, PAIR_NONE),
+    {"t", VAR_TIME, nullptr, 0, true, PAIR_PLAIN, false},
+    {"dt", VAR_STEP, nullptr, 0, true, PAIR_NONE, false},
+    KX_PARTICLE_VARIABLE("x", xtemp, PAIR_DIGIT, false),
+    KX_PARTICLE_VARIABLE("y", ytemp, PAIR_DIGIT, false),
+    KX_PARTICLE_VARIABLE("z", ztemp, PAIR_DIGIT, false),
+    KX_PARTICLE_VARIABLE("fx", fx, PAIR_NONE, true),
+    KX_PARTICLE_VARIABLE("fy", fy, PAIR_NONE, true),
+    KX_PARTICLE_VARIABLE("fz", fz, PAIR_NONE, true),
+    KX_PARTICLE_VARIABLE("vx", vxtemp, PAIR_DIGIT, false),
+    KX_PARTICLE_VARIABLE("vy", vytemp, PAIR_DIGIT, false),
+    KX_PARTICLE_VARIABLE("vz", vztemp, PAIR_DIGIT, false),
+    {nullptr, VAR_QUANTITY, nullptr, 0, true, PAIR_DIGIT, false},
+    KX_PARTICLE_VARIABLE("mass", m, PAIR_NONE, false),
 };
 
 #undef KX_PARTICLE_VARIABLE
@@ -80,7 +80,7 @@ int find_pair(const char* word, const FormulaContext& context, VariableRef* ref)
 } // namespace
 
 FormulaFrame formula_frame(const double* time, const double* step, const Particle* a,
-                           const Particle* b, const Quantity* qa, const Quantity* qb)
+                           const Particle* b, const Quantity* qa, const Quantity* qb, double* work)
 {
     FormulaFrame frame;
     frame.base[BASE_TIME] = reinterpret_cast<const char*>(time);
@@ -89,6 +89,7 @@ FormulaFrame formula_frame(const double* time, const double* step, const Particl
     frame.base[BASE_PARTICLE2] = reinterpret_cast<const char*>(b);
     frame.base[BASE_QUANTITY1] = reinterpret_cast<const char*>(qa ? &qa->value : nullptr);
     frame.base[BASE_QUANTITY2] = reinterpret_cast<const char*>(qb ? &qb->value : nullptr);
+    frame.base[BASE_TEMPS] = reinterpret_cast<const char*>(work);
     return frame;
 }
 

@@ -58,14 +58,21 @@ struct FormulaVariable {
     std::size_t offset;      // VAR_PARTICLE: its byte offset, for compiled forms
     bool single;             // named in a field or graph formula
     PairNaming pair;         // named in a force formula
+    // Gathered while a scan runs: a field's component is added to it before
+    // the field's next component is evaluated, so two components read it
+    // with different values.
+    bool accumulated;
 };
 
 // The storage a compiled formula reads (formcode.h) for one evaluation: the
-// model's time and step, the particle or the pair, and the value of each
-// matching quantity (null when there is none).
+// model's time and step, the particle or the pair, the value of each
+// matching quantity (null when there is none), and the work space the
+// evaluation will be given, where the program keeps what it shares (null:
+// the program fills it in, at some cost).
 struct FormulaFrame;
 FormulaFrame formula_frame(const double* time, const double* step, const Particle* a,
-                           const Particle* b, const Quantity* qa, const Quantity* qb);
+                           const Particle* b, const Quantity* qa, const Quantity* qb,
+                           double* work = nullptr);
 
 // What a word names: the variable, and whose it is (1: the particle or
 // particle 1, 2: particle 2).

@@ -40,9 +40,7 @@ void Graph::set_graph_form_x(const char* text)
     x_stale = true;
 }
 
-namespace {
 const FormulaContext GRAPH_CONTEXT = {0, nullptr, nullptr, 1};
-}
 
 const FormulaCode& Graph::code_y()
 {

@@ -6,6 +6,10 @@
 
 class Particle;
 
+// What a graph's formulas are compiled for: one particle, no field. The
+// model's stop condition reads the same variables.
+extern const FormulaContext GRAPH_CONTEXT;
+
 // What the model needs of the monitor window that shows a graph. The window
 // system's monitor window implements it; the model never owns one, and
 // several graphs may share one.

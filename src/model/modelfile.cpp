@@ -1,17 +1,21 @@
 #include "model/modelfile.h"
 
 #include <cerrno>
+#include <charconv>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
 #include "model/phymodel.h"
+#include "model/shortest.h"
 
 const char* const MODEL_SIGNATURE = "KINEMAXVER2.0";
 const char* const FIELD_SECTION = "FIELD_SECTION";
 const char* const GRAPH_SECTION = "GRAPH_SECTION";
 const char* const SYSTEM_SECTION = "SYSTEM_SECTION";
 const char* const NEW_OBJECT = "NEW_OBJECT";
+const char* const STOP_CONDITION = "STOP_CONDITION";
 
 namespace {
 
@@ -41,8 +45,8 @@ bool must_escape(unsigned char c)
 
 bool is_marker(const char* text)
 {
-    for (const char* m :
-         {MODEL_SIGNATURE, FIELD_SECTION, GRAPH_SECTION, SYSTEM_SECTION, NEW_OBJECT})
+    for (const char* m : {MODEL_SIGNATURE, FIELD_SECTION, GRAPH_SECTION, SYSTEM_SECTION, NEW_OBJECT,
+                          STOP_CONDITION})
         if (std::strcmp(text, m) == 0)
             return true;
     return false;
@@ -67,6 +71,38 @@ int hex_value(char c)
     if (c >= 'a' && c <= 'f')
         return c - 'a' + 10;
     return -1;
+}
+
+// Puts a word just read back in front of the stream: by seeking back over
+// it where the stream can seek (a file, a string), else by pushing its
+// characters back. Only a word that is no number comes back, so the
+// reading of a good file costs nothing more than reading its words.
+void unread_word(std::FILE* file, const std::string& word)
+{
+    if (std::fseek(file, -static_cast<long>(word.size()), SEEK_CUR) == 0)
+        return;
+    for (std::size_t i = word.size(); i-- > 0;)
+        std::ungetc(static_cast<unsigned char>(word[i]), file);
+}
+
+// Reads the next word as a number when `parse` takes the whole of it; a
+// word that is not wholly a number (a text out of step, "NEW_OBJECT" where
+// a value belongs) leaves the value alone and stays to be read as the next
+// item. Converting whole words, rather than scanning, keeps the letters of
+// such a word: a scan for a number eats the "N" or "I" it took for the
+// start of "nan" or "inf".
+template <class T, class Parse>
+void read_number_word(std::FILE* file, T* value, Parse parse)
+{
+    std::string word;
+    if (!read_model_word(file, &word))
+        return;
+    char* end = nullptr;
+    T v = parse(word.c_str(), &end);
+    if (end == word.c_str() + word.size())
+        *value = v;
+    else
+        unread_word(file, word);
 }
 
 void skip_space(std::FILE* file)
@@ -270,28 +306,40 @@ bool read_model_word(std::FILE* file, std::string* word)
 
 void read_model_int(std::FILE* file, int* value)
 {
-    long v;
-    if (std::fscanf(file, "%ld", &v) != 1)
-        return;
-    if (v > INT_MAX)
-        v = INT_MAX;
-    if (v < INT_MIN)
-        v = INT_MIN;
-    *value = static_cast<int>(v);
+    read_number_word(file, value, [](const char* word, char** end) {
+        long v = std::strtol(word, end, 10);
+        if (v > INT_MAX)
+            v = INT_MAX;
+        if (v < INT_MIN)
+            v = INT_MIN;
+        return static_cast<int>(v);
+    });
 }
 
 void read_model_double(std::FILE* file, double* value)
 {
-    double v;
-    if (std::fscanf(file, "%le", &v) == 1)
-        *value = v;
+    read_number_word(file, value,
+                     [](const char* word, char** end) { return std::strtod(word, end); });
 }
 
 void read_model_float(std::FILE* file, float* value)
 {
-    float v;
-    if (std::fscanf(file, "%f", &v) == 1)
-        *value = v;
+    read_number_word(file, value,
+                     [](const char* word, char** end) { return std::strtof(word, end); });
+}
+
+void write_model_float(std::FILE* file, float value)
+{
+    char fixed[64];
+    std::snprintf(fixed, sizeof fixed, "%f", static_cast<double>(value));
+    float back = std::strtof(fixed, nullptr);
+    if (back == value || (back != back && value != value)) {
+        std::fprintf(file, "%s\n", fixed);
+        return;
+    }
+    char shortest[64];
+    shortest_text(shortest, sizeof shortest, value);
+    std::fprintf(file, "%s\n", shortest);
 }
 
 void write_model_text(std::FILE* file, const char* text)

@@ -28,6 +28,10 @@ extern const char* const FIELD_SECTION;   // after the forces
 extern const char* const GRAPH_SECTION;   // after the fields
 extern const char* const SYSTEM_SECTION;  // after the graphs
 extern const char* const NEW_OBJECT;      // after each particle's quantities
+// The name and quantity of the record, in the force section, that holds the
+// stop condition: to a reader that does not know it, a force through a
+// quantity no particle carries, which acts on nothing.
+extern const char* const STOP_CONDITION;
 
 // The place of one window: its top-left corner and its size, in pixels.
 struct WindowPlace {
@@ -134,10 +138,10 @@ void keep_window_on_screen(WindowPlace* place);
 std::string encode_model_text(const char* text);
 std::string decode_model_text(const std::string& word);
 
-// Item readers with the scanning conversions' rules: white space before an
-// item is skipped; a number that cannot be read leaves the value as it was
-// and reads nothing more than the conversion took; doubles and floats are
-// read as the C library reads them ("nan", "inf", 1e400 included); an int
+// Item readers. White space before an item is skipped. A number item is
+// read as a word and converted whole, as the C library converts numbers
+// ("nan", "inf", 1e400 included); a word that is not wholly a number
+// leaves the value as it was and is read again as the next item. An int
 // too large for its type is held at the nearest one. A word is read whole,
 // whatever its length; false at the end of the file.
 bool read_model_word(std::FILE* file, std::string* word);
@@ -147,3 +151,8 @@ void read_model_float(std::FILE* file, float* value);
 
 // Writes a text with "%s\n" after encoding it.
 void write_model_text(std::FILE* file, const char* text);
+
+// Writes a single-precision number (a monitor's range) with "%f\n" when
+// that reads back as the same number, else in the shortest form that does
+// (1e-07 for a range of 1e-7, which "%f" would make 0.000000).
+void write_model_float(std::FILE* file, float value);

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <memory>
 #include <thread>
-#include <unordered_map>
 
 #include "model/force.h"
 #include "model/formcode.h"
@@ -15,10 +14,11 @@
 
 namespace {
 
-// Measured on a 15-core machine (docs/benchmarks.md): a gravitation-like
-// force on 21 matches is slower in parallel, on 45 about as fast, on 105
-// faster; this keeps the small models serial.
-const int DEFAULT_MIN_PAIRS = 64;
+// Measured on a 15-core machine (docs/benchmarks.md): with each value
+// computed once, a gravitation-like force on 105 matches is slower in
+// parallel, on 190 a little faster, on 435 faster; this keeps the small
+// models serial.
+const int DEFAULT_MIN_PAIRS = 150;
 
 // Chunks per thread: enough that a slow thread's share is taken over by the
 // others, few enough that claiming costs nothing.
@@ -48,6 +48,7 @@ const long GATE_MIN_SCANS = 4;
 const long GATE_MAX_SCANS = 1000000;
 
 int threads_setting = 0; // 0: the default
+std::size_t pair_window_setting = 0;
 int min_pairs_setting = 0;
 bool gate_on = true;
 long gate_closed_for = 0;     // serial scans left before the next try
@@ -182,6 +183,21 @@ void set_parallel_gate(bool on)
     windows_left = GATE_RECALIBRATE;
 }
 
+void PairScan::set_window(std::size_t matches)
+{
+    pair_window_setting = matches;
+}
+
+std::size_t PairScan::window()
+{
+    return pair_window_setting ? pair_window_setting : DEFAULT_WINDOW;
+}
+
+bool PairScan::could_share(std::size_t pairs)
+{
+    return engine_threads() >= 2 && pairs >= static_cast<std::size_t>(parallel_min_pairs());
+}
+
 bool PairScan::wanted(std::size_t pairs)
 {
     if (engine_threads() < 2 || pairs < static_cast<std::size_t>(parallel_min_pairs()))
@@ -212,51 +228,58 @@ void PairScan::SerialClock::done()
     serial_due = false;
 }
 
-void PairScan::evaluate(const MatchTable& match_table, Force* forces, const double* time,
-                        const double* step)
+void PairScan::evaluate(const MatchTable& match_table, std::size_t from, std::size_t to,
+                        Force* forces, const double* time, const double* step)
 {
-    const std::vector<MatchTable::PairMatch>& pairs = match_table.pairs;
     table = &match_table;
+    first = from;
+    last = to;
+    if (match_table.regular()) {
+        std::size_t per_pair = match_table.matches_per_pair();
+        first_row = match_table.row_of(from / per_pair);
+        last_row = match_table.row_of((to - 1) / per_pair);
+    }
     irregular.store(false, std::memory_order_relaxed);
-    int depth = 0;
+    std::size_t work = 1;
     for (Force* f = forces; f; f = f->next_force)
-        for (int axis = 0; axis < 3; ++axis)
-            depth = std::max(depth, f->code(axis, 1).depth());
+        work = std::max(work, f->code(1).work_size());
     WorkerPool& workers = pool();
     int threads = workers.threads();
-    stacks.resize(static_cast<std::size_t>(threads));
-    for (std::vector<double>& s : stacks)
-        s.resize(static_cast<std::size_t>(depth) + 1);
-    results.resize(pairs.size());
-    matches = &pairs;
+    work_spaces.resize(static_cast<std::size_t>(threads));
+    for (std::vector<double>& s : work_spaces)
+        s.resize(work);
+    std::size_t count = to - from;
+    results.resize(count);
     timetemp = time;
     dt = step;
-    chunk_size = std::max(MIN_CHUNK, pairs.size() / (threads * CHUNKS_PER_THREAD));
-    std::size_t chunks = (pairs.size() + chunk_size - 1) / chunk_size;
+    chunk_size = std::max(MIN_CHUNK, count / (threads * CHUNKS_PER_THREAD));
+    std::size_t chunks = (count + chunk_size - 1) / chunk_size;
     if (chunks > static_cast<std::size_t>(WorkerPool::MAX_CHUNKS)) {
-        chunk_size = (pairs.size() + WorkerPool::MAX_CHUNKS - 1) / WorkerPool::MAX_CHUNKS;
-        chunks = (pairs.size() + chunk_size - 1) / chunk_size;
+        chunk_size = (count + WorkerPool::MAX_CHUNKS - 1) / WorkerPool::MAX_CHUNKS;
+        chunks = (count + chunk_size - 1) / chunk_size;
     }
     WorkerPool::Stats stats;
     workers.run(static_cast<int>(chunks), run_chunk, this, &stats);
-    gate_record(stats, static_cast<int>(chunks), pairs.size());
+    gate_record(stats, static_cast<int>(chunks), count);
 }
 
 void PairScan::run_chunk(void* self, int chunk, int thread)
 {
     PairScan* scan = static_cast<PairScan*>(self);
     std::size_t from = static_cast<std::size_t>(chunk) * scan->chunk_size;
-    std::size_t to = std::min(from + scan->chunk_size, scan->matches->size());
-    double* stack = scan->stacks[static_cast<std::size_t>(thread)].data();
-    for (std::size_t k = from; k < to; ++k)
-        scan->evaluate_match(k, stack);
+    std::size_t to = std::min(from + scan->chunk_size, scan->results.size());
+    double* work = scan->work_spaces[static_cast<std::size_t>(thread)].data();
+    MatchTable::Cursor at = scan->table->cursor(scan->first + from);
+    for (std::size_t k = from; k < to; ++k) {
+        if (k > from)
+            scan->table->advance(at);
+        scan->evaluate_match(scan->table->match(at), scan->results[k], work);
+    }
 }
 
 // What calculate_force2 computes for one match, kept instead of added.
-void PairScan::evaluate_match(std::size_t k, double* stack)
+void PairScan::evaluate_match(const MatchTable::PairMatch& m, PairResult& r, double* work)
 {
-    const MatchTable::PairMatch& m = (*matches)[k];
-    PairResult& r = results[k];
     r.error = FORMULA_OK;
     r.error_axis = 3;
     r.zero_mass = m.p1->m == 0 || m.p2->m == 0;
@@ -264,87 +287,75 @@ void PairScan::evaluate_match(std::size_t k, double* stack)
         irregular.store(true, std::memory_order_relaxed);
         return;
     }
-    FormulaFrame frame = formula_frame(timetemp, dt, m.p1, m.p2, m.q1, m.q2);
-    for (int i = 0; i < 3; ++i) {
-        double v;
-        int error = m.force->code(i, 1).evaluate(frame, &v, stack);
-        if (error != FORMULA_OK) {
-            r.error = error;
-            r.error_axis = i;
-            irregular.store(true, std::memory_order_relaxed);
-            return;
-        }
-        r.gain2[i] = v / m.p2->m;
-        r.loss1[i] = v / m.p1->m;
+    FormulaFrame frame = formula_frame(timetemp, dt, m.p1, m.p2, m.q1, m.q2, work);
+    double v[3];
+    int done = 0;
+    int error = m.force->code(1).evaluate_all(frame, v, work, &done);
+    for (int i = 0; i < done; ++i) {
+        r.gain2[i] = v[i] / m.p2->m;
+        r.loss1[i] = v[i] / m.p1->m;
+    }
+    if (error != FORMULA_OK) {
+        r.error = error;
+        r.error_axis = done;
+        irregular.store(true, std::memory_order_relaxed);
     }
 }
 
 int PairScan::add_up()
 {
     std::size_t least = min_pairs_setting ? min_pairs_setting : ADD_UP_MIN_PAIRS;
-    if (matches->size() < least || irregular.load(std::memory_order_relaxed))
+    if (!table->regular() || results.size() < least || irregular.load(std::memory_order_relaxed))
         return 0;
-    if (indexed_rebuild != table->rebuilds || particles.empty())
-        index_particles();
     WorkerPool& workers = pool();
-    std::size_t n = particles.size();
-    particles_per_chunk = std::max<std::size_t>(1, n / (workers.threads() * CHUNKS_PER_THREAD));
-    std::size_t chunks = (n + particles_per_chunk - 1) / particles_per_chunk;
+    // Every member from the window's first row on may gain from it.
+    std::size_t n = table->member_count() - first_row;
+    members_per_chunk = std::max<std::size_t>(1, n / (workers.threads() * CHUNKS_PER_THREAD));
+    std::size_t chunks = (n + members_per_chunk - 1) / members_per_chunk;
     WorkerPool::Stats stats;
     workers.run(static_cast<int>(chunks), add_up_chunk, this, &stats);
     return 1;
 }
 
-void PairScan::index_particles()
-{
-    std::unordered_map<Particle*, std::size_t> index;
-    particles.clear();
-    std::vector<std::size_t> count;
-    for (const MatchTable::PairMatch& m : *matches)
-        for (Particle* p : {m.p1, m.p2})
-            if (index.emplace(p, particles.size()).second) {
-                particles.push_back(p);
-                count.push_back(0);
-            }
-    for (const MatchTable::PairMatch& m : *matches) {
-        ++count[index[m.p1]];
-        ++count[index[m.p2]];
-    }
-    first.assign(particles.size() + 1, 0);
-    for (std::size_t j = 0; j < particles.size(); ++j)
-        first[j + 1] = first[j] + count[j];
-    entries.resize(first.back());
-    std::vector<std::size_t> fill(first.begin(), first.end() - 1);
-    for (std::size_t k = 0; k < matches->size(); ++k) {
-        const MatchTable::PairMatch& m = (*matches)[k];
-        entries[fill[index[m.p1]]++] = 2 * k;
-        entries[fill[index[m.p2]]++] = 2 * k + 1;
-    }
-    indexed_rebuild = table->rebuilds;
-}
-
-// A particle's share of calculate_force2's sums: A = r / m2 + A where it is
-// particle 2, A = A - r / m1 where it is particle 1, match after match.
 void PairScan::add_up_chunk(void* self, int chunk, int /*thread*/)
 {
     PairScan* scan = static_cast<PairScan*>(self);
-    std::size_t from = static_cast<std::size_t>(chunk) * scan->particles_per_chunk;
-    std::size_t to = std::min(from + scan->particles_per_chunk, scan->particles.size());
-    for (std::size_t j = from; j < to; ++j) {
-        Particle* p = scan->particles[j];
-        double A[3] = {p->fx, p->fy, p->fz};
-        for (std::size_t e = scan->first[j]; e < scan->first[j + 1]; ++e) {
-            std::size_t entry = scan->entries[e];
-            const PairResult& r = scan->results[entry / 2];
-            if (entry % 2)
-                for (int i = 0; i < 3; ++i)
-                    A[i] = formula_add(r.gain2[i], A[i]);
-            else
-                for (int i = 0; i < 3; ++i)
-                    A[i] = A[i] - r.loss1[i];
+    std::size_t from = scan->first_row + static_cast<std::size_t>(chunk) * scan->members_per_chunk;
+    std::size_t to = std::min(from + scan->members_per_chunk, scan->table->member_count());
+    for (std::size_t m = from; m < to; ++m)
+        scan->add_up_particle(m);
+}
+
+// A particle's share of calculate_force2's sums, match after match: first
+// A = r / m2 + A where it is particle 2 (the pairs of the rows before its
+// own, row by row), then A = A - r / m1 over its own row, where it is
+// particle 1.
+void PairScan::add_up_particle(std::size_t member)
+{
+    const MatchTable& t = *table;
+    std::size_t per_pair = t.matches_per_pair();
+    Particle* p = t.member(member);
+    double A[3] = {p->fx, p->fy, p->fz};
+    std::size_t rows_end = std::min(member, last_row + 1);
+    for (std::size_t i = first_row; i < rows_end; ++i) {
+        std::size_t base = (t.row_start(i) + (member - i - 1)) * per_pair;
+        std::size_t from = std::max(base, first), to = std::min(base + per_pair, last);
+        for (std::size_t k = from; k < to; ++k) {
+            const PairResult& r = results[k - first];
+            for (int c = 0; c < 3; ++c)
+                A[c] = formula_add(r.gain2[c], A[c]);
         }
-        p->fx = A[0];
-        p->fy = A[1];
-        p->fz = A[2];
     }
+    if (member <= last_row) {
+        std::size_t from = std::max(t.row_start(member) * per_pair, first);
+        std::size_t to = std::min(t.row_start(member + 1) * per_pair, last);
+        for (std::size_t k = from; k < to; ++k) {
+            const PairResult& r = results[k - first];
+            for (int c = 0; c < 3; ++c)
+                A[c] = A[c] - r.loss1[c];
+        }
+    }
+    p->fx = A[0];
+    p->fy = A[1];
+    p->fz = A[2];
 }

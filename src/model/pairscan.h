@@ -53,9 +53,11 @@ void set_parallel_gate(bool on);
 
 class PairScan {
 public:
-    // Whether a scan of `pairs` matches goes parallel: more than one engine
-    // thread, at least parallel_min_pairs() matches, and the check above.
+    // Whether a window of `pairs` matches goes parallel: more than one
+    // engine thread, at least parallel_min_pairs() matches, and the check
+    // above (which counts the call). could_share asks the first two only.
     static bool wanted(std::size_t pairs);
+    static bool could_share(std::size_t pairs);
 
     // Times a serial scan of `pairs` matches for the check, from its
     // construction to done(), which a scan that met no error calls.
@@ -70,18 +72,28 @@ public:
         std::chrono::steady_clock::time_point start;
     };
 
-    // Evaluates every match of `table` into results, in order. The compiled
-    // forms of the forces of the list `forces` are brought up to date first,
-    // on the calling thread. `time` and `step` are the model's timetemp and
-    // dt.
-    void evaluate(const MatchTable& table, Force* forces, const double* time, const double* step);
+    // The most matches evaluated at once: the pairs of a large model are
+    // taken a window at a time, so that the results of one window are all
+    // the memory the scan keeps. set_window(0) restores the default; tests
+    // set small windows to make many.
+    static const std::size_t DEFAULT_WINDOW = std::size_t(1) << 19;
+    static void set_window(std::size_t matches);
+    static std::size_t window();
 
-    // Adds the results to the particles' accelerations, each particle on
-    // one thread, in match order, with the serial engine's operations: each
-    // particle sees the same sums in the same order, so the bits are the
-    // same. Only for results without an error or a zero mass; returns 0,
-    // having added nothing, when there is one (or when the model is too
-    // small for it to pay), and the model then adds them up itself.
+    // Evaluates the pair matches [from, to) of `table` into results, in
+    // order (results[k - from] for match k). The compiled forms
+    // of the forces of the list `forces` are brought up to date first, on
+    // the calling thread. `time` and `step` are the model's timetemp and dt.
+    void evaluate(const MatchTable& table, std::size_t from, std::size_t to, Force* forces,
+                  const double* time, const double* step);
+
+    // Adds the window's results to the particles' accelerations, each
+    // particle on one thread, in match order, with the serial engine's
+    // operations: each particle sees the same sums in the same order, so the
+    // bits are the same. Only for a regular table's results without an error
+    // or a zero mass; returns 0, having added nothing, when there is one (or
+    // when the window is too small for it to pay), and the model then adds
+    // them up itself.
     int add_up();
 
     std::vector<PairResult> results;
@@ -89,24 +101,17 @@ public:
 private:
     static void run_chunk(void* self, int chunk, int thread);
     static void add_up_chunk(void* self, int chunk, int thread);
-    void evaluate_match(std::size_t k, double* stack);
-    void index_particles();
+    void evaluate_match(const MatchTable::PairMatch& m, PairResult& r, double* work);
+    void add_up_particle(std::size_t member);
 
     const MatchTable* table = nullptr;
-    const std::vector<MatchTable::PairMatch>* matches = nullptr;
+    std::size_t first = 0, last = 0; // the window [first, last)
+    std::size_t first_row = 0, last_row = 0;
     std::atomic<bool> irregular{false}; // a result with an error or a zero mass
-
-    // Per particle of the pair matches, in first appearance, its matches in
-    // order: entries[first[j]] ... entries[first[j + 1] - 1], each a match
-    // index times 2, plus 1 where the particle is particle 2.
-    unsigned long indexed_rebuild = 0;
-    std::vector<Particle*> particles;
-    std::vector<std::size_t> first;
-    std::vector<std::size_t> entries;
-    std::size_t particles_per_chunk = 1;
+    std::size_t members_per_chunk = 1;
 
     const double* timetemp = nullptr;
     const double* dt = nullptr;
     std::size_t chunk_size = 1;
-    std::vector<std::vector<double>> stacks; // one formula stack per thread
+    std::vector<std::vector<double>> work_spaces; // one formula work space per thread
 };

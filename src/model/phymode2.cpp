@@ -1,10 +1,11 @@
 // The model file from the numerical settings on: the settings, the forces,
 // the fields, the graphs with their monitor windows and the particles with
-// their quantities, each section ended by its marker word. Every list is
-// written from its head and every element read is put at the head, so the
-// order in the file flips with each load and save.
+// their quantities, each section ended by its marker word. Every element
+// read is put at the head of its list, so every list is written from its
+// tail: a file read and written again keeps its order and its bytes.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "model/modelfile.h"
 #include "model/modelutil.h"
@@ -25,12 +26,15 @@ void read_text(std::FILE* file, Setter set)
 // A section's next element name, or false at its marker or the end of the
 // file. Markers are compared before decoding: an encoded text equal to a
 // marker is an element's name.
-bool next_name(std::FILE* file, const char* end_marker, std::string* name)
+bool next_name(std::FILE* file, const char* end_marker, std::string* name,
+               std::string* raw = nullptr)
 {
     std::string word;
     if (!read_model_word(file, &word) || (end_marker && word == end_marker))
         return false;
     *name = decode_model_text(word);
+    if (raw)
+        *raw = word;
     return true;
 }
 
@@ -41,6 +45,18 @@ void write_force(std::FILE* file, const Force* force)
     write_model_text(file, force->get_x_form());
     write_model_text(file, force->get_y_form());
     write_model_text(file, force->get_z_form());
+}
+
+// A list's elements from its tail to its head: the order in which the
+// reader, which pushes each element to the head, must meet them to rebuild
+// the list as it is.
+template <class T, T* T::*Link>
+std::vector<T*> tail_first(T* head)
+{
+    std::vector<T*> elements;
+    for (T* e = head; e; e = e->*Link)
+        elements.push_back(e);
+    return std::vector<T*>(elements.rbegin(), elements.rend());
 }
 
 // The settings in the order check_numeric_settings takes them, with the
@@ -74,17 +90,32 @@ void PhysicsModel::save(FILE* name)
     std::fprintf(name, "%le\n", resetdt);
     std::fprintf(name, "%le\n", dt_max);
     std::fprintf(name, "%le\n", e);
-    for (Force* force = headForce; force; force = force->next_force)
+    save_stop_condition(name);
+    for (Force* force : tail_first<Force, &Force::next_force>(headForce))
         write_force(name, force);
     std::fprintf(name, "%s\n", FIELD_SECTION);
-    for (Force* field = headField; field; field = field->next_force)
+    for (Force* field : tail_first<Force, &Force::next_force>(headField))
         write_force(name, field);
     std::fprintf(name, "%s\n", GRAPH_SECTION);
-    for (Graph* g = headGraph; g; g = g->next_graph)
+    for (Graph* g : tail_first<Graph, &Graph::next_graph>(headGraph))
         save_graph(name, g);
     std::fprintf(name, "%s\n", SYSTEM_SECTION);
-    for (Particle* p = headParticle; p; p = p->nextParticle)
+    for (Particle* p : tail_first<Particle, &Particle::nextParticle>(headParticle))
         save_particle(name, p);
+}
+
+// Written only when there is one, so that a model without it keeps its
+// bytes: a force record named and acting through STOP_CONDITION, the
+// condition as its x formula.
+void PhysicsModel::save_stop_condition(FILE* file)
+{
+    if (stop_text.empty())
+        return;
+    std::fprintf(file, "%s\n", STOP_CONDITION);
+    std::fprintf(file, "%s\n", STOP_CONDITION);
+    write_model_text(file, stop_text.c_str());
+    write_model_text(file, "0");
+    write_model_text(file, "0");
 }
 
 // A graph without a window has no monitor to name and is left out.
@@ -104,7 +135,7 @@ void PhysicsModel::save_graph(FILE* file, Graph* g)
     std::fprintf(file, "%d\n", d->parentOriginY());
     for (float v : {d->getxmin(), d->getxmax(), d->getxdivisions(), d->getymin(), d->getymax(),
                     d->getydivisions()})
-        std::fprintf(file, "%f\n", static_cast<double>(v));
+        write_model_float(file, v);
 }
 
 void PhysicsModel::save_particle(FILE* file, Particle* p)
@@ -116,7 +147,7 @@ void PhysicsModel::save_particle(FILE* file, Particle* p)
     std::fprintf(file, "%le\n", p->m);
     for (double v : {p->resetx, p->resety, p->resetz, p->resetvx, p->resetvy, p->resetvz})
         std::fprintf(file, "%le\n", v);
-    for (Quantity* q = p->qp; q; q = q->nextQuantity) {
+    for (Quantity* q : tail_first<Quantity, &Quantity::nextQuantity>(p->qp)) {
         write_model_text(file, q->name);
         std::fprintf(file, "%le\n", q->value);
     }
@@ -128,6 +159,7 @@ void PhysicsModel::load(FILE* name)
     time_counter = 0;
     simulation_stage = STAGE_STOPPED;
     load_settings(name);
+    set_stop_condition(nullptr);
     clear_forces();
     load_forces(name, headForce, FIELD_SECTION);
     clear_fields();
@@ -167,8 +199,10 @@ void PhysicsModel::load_settings(FILE* file)
 // file leaves in place.
 void PhysicsModel::load_forces(FILE* file, Force*& head, const char* end_marker)
 {
-    std::string force_name;
-    while (next_name(file, end_marker, &force_name)) {
+    std::string force_name, raw;
+    while (next_name(file, end_marker, &force_name, &raw)) {
+        if (&head == &headForce && load_stop_condition(file, raw))
+            continue;
         Force* force = new Force(force_name.c_str(), " ", " ", " ", " ");
         list_push_front<Force, &Force::next_force>(head, force);
         read_text(file, [force](const char* t) { force->setQuantity(t); });
@@ -176,6 +210,23 @@ void PhysicsModel::load_forces(FILE* file, Force*& head, const char* end_marker)
         read_text(file, [force](const char* t) { force->setFy(t); });
         read_text(file, [force](const char* t) { force->setFz(t); });
     }
+}
+
+// The stop condition's record, after its name: the raw marker (the writer
+// encodes a force's own name that equals it), then the marker as its
+// quantity; the condition, and two words that are read over. False, with
+// nothing read, for any other force.
+bool PhysicsModel::load_stop_condition(FILE* file, const std::string& name_word)
+{
+    if (name_word != STOP_CONDITION)
+        return false;
+    std::string quantity, condition, skipped;
+    read_model_word(file, &quantity);
+    if (read_model_word(file, &condition))
+        set_stop_condition(decode_model_text(condition).c_str());
+    read_model_word(file, &skipped);
+    read_model_word(file, &skipped);
+    return true;
 }
 
 // The old graphs go first, each window closed when its last graph is gone;

@@ -29,6 +29,7 @@ constexpr ErrorMessage ERROR_MESSAGES[] = {
     {ERROR_QUANTITY_NAME_TOO_LONG, "quantity name too long"},
     {ERROR_STEP_TOO_SMALL, "step too small for tolerance"},
     {ERROR_TOLERANCE, "tolerance must be above 0"},
+    {ERROR_STEP_DOES_NOT_ADVANCE, "step cannot advance the time"},
 };
 
 // The table is indexed by the error number: one row per error, in order.
@@ -134,15 +135,16 @@ void ModelReporter::note(const char* text)
 // Construction, hooks and lists
 
 PhysicsModel::PhysicsModel()
-    : headParticle(nullptr), headForce(nullptr), headField(nullptr), headGraph(nullptr),
-      simulation_stage(STAGE_STOPPED), integration_method(METHOD_EULER), strobeflag(0),
-      strobeinterval(DEFAULT_STROBEINTERVAL), strobetime(0), time_counter(0), dt(DEFAULT_RESETDT),
-      resetdt(DEFAULT_RESETDT), dt_max(DEFAULT_DT_MAX), e(DEFAULT_TOLERANCE), start_flag(1),
-      force_flag(0), timetemp(0), econ(0.0006), safety(0.9), emax(0), emaxvx(0), emaxvy(0),
-      emaxvz(0), p1(nullptr), p2(nullptr), q1(nullptr), q2(nullptr), f(nullptr), gp(nullptr),
-      reference_reader(0), prog(""), token_type(TOKEN_NONE), eval_error(0), nesting(0),
-      component(COMPONENT_NONE), reporter(&default_reporter), lx(nullptr), ly(nullptr),
-      signal_source(nullptr), world_display(nullptr), display_maker(nullptr)
+    : stop_event(0), stop_index(-1), stop_time(0), headParticle(nullptr), headForce(nullptr),
+      headField(nullptr), headGraph(nullptr), simulation_stage(STAGE_STOPPED),
+      integration_method(METHOD_EULER), strobeflag(0), strobeinterval(DEFAULT_STROBEINTERVAL),
+      strobetime(0), time_counter(0), dt(DEFAULT_RESETDT), resetdt(DEFAULT_RESETDT),
+      dt_max(DEFAULT_DT_MAX), e(DEFAULT_TOLERANCE), start_flag(1), force_flag(0), timetemp(0),
+      econ(0.0006), safety(0.9), emax(0), emaxvx(0), emaxvy(0), emaxvz(0), p1(nullptr), p2(nullptr),
+      q1(nullptr), q2(nullptr), f(nullptr), gp(nullptr), reference_reader(0), accepted_dt(0),
+      prog(""), token_type(TOKEN_NONE), eval_error(0), nesting(0), component(COMPONENT_NONE),
+      reporter(&default_reporter), lx(nullptr), ly(nullptr), signal_source(nullptr),
+      world_display(nullptr), display_maker(nullptr)
 {
     token[0] = 0;
 }
@@ -340,51 +342,68 @@ int PhysicsModel::evaluate(const char* text, double* result)
 int PhysicsModel::evaluate_graph_y(Particle* p, Graph* g, double* result)
 {
     gp = g;
-    force_flag = 0;
-    p1 = p;
-    q1 = nullptr;
-    f = nullptr;
-    component = COMPONENT_GRAPH_Y;
-    if (reference_reader)
-        return evaluate(g->get_graph_form_y(), result);
-    return run_code(g->code_y(), make_frame(p, nullptr, nullptr, nullptr), result);
+    return evaluate_for_particle(p, g->get_graph_form_y(),
+                                 reference_reader ? nullptr : &g->code_y(), COMPONENT_GRAPH_Y,
+                                 result);
 }
 
 int PhysicsModel::evaluate_graph_x(Particle* p, Graph* g, double* result)
 {
     gp = g;
+    return evaluate_for_particle(p, g->get_graph_form_x(),
+                                 reference_reader ? nullptr : &g->code_x(), COMPONENT_GRAPH_X,
+                                 result);
+}
+
+// The stop condition belongs to no graph: its errors name no formula.
+int PhysicsModel::evaluate_stop(Particle* p, double* result)
+{
+    gp = nullptr;
+    return evaluate_for_particle(p, stop_text.c_str(), reference_reader ? nullptr : &stop_code,
+                                 COMPONENT_NONE, result);
+}
+
+// The one way a formula of one particle without a field is read (a graph's
+// formulas and the stop condition, which read the same variables, the
+// particle's quantities included): the compiled form when there is one,
+// else the text.
+int PhysicsModel::evaluate_for_particle(Particle* p, const char* text, const FormulaCode* code,
+                                        FormulaComponent which, double* result)
+{
     force_flag = 0;
     p1 = p;
     q1 = nullptr;
     f = nullptr;
-    component = COMPONENT_GRAPH_X;
-    if (reference_reader)
-        return evaluate(g->get_graph_form_x(), result);
-    return run_code(g->code_x(), make_frame(p, nullptr, nullptr, nullptr), result);
+    component = which;
+    if (!code)
+        return evaluate(text, result);
+    return run_code(*code, 0, make_frame(p, nullptr, nullptr, nullptr, code->own_work()), result);
 }
 
 // The storage the compiled forms read for this context.
-FormulaFrame PhysicsModel::make_frame(Particle* a, Particle* b, Quantity* qa, Quantity* qb)
+FormulaFrame PhysicsModel::make_frame(Particle* a, Particle* b, Quantity* qa, Quantity* qb,
+                                      double* work)
 {
-    return formula_frame(&timetemp, &dt, a, b, qa, qb);
+    return formula_frame(&timetemp, &dt, a, b, qa, qb, work);
 }
 
 // Runs a compiled form. Its error is reported exactly as the reader would
 // report it, with the word the reader would hold.
-int PhysicsModel::run_code(const FormulaCode& code, const FormulaFrame& frame, double* result)
+int PhysicsModel::run_code(const FormulaCode& code, int which, const FormulaFrame& frame,
+                           double* result)
 {
     eval_error = 0;
-    int error = code.evaluate(frame, result);
+    int error = code.evaluate(which, frame, result);
     if (error == FORMULA_OK)
         return 1;
-    report_code_error(code, error);
+    report_code_error(code, which, error);
     return 0;
 }
 
 // A compiled form's error, with the word the reader would hold.
-void PhysicsModel::report_code_error(const FormulaCode& code, int error)
+void PhysicsModel::report_code_error(const FormulaCode& code, int which, int error)
 {
-    std::snprintf(token, sizeof token, "%s", code.error_word());
+    std::snprintf(token, sizeof token, "%s", code.error_word(which));
     serror(error);
 }
 
@@ -754,20 +773,21 @@ int PhysicsModel::scan_matches()
         if (!calculate_force1())
             return 0;
     }
-    if (PairScan::wanted(matches.pairs.size())) {
-        if (!scan_pairs_parallel())
+    if (matches.regular() || PairScan::could_share(matches.pair_count())) {
+        if (!scan_pair_windows())
             return 0;
     } else {
-        PairScan::SerialClock clock(matches.pairs.size());
-        for (const MatchTable::PairMatch& m : matches.pairs) {
+        PairScan::SerialClock clock(matches.pair_count());
+        bool ok = matches.for_each_pair([this](const MatchTable::PairMatch& m) {
             p1 = m.p1;
             p2 = m.p2;
             q1 = m.q1;
             q2 = m.q2;
             f = m.force;
-            if (!calculate_force2())
-                return 0;
-        }
+            return calculate_force2() != 0;
+        });
+        if (!ok)
+            return 0;
         clock.done();
     }
     p1 = p2 = nullptr;
@@ -776,19 +796,90 @@ int PhysicsModel::scan_matches()
     return 1;
 }
 
-// The pair matches evaluated on the engine's threads, then added up here in
-// match order exactly as calculate_force2 adds them: the same sums, the same
+// The pair matches a window at a time: each window on
+// the engine's threads, or serially where the busy-machine check or the
+// window's size says so. Parallel, its results are added up in match order
+// exactly as calculate_force2 adds them: the same sums, the same
 // "zero mass " for each skipped pair, and at the first error the components
 // before it applied, the context on the failing match and the same report.
-int PhysicsModel::scan_pairs_parallel()
+int PhysicsModel::scan_pair_windows()
 {
-    pair_scan.evaluate(matches, headForce, &timetemp, &dt);
+    std::size_t total = matches.counted_pairs();
+    std::size_t window = PairScan::window();
+    for (std::size_t from = 0; from < total; from += window) {
+        std::size_t to = std::min(total, from + window);
+        if (!PairScan::wanted(to - from)) {
+            if (!scan_window_serially(from, to))
+                return 0;
+            continue;
+        }
+        force_flag = 1;
+        pair_scan.evaluate(matches, from, to, headForce, &timetemp, &dt);
+        if (!pair_scan.add_up() && !add_up_window(from, to))
+            return 0;
+    }
+    return 1;
+}
+
+int PhysicsModel::scan_window_serially(std::size_t from, std::size_t to)
+{
+    PairScan::SerialClock clock(to - from);
     force_flag = 1;
-    if (pair_scan.add_up())
+    MatchTable::Cursor at = matches.cursor(from);
+    for (std::size_t k = from; k < to; ++k) {
+        if (k > from)
+            matches.advance(at);
+        if (!compiled_pair(matches.match(at)))
+            return 0;
+    }
+    clock.done();
+    return 1;
+}
+
+// calculate_force2 on the compiled engine for one match, the context set
+// only where an error needs it for its report.
+int PhysicsModel::compiled_pair(const MatchTable::PairMatch& m)
+{
+    Particle* a = m.p1;
+    Particle* b = m.p2;
+    if (a->m == 0 || b->m == 0) {
+        reporter->note("zero mass ");
         return 1;
-    for (std::size_t k = 0; k < matches.pairs.size(); ++k) {
-        const MatchTable::PairMatch& m = matches.pairs[k];
-        const PairResult& r = pair_scan.results[k];
+    }
+    const FormulaCode& code = m.force->code(1);
+    double* work = code.own_work();
+    double r[3];
+    int done = 0;
+    int error =
+        code.evaluate_all(formula_frame(&timetemp, &dt, a, b, m.q1, m.q2, work), r, work, &done);
+    double* const A1[3] = {&a->fx, &a->fy, &a->fz};
+    double* const A2[3] = {&b->fx, &b->fy, &b->fz};
+    for (int i = 0; i < done; ++i) {
+        *A2[i] = formula_add(r[i] / b->m, *A2[i]);
+        *A1[i] = *A1[i] - r[i] / a->m;
+    }
+    if (error == FORMULA_OK)
+        return 1;
+    p1 = a;
+    p2 = b;
+    q1 = m.q1;
+    q2 = m.q2;
+    f = m.force;
+    component = static_cast<FormulaComponent>(done);
+    eval_error = 0;
+    report_code_error(code, done, error);
+    return 0;
+}
+
+// The model's own adding up of one window's results, in match order.
+int PhysicsModel::add_up_window(std::size_t from, std::size_t to)
+{
+    MatchTable::Cursor at = matches.cursor(from);
+    for (std::size_t k = from; k < to; ++k) {
+        if (k > from)
+            matches.advance(at);
+        const MatchTable::PairMatch m = matches.match(at);
+        const PairResult& r = pair_scan.results[k - from];
         if (r.zero_mass) {
             reporter->note("zero mass ");
             continue;
@@ -803,7 +894,7 @@ int PhysicsModel::scan_pairs_parallel()
                 q2 = m.q2;
                 f = m.force;
                 component = static_cast<FormulaComponent>(i);
-                report_code_error(m.force->code(i, 1), r.error);
+                report_code_error(m.force->code(1), i, r.error);
                 return 0;
             }
             *A2[i] = formula_add(r.gain2[i], *A2[i]);
@@ -822,7 +913,8 @@ int PhysicsModel::calculate_force1()
         reporter->note("zero mass ");
         return 1;
     }
-    FormulaFrame frame = make_frame(p1, nullptr, q1, nullptr);
+    FormulaFrame frame =
+        make_frame(p1, nullptr, q1, nullptr, reference_reader ? nullptr : f->code(0).own_work());
     double* const A[3] = {&p1->fx, &p1->fy, &p1->fz};
     for (int i = 0; i < 3; ++i) {
         double r;
@@ -845,19 +937,42 @@ int PhysicsModel::calculate_force2()
         reporter->note("zero mass ");
         return 1;
     }
-    FormulaFrame frame = make_frame(p1, p2, q1, q2);
     double* const A1[3] = {&p1->fx, &p1->fy, &p1->fz};
     double* const A2[3] = {&p2->fx, &p2->fy, &p2->fz};
-    bool compiled = !reference_reader && q1 && q2;
+    if (!reference_reader && q1 && q2)
+        return compiled_force2(A1, A2);
     for (int i = 0; i < 3; ++i) {
         double r;
         component = static_cast<FormulaComponent>(i);
-        if (!(compiled ? run_code(f->code(i, 1), frame, &r) : pair_component(i, &r)))
+        if (!pair_component(i, &r))
             return 0;
         *A2[i] = formula_add(r / p2->m, *A2[i]);
         *A1[i] = *A1[i] - r / p1->m;
     }
     return 1;
+}
+
+// The three components in one run of the force's program: a pair formula
+// reads nothing that adding a component changes, so computing all three
+// before adding any gives the same bits. At an error the components before
+// it are added, as the reader adds them, and then it is reported.
+int PhysicsModel::compiled_force2(double* const A1[3], double* const A2[3])
+{
+    const FormulaCode& code = f->code(1);
+    double r[3];
+    int done = 0;
+    double* work = code.own_work();
+    int error = code.evaluate_all(make_frame(p1, p2, q1, q2, work), r, work, &done);
+    for (int i = 0; i < done; ++i) {
+        *A2[i] = formula_add(r[i] / p2->m, *A2[i]);
+        *A1[i] = *A1[i] - r[i] / p1->m;
+    }
+    if (error == FORMULA_OK)
+        return 1;
+    component = static_cast<FormulaComponent>(done);
+    eval_error = 0;
+    report_code_error(code, done, error);
+    return 0;
 }
 
 // One component of the field `f`. The compiled form is bound to the field's
@@ -870,7 +985,7 @@ int PhysicsModel::field_component(int axis, const FormulaFrame& frame, double* r
         const char* forms[3] = {f->get_x_form(), f->get_y_form(), f->get_z_form()};
         return evaluate(forms[axis], result);
     }
-    return run_code(f->code(axis, 0), frame, result);
+    return run_code(f->code(0), axis, frame, result);
 }
 
 // One component of the force `f` read by the reference reader.
@@ -918,9 +1033,7 @@ int PhysicsModel::euler()
         a.V = a.k1V * dt + a.V;
     });
     settle_state();
-    time_counter = dt + time_counter;
-    timetemp = time_counter;
-    return 1;
+    return advance_time();
 }
 
 // The midpoint method: the derivatives at the start lead to the midpoint,
@@ -946,9 +1059,7 @@ int PhysicsModel::modifiedeuler()
         a.V = a.k2V * dt + a.V;
     });
     settle_state();
-    time_counter = dt + time_counter;
-    timetemp = time_counter;
-    return 1;
+    return advance_time();
 }
 
 // Classical fourth-order Runge-Kutta from the evaluation state (which equals
@@ -1000,9 +1111,7 @@ int PhysicsModel::runge_kutta()
     if (!runge_kutta_stages())
         return 0;
     settle_state();
-    time_counter = dt + time_counter;
-    timetemp = time_counter;
-    return 1;
+    return advance_time();
 }
 
 // ---------------------------------------------------------------------------
@@ -1047,8 +1156,7 @@ int PhysicsModel::adaptive_runge_kutta()
               [this](ParticleAxis& a) { a.Vscale = std::fabs(a.V) + std::fabs(a.A * dt); });
     if (!adaptive_search())
         return 0;
-    adaptive_accept();
-    return 1;
+    return adaptive_accept();
 }
 
 // The preparation: the evaluation state and the accelerations; the k fields
@@ -1142,28 +1250,119 @@ int PhysicsModel::adaptive_try()
     return 1;
 }
 
-void PhysicsModel::adaptive_accept()
+int PhysicsModel::adaptive_accept()
 {
-    time_counter = dt + time_counter;
-    timetemp = time_counter;
-    each_axis(headParticle, [](ParticleAxis& a) {
-        a.P = a.Ph + a.DP / 15;
-        a.Ptemp = a.P;
-        a.V = a.Vh + a.DV / 15;
-        a.Vtemp = a.V;
-    });
+    if (!adaptive_correct())
+        return 0;
     if (emax > econ)
         dt = std::pow(emax, -0.2) * dt * safety;
     else
         dt = dt * 4;
     if (dt > dt_max)
         dt = dt_max;
+    return 1;
+}
+
+// A step must move the time on. One below the time's precision would give
+// the same state for ever without a word: a subnormal step that the
+// adaptive method halves to 0, or a step smaller than half a rounding unit
+// of a long run's time.
+int PhysicsModel::advance_time()
+{
+    const double before = time_counter;
+    time_counter = dt + time_counter;
+    timetemp = time_counter;
+    if (time_counter > before)
+        return 1;
+    serror(ERROR_STEP_DOES_NOT_ADVANCE);
+    return 0;
+}
+
+// The tried step's time and its extrapolated state (the two half steps
+// plus a fifteenth of their difference from the full step).
+int PhysicsModel::adaptive_correct()
+{
+    accepted_dt = dt;
+    if (!advance_time())
+        return 0;
+    each_axis(headParticle, [](ParticleAxis& a) {
+        a.P = a.Ph + a.DP / 15;
+        a.Ptemp = a.P;
+        a.V = a.Vh + a.DV / 15;
+        a.Vtemp = a.V;
+    });
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Symplectic methods. Both keep the invariant of the fixed-step methods, so
+// that a switch between methods needs no preparation. On an orbit their
+// energy error stays bounded instead of drifting (docs/examples.md).
+
+// Semi-implicit (Euler-Cromer) Euler, order 1: the velocity takes the kick
+// of the start-of-step acceleration, then the position moves with the new
+// velocity: V' = A dt + V, P' = V' dt + P.
+int PhysicsModel::cromer()
+{
+    if (start_flag) {
+        prepare_fixed_step();
+        return !start_flag;
+    }
+    if (!force_scan())
+        return 0;
+    each_axis(headParticle, [this](ParticleAxis& a) {
+        a.k1V = a.A;
+        a.V = a.k1V * dt + a.V;
+        a.P = a.V * dt + a.P;
+    });
+    settle_state();
+    return advance_time();
+}
+
+// Velocity Verlet (kick-drift-kick), order 2: half a kick with the start
+// acceleration, a whole drift with that half-step velocity, the forces at
+// the new position (seen with the half-step velocity, at t + dt), and the
+// second half kick. The forces are evaluated at the start of every step, as
+// in the other methods, so a model changed between steps needs nothing
+// carried over.
+int PhysicsModel::verlet()
+{
+    if (start_flag) {
+        prepare_fixed_step();
+        return !start_flag;
+    }
+    if (!force_scan())
+        return 0;
+    each_axis(headParticle, [this](ParticleAxis& a) {
+        a.k1V = a.A;
+        a.Vtemp = (a.k1V * 0.5) * dt + a.V;
+        a.k2P = a.Vtemp;
+        a.P = a.k2P * dt + a.P;
+        a.Ptemp = a.P;
+    });
+    timetemp = time_counter + dt;
+    if (!force_scan())
+        return 0;
+    each_axis(headParticle, [this](ParticleAxis& a) {
+        a.k2V = a.A;
+        a.V = (a.k2V * 0.5) * dt + a.Vtemp;
+    });
+    settle_state();
+    return advance_time();
 }
 
 // ---------------------------------------------------------------------------
 // Run control
 
 int PhysicsModel::oneMoreStep()
+{
+    stop_event = 0;
+    if (stop_text.empty() || start_flag)
+        return method_step();
+    return step_with_stop();
+}
+
+int PhysicsModel::method_step()
 {
     switch (integration_method) {
     case METHOD_EULER:
@@ -1174,8 +1373,131 @@ int PhysicsModel::oneMoreStep()
         return runge_kutta();
     case METHOD_ADAPTIVE:
         return adaptive_runge_kutta();
+    case METHOD_CROMER:
+        return cromer();
+    case METHOD_VERLET:
+        return verlet();
     }
     return 1;
+}
+
+// ---------------------------------------------------------------------------
+// The stop condition. Its values at the start of the step are read before
+// the step, so that edits between steps and resets need no bookkeeping.
+
+void PhysicsModel::set_stop_condition(const char* text)
+{
+    stop_text = text ? text : "";
+    stop_code.compile(stop_text.c_str(), GRAPH_CONTEXT);
+}
+
+int PhysicsModel::step_with_stop()
+{
+    if (!stop_values(stop_before))
+        return 0;
+    save_step_start();
+    accepted_dt = dt;
+    if (!method_step() || !stop_values(stop_after))
+        return 0;
+    if (stop_crossing() < 0)
+        return 1;
+    return find_stop_instant();
+}
+
+int PhysicsModel::stop_values(std::vector<double>& out)
+{
+    out.clear();
+    for (Particle* p = headParticle; p; p = p->nextParticle) {
+        double v;
+        if (!evaluate_stop(p, &v))
+            return 0;
+        out.push_back(v);
+    }
+    return 1;
+}
+
+// The first particle (list order) whose condition went from above 0 to 0
+// or below over the step, or -1. A value that is not a number never counts.
+int PhysicsModel::stop_crossing() const
+{
+    for (std::size_t i = 0; i < stop_before.size() && i < stop_after.size(); ++i)
+        if (stop_before[i] > 0 && stop_after[i] <= 0)
+            return static_cast<int>(i);
+    return -1;
+}
+
+// Bisection of the step: `low` is a step after which no particle has met
+// the condition yet, `high` one after which some particle has. The model
+// ends at the state of `high`, the instant at or just after the crossing,
+// so that the condition holds there (y <= 0: on the ground, not above it).
+// The search also ends when no time lies between the two instants any
+// more (late in a long run the time's rounding unit can be larger than
+// the fraction of the step): a shorter step could not move the time on.
+int PhysicsModel::find_stop_instant()
+{
+    const double full = accepted_dt;
+    const double start = step_start.time_counter;
+    double low = 0, high = full;
+    while (high - low > STOP_TIME_FRACTION * full) {
+        double mid = low + (high - low) * 0.5;
+        if (!(mid > low && mid < high && mid + start > low + start && mid + start < high + start))
+            break;
+        if (!redo_step(mid))
+            return 0;
+        (stop_crossing() >= 0 ? high : low) = mid;
+    }
+    if (!redo_step(high))
+        return 0;
+    int who = stop_crossing();
+    Particle* p = headParticle;
+    for (int i = 0; p && i < who; ++i)
+        p = p->nextParticle;
+    dt = step_start.dt;
+    stop_event = 1;
+    stop_index = who;
+    stop_time = time_counter;
+    stop_particle = p ? p->name : "";
+    simulation_stage = STAGE_PAUSED;
+    return 1;
+}
+
+// One step of exactly `h` from the kept start, and the condition after it.
+// The adaptive method takes its try of that size without choosing another.
+int PhysicsModel::redo_step(double h)
+{
+    restore_step_start();
+    dt = h;
+    int ok;
+    if (integration_method == METHOD_ADAPTIVE) {
+        ok = adaptive_try() && adaptive_correct();
+    } else {
+        ok = method_step();
+    }
+    return ok && stop_values(stop_after);
+}
+
+void PhysicsModel::save_step_start()
+{
+    step_start.axes.clear();
+    each_axis(headParticle, [this](ParticleAxis& a) {
+        for (double v : {a.P, a.V, a.Ptemp, a.Vtemp, a.k1P})
+            step_start.axes.push_back(v);
+    });
+    step_start.time_counter = time_counter;
+    step_start.timetemp = timetemp;
+    step_start.dt = dt;
+}
+
+void PhysicsModel::restore_step_start()
+{
+    std::size_t k = 0;
+    each_axis(headParticle, [this, &k](ParticleAxis& a) {
+        for (double* v : {&a.P, &a.V, &a.Ptemp, &a.Vtemp, &a.k1P})
+            *v = step_start.axes[k++];
+    });
+    time_counter = step_start.time_counter;
+    timetemp = step_start.timetemp;
+    dt = step_start.dt;
 }
 
 // Back to the initial conditions; the run state and the lists stay.
@@ -1202,6 +1524,7 @@ void PhysicsModel::reset()
     time_counter = 0;
     strobetime = 0;
     dt = resetdt;
+    stop_event = 0;
     for (Particle* p = headParticle; p; p = p->nextParticle)
         for (int i = 0; i < 3; ++i) {
             ParticleAxis a = p->axis(i);

@@ -17,6 +17,8 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "model/force.h"
 #include "model/formtoken.h"
@@ -92,7 +94,19 @@ public:
 enum { STAGE_STOPPED = 0, STAGE_PAUSED = 1, STAGE_RUNNING = 2 };
 
 // The values of `integration_method`.
-enum { METHOD_EULER = 1, METHOD_MODIFIED_EULER = 2, METHOD_RUNGE_KUTTA = 3, METHOD_ADAPTIVE = 4 };
+enum {
+    METHOD_EULER = 1,
+    METHOD_MODIFIED_EULER = 2,
+    METHOD_RUNGE_KUTTA = 3,
+    METHOD_ADAPTIVE = 4,
+    METHOD_CROMER = 5, // semi-implicit Euler: the new velocity moves the position
+    METHOD_VERLET = 6, // velocity Verlet: half kick, drift, half kick
+    METHOD_LAST = METHOD_VERLET
+};
+
+// The stop condition's instant is found inside the step to this fraction
+// of the step.
+const double STOP_TIME_FRACTION = 1e-12;
 
 // The errors that stop and reset the model; `serror` names them.
 enum {
@@ -105,6 +119,7 @@ enum {
     ERROR_QUANTITY_NAME_TOO_LONG = 6,
     ERROR_STEP_TOO_SMALL = 7,
     ERROR_TOLERANCE = 8,
+    ERROR_STEP_DOES_NOT_ADVANCE = 9,
     ERROR_COUNT // a new error goes above, and its message into ERROR_MESSAGES
 };
 
@@ -191,6 +206,8 @@ public:
     // reader is selected; the same results and errors either way.
     int evaluate_graph_y(Particle* p, Graph* g, double* result);
     int evaluate_graph_x(Particle* p, Graph* g, double* result);
+    // The stop condition for `p`, through the same path as a graph formula.
+    int evaluate_stop(Particle* p, double* result);
 
     // Force evaluation and the integrators. Each returns 1, or 0 when an
     // evaluation error stopped and reset the model; then nothing of the step
@@ -203,7 +220,26 @@ public:
     int runge_kutta();
     int step_for_adaptive();
     int adaptive_runge_kutta();
+    int cromer();
+    int verlet();
+    // One step of the chosen method. With a stop condition, a step in which
+    // the condition goes from above 0 to 0 or below for some particle is
+    // taken again from its start, shorter, until the instant is known to
+    // STOP_TIME_FRACTION of the step; the model then stands at that instant,
+    // paused, and stop_event says so until the next call.
     int oneMoreStep();
+
+    // The stop condition: a formula read for every particle after each step,
+    // with the variables of a graph formula. Null or empty: none.
+    void set_stop_condition(const char* text);
+    const std::string& stop_condition() const { return stop_text; }
+    // Set by the step that met the stop condition: the particle that met it
+    // (the first in list order), by name and by its place in the list
+    // (0 the head), and the time.
+    int stop_event;
+    std::string stop_particle;
+    int stop_index;
+    double stop_time;
 
     // Run control, for the main window's buttons.
     void reset();
@@ -326,18 +362,49 @@ private:
     int scan_fields();
     int scan_pairs();
     int scan_matches();
-    int scan_pairs_parallel();
-    void report_code_error(const FormulaCode& code, int error);
+    int scan_pair_windows();
+    int scan_window_serially(std::size_t from, std::size_t to);
+    int compiled_pair(const MatchTable::PairMatch& m);
+    int add_up_window(std::size_t from, std::size_t to);
+    void report_code_error(const FormulaCode& code, int which, int error);
     int field_component(int axis, const FormulaFrame& frame, double* result);
     int pair_component(int axis, double* result);
-    int run_code(const FormulaCode& code, const FormulaFrame& frame, double* result);
-    FormulaFrame make_frame(Particle* a, Particle* b, Quantity* qa, Quantity* qb);
+    int compiled_force2(double* const A1[3], double* const A2[3]);
+    int run_code(const FormulaCode& code, int which, const FormulaFrame& frame, double* result);
+    FormulaFrame make_frame(Particle* a, Particle* b, Quantity* qa, Quantity* qb,
+                            double* work = nullptr);
     int runge_kutta_stages();
     int adaptive_prepare();
     int adaptive_search();
     int adaptive_try();
-    void adaptive_accept();
+    int adaptive_accept();
+    int advance_time();
     int adaptive_step_too_small(int tries);
+    int adaptive_correct();
+    int method_step();
+    int step_with_stop();
+    int stop_values(std::vector<double>& out);
+    int stop_crossing() const;
+    int redo_step(double h);
+    int find_stop_instant();
+    int evaluate_for_particle(Particle* p, const char* text, const FormulaCode* code,
+                              FormulaComponent which, double* result);
+
+    // The stop condition's text and compiled form, and its values for every
+    // particle (list order) at the start and at the end of the step.
+    std::string stop_text;
+    FormulaCode stop_code;
+    std::vector<double> stop_before, stop_after;
+    // The start of a step, kept while the stop condition's instant is
+    // sought: per axis of every particle P, V, Ptemp, Vtemp and k1P.
+    struct StepStart {
+        std::vector<double> axes;
+        double time_counter, timetemp, dt;
+    };
+    StepStart step_start;
+    double accepted_dt; // the step the last step took
+    void save_step_start();
+    void restore_step_start();
 
     const char* prog;       // next unread character of the formula
     char token[TOKEN_SIZE]; // the current token
@@ -356,6 +423,8 @@ private:
     void load_particles(FILE* file);
     void save_graph(FILE* file, Graph* g);
     void save_particle(FILE* file, Particle* p);
+    void save_stop_condition(FILE* file);
+    bool load_stop_condition(FILE* file, const std::string& name_word);
     // Field picture pieces.
     int field_view_of(Force* field, Particle* probe, int color);
     int probe_point(Particle* probe, float point[4], int color);

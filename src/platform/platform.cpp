@@ -18,13 +18,13 @@
 #include <thread>
 
 #include "platform/console.h"
+#include "platform/display.h"
 #include "platform/files.h"
 #include "platform/host.h"
 #include "platform/input.h"
 #include "platform/mousedrv.h"
 #include "platform/presenter.h"
 #include "platform/script.h"
-#include "platform/window.h"
 
 namespace {
 
@@ -158,6 +158,13 @@ void shutdown()
     h.presenter.reset(new HeadlessPresenter);
 }
 
+// The program's teardown steps: plain data, so that the toolkit's globals
+// may add theirs while they are made, before main.
+const int MAX_TEARDOWN = 16;
+PlatformTeardown teardownSteps[MAX_TEARDOWN] = {};
+int teardownCount = 0;
+int ending = 0;
+
 PlatformFallback fallback = nullptr;
 PlatformArgumentCheck argumentCheck = nullptr;
 
@@ -170,7 +177,7 @@ int openPresenter(const Options& o)
     std::unique_ptr<Presenter> p;
     if (!o.headless) {
         std::string why;
-        p = Window::open(o.scale, &why);
+        p = display_open(o.scale, &why);
         const char* instead = !p && o.script.empty() && fallback ? fallback(why.c_str()) : nullptr;
         if (instead && !platform_load_script(instead, "the demonstration"))
             return 0;
@@ -191,6 +198,8 @@ int openPresenter(const Options& o)
 void pace()
 {
     Host& h = state();
+    if (h.presenter->paces())
+        return;
     if (h.passesPerSecond == 0) {
         h.presenter->rest();
         return;
@@ -350,6 +359,46 @@ void platform_pass(void)
     h.input->pass(*h.presenter);
     h.presenter->present();
     pace();
+}
+
+void platform_run(PlatformLoopPass pass)
+{
+    Host& h = state();
+    h.presenter->run(pass, h.passesPerSecond);
+    // A host that runs the loop takes control back for good; nothing of
+    // this call's frame may be used after it.
+    std::abort();
+}
+
+void platform_add_teardown(PlatformTeardown step)
+{
+    if (!step)
+        return;
+    if (teardownCount == MAX_TEARDOWN) {
+        std::fputs("kinemax: too many teardown steps\n", stderr);
+        std::abort();
+    }
+    teardownSteps[teardownCount++] = step;
+}
+
+// The teardown runs here, in the program's order, rather than in static
+// destructors: a host that never ends the process (a browser page) runs
+// none of those, and its files must still be complete. A step that ends
+// the program again (memory exhausted on the way out) ends it at once.
+void platform_exit(int status)
+{
+    if (ending++)
+        std::exit(status);
+    while (teardownCount > 0)
+        teardownSteps[--teardownCount]();
+    Host& h = state();
+    if (h.recorder)
+        h.recorder->close();
+    std::unique_ptr<Presenter> shown = std::move(h.presenter);
+    h.presenter.reset(new HeadlessPresenter);
+    shown->end(status);
+    shown.reset();
+    std::exit(status);
 }
 
 int platform_load_script(const char* text, const char* name)

@@ -30,6 +30,26 @@ void platform_set_argument_check(PlatformArgumentCheck check);
 // of passes per second.
 void platform_pass(void);
 
+// The application loop: calls pass once per pass until platform_exit ends
+// the program; pass calls platform_pass at its end. The window and the
+// headless presenter loop here; a presenter whose host needs control back
+// between passes (a browser page) hands pass to the host instead. Either
+// way it never returns to its caller.
+typedef void (*PlatformLoopPass)(void);
+[[noreturn]] void platform_run(PlatformLoopPass pass);
+
+// A step of the program's teardown, which platform_exit runs before the
+// process ends: the step added last runs first, each once. Steps may be
+// added before main (at most 16).
+typedef void (*PlatformTeardown)(void);
+void platform_add_teardown(PlatformTeardown step);
+
+// Ends the program with status: runs the teardown (the program's data
+// files are flushed and closed there), closes the recording, takes the
+// presenter down and ends the process; a browser page keeps its last
+// picture and says that the program has ended.
+[[noreturn]] void platform_exit(int status);
+
 // 1 once the input script has run out and its closing escape key has been
 // typed: no answer to a question can come any more, so the program must
 // end instead of asking. 0 with live input.
@@ -64,7 +84,8 @@ int platform_set_screenshot_dir(const char* dir);
 
 // Reads an indexed PNG (bit depth 1, 2, 4 or 8) into colour numbers, row by
 // row, at most capacity of them; the palette, when wanted, as up to 16
-// entries of 0xRRGGBB. Returns 1 on success (tests compare screenshots).
+// entries of 0xRRGGBB. Returns 1 on success (tests compare screenshots;
+// the desktop build's only).
 int platform_read_png(const char* path, unsigned char* pixels, unsigned long capacity, int* width,
                       int* height, unsigned* palette);
 

@@ -1,8 +1,6 @@
 // Screenshots as 4-bit indexed PNG, so the colour numbers survive exactly,
 // and the matching reader for tests.
-#include <fcntl.h>
 #include <png.h>
-#include <unistd.h>
 
 #include <csetjmp>
 #include <cstdio>
@@ -10,14 +8,12 @@
 
 #include "platform/graphics.h"
 #include "platform/platform.h"
+#include "platform/shotdir.h"
 
 namespace {
 
 const int WIDTH = 640;
 const int HEIGHT = 480;
-
-// The directory of relative screenshot names, held open, or -1.
-int screenshotDir = -1;
 
 // Two pixels per byte, the left one in the high nibble.
 std::vector<unsigned char> packRows()
@@ -77,24 +73,11 @@ struct PngReader {
 
 } // namespace
 
-int platform_set_screenshot_dir(const char* dir)
-{
-    if (screenshotDir >= 0)
-        close(screenshotDir);
-    screenshotDir = dir ? open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
-    return !dir || screenshotDir >= 0;
-}
-
 int platform_screenshot(const char* path)
 {
-    int fd = openat(screenshotDir >= 0 ? screenshotDir : AT_FDCWD, path,
-                    O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    std::FILE* f = fd >= 0 ? fdopen(fd, "wb") : nullptr;
-    if (!f) {
-        if (fd >= 0)
-            close(fd);
+    std::FILE* f = screenshot_file(path);
+    if (!f)
         return 0;
-    }
     std::vector<unsigned char> rows = packRows();
     bool ok = writePng(f, rows);
     return std::fclose(f) == 0 && ok;

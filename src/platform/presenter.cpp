@@ -2,6 +2,12 @@
 // display", so that the loop never has to ask whether there is one.
 #include "platform/presenter.h"
 
+void Presenter::run(void (*pass)(void), int)
+{
+    for (;;)
+        pass();
+}
+
 int HeadlessPresenter::defaultPassesPerSecond() const
 {
     return 0;

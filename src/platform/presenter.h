@@ -28,6 +28,14 @@ public:
     virtual int waitEvent(int ms) = 0;
     // Moves the system pointer to a screen pixel.
     virtual void warp(int x, int y) = 0;
+    // Runs the application loop, pass after pass, for good. Here every
+    // pass paces itself in platform_pass; a presenter whose host calls it
+    // back between passes schedules them itself (and paces() says so).
+    virtual void run(void (*pass)(void), int passesPerSecond);
+    virtual int paces() const { return 0; }
+    // The program ends with status once its teardown has run; the last
+    // picture is in the framebuffer. The window closes afterwards.
+    virtual void end(int status) { (void)status; }
 };
 
 // No display: the picture lives only in memory, for scripts and tests to

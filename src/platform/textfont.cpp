@@ -302,3 +302,13 @@ unsigned textfont_unicode(unsigned char code)
     };
     return CODEPOINTS[code];
 }
+
+int textfont_code(unsigned codepoint)
+{
+    if (codepoint < 128)
+        return static_cast<int>(codepoint);
+    for (int c = 128; c < 256; ++c)
+        if (textfont_unicode(static_cast<unsigned char>(c)) == codepoint)
+            return c;
+    return -1;
+}

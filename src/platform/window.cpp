@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "platform/console.h"
+#include "platform/cursor.h"
+#include "platform/display.h"
 #include "platform/graphics.h"
 #include "platform/host.h"
 #include "platform/mousedrv.h"
@@ -20,13 +22,6 @@ const int DEFAULT_LIVE_PASSES = 200;
 // Unpaced passes without a change of the picture after which the window
 // counts as idle and waits for events between passes.
 const int IDLE_PASSES = 8;
-
-// The arrow cursor, hot spot at the top-left corner: 'X' black, '.' white.
-const char* const ARROW[] = {
-    "X",        "XX",       "X.X",       "X..X",       "X...X",       "X....X",
-    "X.....X",  "X......X", "X.......X", "X........X", "X.....XXXXX", "X..X..X",
-    "X.X X..X", "XX  X..X", "X    X..X", "     X..X",  "      XX",
-};
 
 struct ExtendedKey {
     SDL_Scancode code;
@@ -92,18 +87,6 @@ int buttonBit(Uint8 sdlButton)
     }
 }
 
-// The character code for a typed Unicode character: itself below 128,
-// else its place in code page 437 (the glyph set's layout), else none.
-int characterCode(unsigned cp)
-{
-    if (cp < 128)
-        return static_cast<int>(cp);
-    for (int c = 128; c < 256; ++c)
-        if (textfont_unicode(static_cast<unsigned char>(c)) == cp)
-            return c;
-    return -1;
-}
-
 // Decodes one UTF-8 sequence at s, advancing s.
 unsigned nextCodepoint(const unsigned char*& s)
 {
@@ -154,6 +137,11 @@ int initVideo(std::string* why)
 }
 
 } // namespace
+
+std::unique_ptr<Presenter> display_open(int scale, std::string* why)
+{
+    return Window::open(scale, why);
+}
 
 std::unique_ptr<Window> Window::open(int scale, std::string* why)
 {
@@ -280,7 +268,7 @@ void Window::text(const char* utf8)
     pendingAscii = -1;
     const unsigned char* s = reinterpret_cast<const unsigned char*>(utf8);
     while (*s) {
-        int c = characterCode(nextCodepoint(s));
+        int c = textfont_code(nextCodepoint(s));
         if (c > 0 && console_push_key(c, 0))
             host::recordKey(c, 0);
     }
@@ -365,10 +353,10 @@ void Window::render()
 void Window::drawCursor(unsigned* argb)
 {
     int pitchPixels = WIDTH;
-    for (int r = 0; r < static_cast<int>(sizeof ARROW / sizeof ARROW[0]); ++r)
-        for (int c = 0; ARROW[r][c]; ++c) {
+    for (int r = 0; r < CURSOR_ROWS; ++r)
+        for (int c = 0; CURSOR_ARROW[r][c]; ++c) {
             int x = shownX + c, y = shownY + r;
-            char p = ARROW[r][c];
+            char p = CURSOR_ARROW[r][c];
             if (p == ' ' || x >= WIDTH || y >= HEIGHT)
                 continue;
             argb[y * pitchPixels + x] = p == 'X' ? 0xFF000000u : 0xFFFFFFFFu;

@@ -1,7 +1,6 @@
 #include "applic.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "client.h"
 #include "event.h"
@@ -15,8 +14,10 @@
 // the application come last. Within one unit C++ initialises in order of
 // definition. They live on the heap so that the end of the program can take
 // them down in its own order (below), not in the reverse of this one. No
-// other global initialiser may use them.
-Screen& theScreen = *new Screen;
+// other global initialiser may use them. The glyph set is read (and a
+// missing one ends the program) only once main knows that it will draw
+// (Screen::requireGlyphs).
+Screen& theScreen = *new Screen(GLYPHS_WHEN_DRAWN);
 Mouse& theMouse = *new Mouse;
 EventGenerator& theEventGenerator = *new EventGenerator;
 WinMgr& theWinMgr = *new WinMgr;
@@ -24,21 +25,30 @@ Application& theApplication = *new Application;
 
 namespace {
 
-// At exit the cursor goes first, then the events still queued, then the
-// windows still open and last the clients, which may still name windows
-// while they are destroyed. The screen is left as it is: the display keeps
-// its last picture.
-struct Teardown {
-    ~Teardown()
-    {
-        delete &theMouse;
-        delete &theEventGenerator;
-        delete &theWinMgr;
-        delete &theApplication;
-    }
-} teardown;
+// At the end the cursor goes first, then the events still queued, then the
+// windows still open (a monitor's data file is flushed and closed with its
+// window) and last the clients, which may still name windows while they
+// are destroyed. The screen is left as it is: the display keeps its last
+// picture. The platform runs this when the program ends.
+void takeDown()
+{
+    delete &theMouse;
+    delete &theEventGenerator;
+    delete &theWinMgr;
+    delete &theApplication;
+}
+
+void onePass()
+{
+    theApplication.pass();
+}
 
 } // namespace
+
+Application::Application()
+{
+    platform_add_teardown(takeDown);
+}
 
 void Application::storeClient(ListElem* anyClient)
 {
@@ -56,8 +66,7 @@ int Application::removeClient(ListElem* anyClient)
 void Application::run()
 {
     start();
-    for (;;)
-        pass();
+    platform_run(onePass);
 }
 
 // The synthetic left-arrow key reaches the active window before any input.
@@ -103,5 +112,5 @@ void Application::idleTurns()
 void my_handler()
 {
     std::fputs("new failed", stdout);
-    std::exit(-1);
+    platform_exit(-1);
 }

@@ -7,7 +7,8 @@ class Event;
 
 class Application {
 public:
-    Application() {}
+    // Adds the toolkit's teardown to the platform's.
+    Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
@@ -15,7 +16,8 @@ public:
     void storeClient(ListElem* anyClient);
     // Takes a client out again, handing ownership back; 1 when it was there.
     int removeClient(ListElem* anyClient);
-    // Never returns: the program ends through exit.
+    // Never returns: the platform runs the passes, and the program ends
+    // through platform_exit.
     [[noreturn]] void run();
     // The start of run: the synthetic left-arrow key and the first full repaint.
     void start();

@@ -29,7 +29,8 @@ private:
 
 } // namespace
 
-Screen::Screen() : maxX(0), maxY(0), charWidthInPixels(0), charHeightInPixels(0), Head(nullptr)
+Screen::Screen(GlyphNeed need)
+    : maxX(0), maxY(0), charWidthInPixels(0), charHeightInPixels(0), Head(nullptr), glyphsRead(0)
 {
     registerbgidriver(EGAVGA_driver);
     int driver = DETECT;
@@ -42,7 +43,8 @@ Screen::Screen() : maxX(0), maxY(0), charWidthInPixels(0), charHeightInPixels(0)
     charHeightInPixels = textheight("W");
     setfillstyle(SOLID_FILL, 0);
     Gsetviewport(Rect(0, 0, maxX, maxY));
-    loadGlyphs();
+    if (need == GLYPHS_AT_ONCE)
+        requireGlyphs();
 }
 
 Screen::~Screen()
@@ -128,7 +130,7 @@ void deleteGlyphSet(charPix* head)
 // pix.rsc left in the current directory) is passed over for the next
 // place; standard error says which file was refused and why, and which was
 // taken instead or taken although it is short.
-void Screen::loadGlyphs()
+int Screen::loadGlyphs()
 {
     int refused = 0;
     for (int place = 0; place < RESOURCE_PLACES; ++place) {
@@ -153,10 +155,20 @@ void Screen::loadGlyphs()
         else if (refused)
             std::fprintf(stderr, "kinemax: glyph set %s used instead\n", where.c_str());
         Head = set;
-        return;
+        return 1;
     }
-    std::fputs("Unable to read file pix.rsc", stdout);
-    std::exit(1);
+    return 0;
+}
+
+void Screen::requireGlyphs()
+{
+    if (glyphsRead)
+        return;
+    if (!loadGlyphs()) {
+        std::fputs("Unable to read file pix.rsc", stdout);
+        platform_exit(1);
+    }
+    glyphsRead = 1;
 }
 
 int Screen::Gsetviewport(Rect A)
@@ -247,6 +259,7 @@ void Screen::Goutcharxy(Point loc, const char* str, int color)
 // glyph's column 0 becomes the cell's bottom row.
 void Screen::Goutcharxynew(Point loc, const char* str, int color, int orient)
 {
+    requireGlyphs();
     unsigned char code = static_cast<unsigned char>(str[0]);
     for (charPix* glyph = Head; glyph; glyph = glyph->next) {
         if (glyph->grama != code)

@@ -19,10 +19,16 @@ struct charPix {
 charPix* readGlyphSet(std::FILE* f);
 void deleteGlyphSet(charPix* head);
 
+// When a screen reads its glyph set: at once (ending the program when
+// there is none), or when it must first draw a glyph or the program says
+// that it will draw. The program's own screen waits, so that a run that
+// draws nothing (a batch run, --help) neither reads nor needs a glyph set.
+enum GlyphNeed { GLYPHS_AT_ONCE, GLYPHS_WHEN_DRAWN };
+
 // Coordinates are those of the current viewport unless said otherwise.
 class Screen {
 public:
-    Screen();
+    explicit Screen(GlyphNeed need = GLYPHS_AT_ONCE);
     // Frees the glyph set. The global screen is never destroyed: the display
     // keeps its last picture at exit.
     ~Screen();
@@ -55,8 +61,13 @@ public:
     int charHeightInPixels;
     charPix* Head; // the glyph set, codes 0 to 255 in order; owned
 
+    // Reads the glyph set if it is not read yet; ends the program with
+    // "Unable to read file pix.rsc" and status 1 when there is none.
+    void requireGlyphs();
+
 private:
-    void loadGlyphs();
+    int glyphsRead;
+    int loadGlyphs();
 };
 
 // Every operation returns at once, with result 0, while no driver answered.

@@ -81,7 +81,7 @@ void WinMgr::exitProgram()
     setfillstyle(SOLID_FILL, DESKTOP);
     setcolor(DESKTOP);
     theScreen.paintFill(Rect(0, 0, theScreen.maxX, theScreen.maxY), DESKTOP);
-    std::exit(exitStatus);
+    platform_exit(exitStatus);
 }
 
 // The bottom window goes to the top. A window alone in the stack stays

@@ -15,6 +15,7 @@
 #include "titles.h"
 #include "toolkit/button.h"
 #include "toolkit/labelbox.h"
+#include "toolkit/scrlbar.h"
 #include "toolkit/selbox.h"
 
 namespace {
@@ -74,7 +75,9 @@ TEST_F(EngineDialogTest, ShowsTheModelsSettings)
     EXPECT_STREQ(d->getIntmethod()->getString(), "Runge Kutta 4th");
     EXPECT_EQ(d->getStrobeButton()->getStage(), 1);
     EXPECT_EQ(listEntries(d->getMethods()),
-              (std::vector<std::string>{"Euler", "Modified Euler", "Runge Kutta 4th", "Adaptive"}));
+              (std::vector<std::string>{"Euler", "Modified Euler", "Runge Kutta 4th", "Adaptive",
+                                        "Euler-Cromer", "Velocity Verlet"}));
+    EXPECT_EQ(textOf(d->getStopBox()), "");
     closeAllWindows();
 
     model.integration_method = 9;
@@ -204,6 +207,41 @@ TEST_F(EngineDialogTest, RefusesNumbersThatCannotRun)
         model.dt_max = 0.1;
         model.e = 0.001;
         model.strobeinterval = 1.0;
+    }
+}
+
+// The two symplectic methods lie below the list's fourth line: the scroll
+// bar brings them into view. EXIT applies the chosen one and the stop
+// condition; the dialog shows both when opened again; a field left empty
+// or blank takes the condition away.
+TEST_F(EngineDialogTest, SymplecticMethodsAndTheStopCondition)
+{
+    const struct {
+        const char* name;
+        int method;
+        int scrolls;
+    } cases[] = {{"Euler-Cromer", METHOD_CROMER, 1}, {"Velocity Verlet", METHOD_VERLET, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EngineDialog* d = open();
+        ASSERT_NE(d->getMethods()->getScrollBar(), nullptr);
+        for (int i = 0; i < c.scrolls; ++i)
+            clickOn(d->getMethods()->getScrollBar()->getSecond());
+        chooseEntry(d->getMethods(), c.name);
+        EXPECT_STREQ(d->getIntmethod()->getString(), c.name);
+        typeInto(d->getStopBox(), "y - 1");
+        EXPECT_EQ(model.stop_condition(), "");
+        clickOn(d->getExitButton());
+        EXPECT_EQ(theWinMgr.getTopWindow(), nullptr);
+        EXPECT_EQ(model.integration_method, c.method);
+        EXPECT_EQ(model.stop_condition(), "y - 1");
+
+        d = open();
+        EXPECT_STREQ(d->getIntmethod()->getString(), c.name);
+        EXPECT_EQ(textOf(d->getStopBox()), "y - 1");
+        typeInto(d->getStopBox(), "   ");
+        clickOn(d->getExitButton());
+        EXPECT_EQ(model.stop_condition(), "");
     }
 }
 

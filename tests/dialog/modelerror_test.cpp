@@ -1,5 +1,6 @@
-// A formula error met while the model runs reaches the user as a message
-// dialog titled "Error", and the model is left stopped.
+// A formula error, or a step that cannot be taken, met while the model runs
+// reaches the user as a message dialog titled "Error", and the model is
+// left stopped.
 #include <gtest/gtest.h>
 
 #include "dialog/messadlg.h"
@@ -63,4 +64,31 @@ TEST(ModelErrorReport, TitleNamesTheFormula)
     };
     for (const Case& c : cases)
         EXPECT_EQ(formula_error_title(c.place), lang ? c.greek : c.english) << c.english;
+}
+
+// A step too small to move the time on stops the run in the window too,
+// with its message (the adaptive method used to run on at t = 0 unseen).
+TEST(ModelErrorReport, AStepThatCannotAdvanceTheTimeIsShown)
+{
+    PhysicsModel model;
+    MessageReporter reporter;
+    model.set_reporter(&reporter);
+    Particle* p = new Particle("ball");
+    p->m = 1;
+    p->add_quantity(new Quantity("mass", 1));
+    model.add_particle(p);
+    model.add_field(new Force("field", "mass", "0-x", "0", "0"));
+    model.integration_method = METHOD_ADAPTIVE;
+    model.resetdt = 4.9e-324;
+
+    theWinMgr.setSwap(1);
+    model.start_run();
+    EXPECT_EQ(model.oneMoreStep() && model.oneMoreStep(), 0);
+
+    auto* d = dynamic_cast<MessageDialog*>(theWinMgr.getTopWindow());
+    ASSERT_NE(d, nullptr);
+    EXPECT_STREQ(d->getMessageBox()->getString(), "step cannot advance the time");
+    EXPECT_EQ(model.simulation_stage, STAGE_STOPPED);
+    theWinMgr.deleteWindow(d);
+    model.set_reporter(nullptr);
 }

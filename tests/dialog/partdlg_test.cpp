@@ -382,7 +382,7 @@ TEST_F(ParticleDialogTest, NamesWithBlanksAreKeptThroughTheModelFile)
     PhysicsModel back;
     back.load(f);
     std::fclose(f);
-    EXPECT_EQ(modelNames(back), std::vector<std::string>(made.rbegin(), made.rend()));
+    EXPECT_EQ(modelNames(back), made);
     for (Particle* p = back.headParticle; p; p = p->nextParticle)
         EXPECT_EQ(p->find_quantity("mass")->value, 3.0) << p->name;
 }

@@ -155,3 +155,12 @@ add_test(NAME program_refuses_what_it_cannot_take
            err=$($k --headless --script $s --threads 2 --batch m.kmx --steps 5 2>&1) && exit 1
            grep -q -- '--batch must be the first word' <<<\"$err\" || { echo \"$err\"; exit 1; }
            exit 0")
+
+# The stop condition typed in the engine dialog, a run that stops on the
+# ground with its message, RUN going on from there, RESET stopping again;
+# and the two symplectic methods chosen in the dialog on the orbit example.
+kx_program_session(stop GREEK ARGS stop.kmx BEFORE "cp @DATA@/stop.kmx ."
+                   SHOTS kx_stop_1.png kx_stop_2.png kx_stop_3.png kx_stop_4.png
+                         kx_stop_5.png)
+kx_program_session(methods GREEK ARGS ${CMAKE_SOURCE_DIR}/examples/orbit.kmx
+                   SHOTS kx_methods_1.png kx_methods_2.png kx_methods_3.png kx_methods_4.png)

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <cstdio>
 #include <cstdlib>
@@ -85,7 +86,7 @@ std::vector<std::vector<double>> rows_of(const std::string& table, std::string* 
     return rows;
 }
 
-const char* const METHODS[] = {"euler", "modified", "rk4", "adaptive"};
+const char* const METHODS[] = {"euler", "modified", "rk4", "adaptive", "cromer", "verlet"};
 
 } // namespace
 
@@ -169,6 +170,35 @@ TEST_P(Examples, RunsInABatchWithEveryMethod)
     }
 }
 
+// An example read and saved again is the same file, byte for byte, and
+// runs to the same table, columns and bits, with every method: a save
+// changes nothing of a model (it used to write every list reversed).
+TEST_P(Examples, ASaveRoundTripGivesTheSameFileAndTable)
+{
+    const std::string& file = GetParam();
+    ScratchDir scratch;
+    std::string saved = scratch.file("saved.kmx");
+    {
+        HeadlessDisplayMaker maker;
+        PhysicsModel model;
+        model.set_display_maker(&maker);
+        ModelFileHead head = {{150, 50, 350, 390}, {10, 10, 120, 350}};
+        ASSERT_EQ(load_model_file(file.c_str(), model, &head, file_open_regular), MODEL_FILE_READ);
+        ASSERT_EQ(save_model_file(saved.c_str(), model, head), nullptr);
+    }
+    EXPECT_EQ(read_all(std::fopen(saved.c_str(), "r")), read_all(std::fopen(file.c_str(), "r")));
+    for (const char* method : METHODS) {
+        std::vector<std::string> options = {"--steps",     "200",      "--every", "20",
+                                            "--particles", "--method", method};
+        options.insert(options.begin(), file);
+        BatchResult original = batch(options);
+        options[0] = saved;
+        BatchResult again = batch(options);
+        ASSERT_EQ(original.status, BATCH_OK) << file << " " << method << " " << original.err;
+        EXPECT_EQ(again.out, original.out) << file << " " << method;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, Examples, ::testing::ValuesIn(example_files()),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                              std::string name = std::filesystem::path(info.param).stem().string();
@@ -176,10 +206,11 @@ INSTANTIATE_TEST_SUITE_P(Files, Examples, ::testing::ValuesIn(example_files()),
                          });
 
 // Thrown from (-80, -40) with the velocity (20, 40) under g = 9.81:
-// modified Euler and Runge-Kutta give the closed form to rounding (which a
-// hundred steps of 0.2 added to -80 take to a few 1e-13), Euler misses y by
-// g t dt / 2. The graph plots y against t, so its columns must equal the
-// time and the particle's y.
+// modified Euler, Runge-Kutta and velocity Verlet give the closed form to
+// rounding (which a hundred steps of 0.2 added to -80 take to a few 1e-13),
+// Euler misses y by g t dt / 2 above, Euler-Cromer by as much below. The
+// graph plots y against t, so its columns must equal the time and the
+// particle's y.
 TEST(Batch, ProjectileGivesTheClosedForm)
 {
     const double g = 9.81;
@@ -207,6 +238,8 @@ TEST(Batch, ProjectileGivesTheClosedForm)
             double exact = y0 + vy0 * t - 0.5 * g * t * t;
             if (std::string(method) == "euler")
                 EXPECT_NEAR(row[5], exact + g * t * 0.01 / 2, rounding) << t;
+            else if (std::string(method) == "cromer") // the new velocity moves it
+                EXPECT_NEAR(row[5], exact - g * t * 0.01 / 2, rounding) << t;
             else
                 EXPECT_NEAR(row[5], exact, rounding) << method << " t " << t;
         }
@@ -314,6 +347,73 @@ TEST(Batch, SameModelTwiceGivesIdenticalBytes)
     EXPECT_EQ(last[last.size() - 6], model.headParticle->nextParticle->nextParticle->x);
 }
 
+// Which particle is 1 and which 2 in a pair force, and which of two equal
+// names is found first, depend on the order of the lists: a model whose
+// physics hangs on both gives the same table after any number of saves.
+TEST(Batch, DuplicateNamesAndPairOrderSurviveSaves)
+{
+    ScratchDir scratch;
+    std::vector<std::string> files;
+    {
+        HeadlessDisplayMaker maker;
+        PhysicsModel model;
+        Particle* first = add_body(model, "p", 1, {0, 0, 0}, {0, 1, 0});
+        first->add_quantity(new Quantity("mass", 5)); // found before the mass of 1
+        add_body(model, "q", 2, {1, 0.5, 0}, {0.3, 0, 0});
+        add_body(model, "p", 3, {-1, 2, 0}, {0, 0, 0.2});
+        model.add_force(new Force("pull", "mass", "x2-x1", "(y2-y1)*mass1", "0-vz2*mass2"));
+        model.add_force(new Force("pull", "mass", "0", "0", "z1-z2"));
+        model.add_field(new Force("f", "mass", "0-x*mass", "0-vy*0.5", "t*mass"));
+        model.add_field(new Force("f", "mass", "1", "0", "0"));
+        const float ranges[6] = {0, 1, 1, 0, 1, 1};
+        for (const char* form : {"x", "vy"}) {
+            Graph* g = new Graph("g");
+            g->set_object_name("p");
+            g->set_graph_form_y(form);
+            g->set_graph_form_x("t");
+            g->display = maker.openGraphDisplay(form, 10, 10, 350, 350, ranges);
+            model.add_graph(g);
+        }
+        files.push_back(scratch.file("0.kmx"));
+        ModelFileHead head = {{150, 50, 350, 390}, {10, 10, 120, 350}};
+        ASSERT_EQ(save_model_file(files[0].c_str(), model, head), nullptr);
+    }
+    for (int i = 1; i < 3; ++i) {
+        HeadlessDisplayMaker maker;
+        PhysicsModel model;
+        model.set_display_maker(&maker);
+        ModelFileHead head = {};
+        ASSERT_EQ(load_model_file(files.back().c_str(), model, &head, file_open_regular),
+                  MODEL_FILE_READ);
+        files.push_back(scratch.file(std::to_string(i) + ".kmx"));
+        ASSERT_EQ(save_model_file(files.back().c_str(), model, head), nullptr);
+    }
+    std::string text = read_all(std::fopen(files[0].c_str(), "r"));
+    BatchResult first = batch({files[0], "--steps", "30", "--every", "3", "--particles"});
+    ASSERT_EQ(first.status, BATCH_OK) << first.err;
+    for (std::size_t i = 1; i < files.size(); ++i) {
+        EXPECT_EQ(read_all(std::fopen(files[i].c_str(), "r")), text) << "save " << i;
+        BatchResult again = batch({files[i], "--steps", "30", "--every", "3", "--particles"});
+        EXPECT_EQ(again.out, first.out) << "save " << i;
+    }
+}
+
+// A stop asked for (by a signal, in the program) ends the run after the
+// step it is in, with the rows computed written and flushed.
+TEST(Batch, AStopEndsTheRunWithItsRowsWritten)
+{
+    BatchOptions options;
+    options.model = example("projectile.kmx");
+    options.steps = 1000000;
+    volatile std::sig_atomic_t stop = SIGTERM;
+    options.stop = &stop;
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    EXPECT_EQ(run_batch(options, out, err, nullptr, file_open_regular, false), BATCH_STOPPED);
+    EXPECT_EQ(read_all(out), "t,dt,height:ball:x,height:ball:y\n0,0.01,0,-40\n");
+    EXPECT_EQ(read_all(err), "");
+}
+
 // A formula error ends the run with its message on standard error and a
 // non-zero status; the rows before it stay. The diagnostics and the bell
 // go to standard error too.
@@ -377,8 +477,8 @@ TEST(Batch, Options)
         {{"m.kmx", "--steps", "-1"}, "--steps needs a whole number"},
         {{"m.kmx", "--steps", "5x"}, "--steps needs a whole number"},
         {{"m.kmx", "--steps", "5", "--every", "0"}, "--every needs a whole number above 0"},
-        {{"m.kmx", "--steps", "5", "--method", "verlet"},
-         "no method verlet (euler, modified, rk4 or adaptive)"},
+        {{"m.kmx", "--steps", "5", "--method", "leapfrog"},
+         "no method leapfrog (euler, modified, rk4, adaptive, cromer or verlet)"},
         {{"m.kmx", "--steps", "5", "--dt", "0"}, "--dt: step must be above 0"},
         {{"m.kmx", "--steps", "5", "--dt", "nan"}, "--dt: step must be above 0"},
         {{"m.kmx", "--steps", "5", "--dt"}, "--dt needs a number"},
@@ -391,8 +491,8 @@ TEST(Batch, Options)
         {{"m.kmx", "--steps="}, "--steps needs a whole number"},
         {{"m.kmx", "--steps=5", "--threads=0"}, "--threads needs a whole number from 1 to 1024"},
         {{"m.kmx", "--steps=5", "--particles=yes"}, "unknown option --particles=yes"},
-        {{"m.kmx", "--steps=5", "--method=verlet"},
-         "no method verlet (euler, modified, rk4 or adaptive)"},
+        {{"m.kmx", "--steps=5", "--method=leapfrog"},
+         "no method leapfrog (euler, modified, rk4, adaptive, cromer or verlet)"},
         {{"m.kmx", "n.kmx", "--steps", "5"}, "one model file only"},
     };
     for (const Case& c : cases) {
@@ -429,4 +529,138 @@ TEST(Batch, Options)
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[2][0], 0.5);
     EXPECT_EQ(rows[2][1], 0.25);
+}
+
+// --set overrides a start value, the mass (with its "mass" quantity, as the
+// particle dialog keeps them), a quantity, the step and the method, in the
+// order given; an unknown name or a value that cannot be is an error that
+// names it, and changes nothing before it is applied.
+TEST(Batch, SettingsOverrideTheModel)
+{
+    PhysicsModel m;
+    Particle* ball = add_body(m, "ball", 1, {0, 0, 0}, {5, 10, 0});
+    ball->add_quantity(new Quantity("k", 1));
+    Particle* dotted = add_body(m, "cart.2", 1, {0, 0, 0}, {0, 0, 0});
+    const struct {
+        const char* name;
+        const char* value;
+        double* field;
+        double expected;
+    } good[] = {
+        {"ball.vx", "12", &ball->resetvx, 12}, {"ball.y", "-3.5", &ball->resety, -3.5},
+        {"ball.mass", "2", &ball->m, 2},       {"ball.k", "4", &ball->find_quantity("k")->value, 4},
+        {"dt", "0.001", &m.resetdt, 0.001},    {"cart.2.vz", "7", &dotted->resetvz, 7},
+    };
+    for (const auto& c : good) {
+        EXPECT_EQ(apply_batch_setting(m, c.name, c.value), "") << c.name;
+        EXPECT_EQ(*c.field, c.expected) << c.name;
+    }
+    EXPECT_EQ(ball->find_quantity("mass")->value, 2.0);
+    EXPECT_EQ(apply_batch_setting(m, "method", "verlet"), "");
+    EXPECT_EQ(m.integration_method, METHOD_VERLET);
+    const struct {
+        const char* name;
+        const char* value;
+        const char* error;
+    } bad[] = {
+        {"ball.spin", "1", "--set ball.spin: ball has no start value or quantity spin"},
+        {"bal.vx", "1", "--set bal.vx: unknown name (dt, method or PARTICLE.NAME)"},
+        {"steps", "1", "--set steps: unknown name (dt, method or PARTICLE.NAME)"},
+        {"ball.vx", "fast", "--set ball.vx: fast is not a number"},
+        {"ball.mass", "0", "--set ball.mass: mass must be above 0"},
+        {"dt", "-1", "--set dt: step must be above 0"},
+        {"method", "rk5",
+         "--set method: no method rk5 (euler, modified, rk4, adaptive, cromer or verlet)"},
+    };
+    for (const auto& c : bad)
+        EXPECT_EQ(apply_batch_setting(m, c.name, c.value), c.error);
+    EXPECT_EQ(ball->resetvx, 12.0);
+    EXPECT_EQ(ball->m, 2.0);
+    EXPECT_EQ(m.resetdt, 0.001);
+
+    const struct {
+        std::vector<std::string> words;
+        const char* error;
+    } options[] = {
+        {{"m.kmx", "--steps", "5", "--set"}, "--set needs NAME=VALUE"},
+        {{"m.kmx", "--steps", "5", "--set", "ball.vx"}, "--set needs NAME=VALUE"},
+        {{"m.kmx", "--steps", "5", "--set", "=3"}, "--set needs NAME=VALUE"},
+        {{"m.kmx", "--steps", "5", "--stop"}, "--stop needs a formula"},
+        {{"m.kmx", "--steps", "5", "--stop", ""}, "--stop needs a formula"},
+    };
+    for (const auto& c : options) {
+        std::vector<char*> argv;
+        for (const std::string& w : c.words)
+            argv.push_back(const_cast<char*>(w.c_str()));
+        BatchOptions o;
+        EXPECT_EQ(parse_batch_options(static_cast<int>(argv.size()), argv.data(), &o), c.error);
+    }
+    std::vector<std::string> words = {"m.kmx", "--steps", "5",        "--set=ball.vx=2",
+                                      "--set", "dt=0.5",  "--stop=y", "--summary"};
+    std::vector<char*> argv;
+    for (const std::string& w : words)
+        argv.push_back(const_cast<char*>(w.c_str()));
+    BatchOptions o;
+    ASSERT_EQ(parse_batch_options(static_cast<int>(argv.size()), argv.data(), &o), "");
+    ASSERT_EQ(o.sets.size(), 2u);
+    EXPECT_EQ(o.sets[0], std::make_pair(std::string("ball.vx"), std::string("2")));
+    EXPECT_EQ(o.sets[1], std::make_pair(std::string("dt"), std::string("0.5")));
+    EXPECT_TRUE(o.has_stop_formula);
+    EXPECT_EQ(o.stop_formula, "y");
+    EXPECT_TRUE(o.summary);
+}
+
+// The projectile (thrown from (-80, -40) at (20, 40)) with --stop y: the
+// last row is the instant it comes down through y = 0, at
+// (vy + sqrt(vy^2 + 2 g y0)) / g to 1e-12 relative, on the ground to the
+// same precision against the height of the flight; one line on standard
+// error names it, status 0. With --summary the one row is the overrides,
+// the time, the particle and its state.
+TEST(Batch, StopConditionEndsTheTable)
+{
+    const double g = 9.81;
+    BatchResult r = batch({example("projectile.kmx"), "--steps", "1000", "--every", "100",
+                           "--particles", "--method", "rk4", "--stop", "y"});
+    EXPECT_EQ(r.status, BATCH_OK);
+    std::string header;
+    std::vector<std::vector<double>> rows = rows_of(r.out, &header);
+    ASSERT_EQ(rows.size(), 7u + 1u); // rows at 0, 1, ... 6 and the instant
+    const std::vector<double>& last = rows.back();
+    const double t = (40 + std::sqrt(40 * 40 - 2 * g * 40)) / g;
+    const double height = 40 + 40 * 40 / (2 * g);
+    EXPECT_NEAR(last[0], t, 1e-12 * t);
+    EXPECT_NEAR(last[5], 0.0, 1e-12 * height);
+    EXPECT_LE(last[5], 0.0);
+    EXPECT_NEAR(last[4], -80 + 20 * t, 1e-12 * 80);
+    char line[400];
+    std::snprintf(line, sizeof line,
+                  "kinemax: %s: ball stopped the run at t = ", example("projectile.kmx").c_str());
+    EXPECT_EQ(r.err.rfind(line, 0), 0u) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
+
+    // Thrown from the ground at vy = 20: down again at 2 vy / g.
+    BatchResult s =
+        batch({example("projectile.kmx"), "--steps", "10000", "--set", "ball.y=0", "--set",
+               "ball.vy=20", "--set", "method=verlet", "--stop", "y", "--summary"});
+    EXPECT_EQ(s.status, BATCH_OK);
+    ASSERT_EQ(std::count(s.out.begin(), s.out.end(), '\n'), 1);
+    std::vector<std::string> fields;
+    std::stringstream row(s.out.substr(0, s.out.size() - 1));
+    for (std::string f; std::getline(row, f, ',');)
+        fields.push_back(f);
+    ASSERT_EQ(fields.size(), 3u + 8u) << s.out;
+    EXPECT_EQ(fields[0], "0");
+    EXPECT_EQ(fields[1], "20");
+    EXPECT_EQ(fields[2], "verlet");
+    EXPECT_NEAR(std::stod(fields[3]), 2 * 20 / g, 1e-12 * 4);
+    EXPECT_EQ(fields[4], "ball");
+    EXPECT_NEAR(std::stod(fields[5]), -80 + 20 * (2 * 20 / g), 1e-11);
+    EXPECT_NEAR(std::stod(fields[6]), 0.0, 1e-12 * 20);
+    EXPECT_NEAR(std::stod(fields[9]), -20.0, 1e-12 * 20);
+    // Not met within the steps: the end time and empty fields.
+    BatchResult n = batch({example("projectile.kmx"), "--steps", "10", "--set", "ball.vy=20",
+                           "--stop", "y", "--summary"});
+    EXPECT_EQ(n.status, BATCH_OK);
+    EXPECT_EQ(n.out, "20,0.09999999999999999,,,,,,,\n");
+    EXPECT_EQ(n.err, "");
 }

@@ -301,6 +301,7 @@ protected:
         frame.base[BASE_PARTICLE2] = reinterpret_cast<const char*>(pair ? b : nullptr);
         frame.base[BASE_QUANTITY1] = reinterpret_cast<const char*>(q1 ? &q1->value : nullptr);
         frame.base[BASE_QUANTITY2] = reinterpret_cast<const char*>(q2 ? &q2->value : nullptr);
+        frame.base[BASE_TEMPS] = nullptr;
         Outcome o{0, 0, {}};
         int error = code.evaluate(frame, &o.value);
         o.ok = error == FORMULA_OK;

@@ -333,7 +333,7 @@ TEST_F(Integrators, NonNumbersNeverHang)
 TEST_F(Integrators, UnknownMethodDoesNothing)
 {
     Particle* p = add_body(model, "p", 1, {0, 0, 0}, {1, 0, 0});
-    for (int method : {0, 5, -1}) {
+    for (int method : {0, METHOD_LAST + 1, -1}) {
         model.integration_method = method;
         EXPECT_TRUE(run_steps(model, 3));
         EXPECT_EQ(p->x, 0.0);

@@ -1,5 +1,5 @@
 // The model file: the example file byte for byte, the round trip with its
-// list reversal and rounding, empty models and wrong signatures, the texts
+// kept list order and rounding, empty models and wrong signatures, the texts
 // that are not single words, cut and damaged files, numbers the C library
 // reads specially, windows placed off the screen, and saves that fail
 // without touching the old file.
@@ -187,10 +187,11 @@ TEST(ModelFile, ExampleFileReadAndWrittenByteForByte)
     EXPECT_TRUE(fm.reporter.messages.empty());
 }
 
-// Save, load, save: every list comes back reversed, numbers rounded to seven
-// significant digits; a second load and save reverses again and gives the
-// first file back.
-TEST(ModelFile, RoundTripReversesListsAndRoundsNumbers)
+// Save, load, save: every list comes back in the order it had, numbers
+// rounded to seven significant digits, and the second file is the first
+// byte for byte. (Lists used to come back reversed, which swapped the 1
+// and 2 of every pair force and the first of two equal names.)
+TEST(ModelFile, RoundTripKeepsListOrderAndRoundsNumbers)
 {
     FileModel first;
     build_rich(first);
@@ -198,17 +199,19 @@ TEST(ModelFile, RoundTripReversesListsAndRoundsNumbers)
     FileModel second;
     ASSERT_EQ(load_text(second.model, one), MODEL_FILE_READ);
     PhysicsModel& m = second.model;
-    EXPECT_EQ(names_of_forces(m.headForce), (Names{"gravity", "spring"}));
-    EXPECT_EQ(names_of_forces(m.headField), (Names{"g", "drag"}));
-    EXPECT_EQ(names_of_graphs(m.headGraph), (Names{"h", "v", "ph"}));
-    EXPECT_EQ(names_of_particles(m.headParticle), (Names{"a", "b"}));
-    EXPECT_EQ(names_of_quantities(m.headParticle->qp), (Names{"mass", "k"}));
+    EXPECT_EQ(names_of_forces(m.headForce), (Names{"spring", "gravity"}));
+    EXPECT_EQ(names_of_forces(m.headField), (Names{"drag", "g"}));
+    EXPECT_EQ(names_of_graphs(m.headGraph), (Names{"ph", "v", "h"}));
+    EXPECT_EQ(names_of_particles(m.headParticle), (Names{"b", "a"}));
+    EXPECT_EQ(names_of_quantities(m.headParticle->qp), (Names{"k", "mass"}));
     EXPECT_EQ(m.resetdt, 0.1234568);
     EXPECT_EQ(m.strobeflag, 1);
     EXPECT_EQ(m.integration_method, METHOD_RUNGE_KUTTA);
-    EXPECT_EQ(m.headParticle->resetx, 0.3333333);
-    EXPECT_EQ(m.headParticle->qp->nextQuantity->value, 3.141593);
-    EXPECT_EQ(m.headParticle->o_color, 12);
+    Particle* a = m.find_particle("a");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->resetx, 0.3333333);
+    EXPECT_EQ(a->qp->value, 3.141593);
+    EXPECT_EQ(a->o_color, 12);
     // h and v share the window "plot", ph has its own.
     ASSERT_EQ(second.maker.opened.size(), 2u);
     EXPECT_EQ(m.find_graph("h")->display, m.find_graph("v")->display);
@@ -216,10 +219,7 @@ TEST(ModelFile, RoundTripReversesListsAndRoundsNumbers)
     EXPECT_EQ(m.find_graph("ph")->display->parentOriginX(), 320);
     EXPECT_EQ(m.find_graph("ph")->display->getxmin(), -1.5f);
     std::string two = save_text(m);
-    EXPECT_NE(two, one);
-    FileModel third;
-    ASSERT_EQ(load_text(third.model, two), MODEL_FILE_READ);
-    EXPECT_EQ(save_text(third.model), one);
+    EXPECT_EQ(two, one);
     // Loading over the model replaces its windows, those whose names the file
     // uses again included: each old one is closed once, when its last graph
     // goes, and the file opens its own.
@@ -346,7 +346,7 @@ TEST(ModelFile, TextsThatAreNotPlainWordsSurvive)
         ASSERT_NE(b.headParticle, nullptr) << t;
         EXPECT_EQ(b.headParticle->nextParticle, nullptr) << t;
         EXPECT_STREQ(b.headParticle->name, t);
-        EXPECT_EQ(names_of_quantities(b.headParticle->qp), (Names{"mass", t}));
+        EXPECT_EQ(names_of_quantities(b.headParticle->qp), (Names{t, "mass"}));
         EXPECT_EQ(b.headParticle->resetz, 3.0) << t;
         FileModel again;
         ASSERT_EQ(load_text(again.model, save_text(b)), MODEL_FILE_READ) << t;
@@ -404,8 +404,9 @@ TEST(ModelFile, CutFilesLoadAsFarAsTheyGo)
     ASSERT_NE(at, std::string::npos);
     FileModel fm;
     ASSERT_EQ(load_text(fm.model, full.substr(0, at + 7)), MODEL_FILE_READ);
-    ASSERT_EQ(fm.maker.opened.size(), 1u);
-    HeadlessGraphDisplay* w = fm.maker.opened[0];
+    ASSERT_EQ(fm.maker.opened.size(), 2u);
+    HeadlessGraphDisplay* w = fm.maker.opened[1];
+    EXPECT_STREQ(w->name, "phase");
     EXPECT_EQ(w->x, 10);
     EXPECT_EQ(w->y, 10);
     EXPECT_EQ(w->width, 350);
@@ -449,6 +450,129 @@ TEST(ModelFile, ItemsOutOfStepGiveAPartialModelWithoutHanging)
         garbage += i % 3 ? "12abc " : "x ";
     FileModel g;
     EXPECT_EQ(load_text(g.model, "KINEMAXVER2.0 " + garbage), MODEL_FILE_READ);
+}
+
+// A number item is a whole word: a word that is not wholly a number leaves
+// the value as it was and is read, every letter of it, as the next item.
+// Words that start like "nan" or "inf" used to lose the letters that a scan
+// for a number had tried.
+TEST(ModelFile, AWordWhereANumberBelongsIsReadWholeAsTheNextItem)
+{
+    const char* const words[] = {"NEW_OBJECT", "nano", "Infant", "N", "i",  "inf_x", "nan(",
+                                 "12abc",      "1e",   "0x",     "-", "+x", "."};
+    // Each reader on its own, from a string and from a pipe, which cannot
+    // seek back.
+    for (const char* word : words)
+        for (bool piped : {false, true}) {
+            std::string text = std::string(word) + " 7\n";
+            std::string command = "printf '%s' '" + text + "'";
+            for (int kind = 0; kind < 3; ++kind) {
+                std::string copy = text;
+                std::FILE* f =
+                    piped ? popen(command.c_str(), "r") : fmemopen(&copy[0], copy.size(), "r");
+                ASSERT_NE(f, nullptr);
+                int i = 42;
+                double d = 42;
+                float x = 42;
+                if (kind == 0)
+                    read_model_int(f, &i);
+                else if (kind == 1)
+                    read_model_double(f, &d);
+                else
+                    read_model_float(f, &x);
+                std::string next;
+                EXPECT_TRUE(read_model_word(f, &next));
+                EXPECT_EQ(next, word) << "kind " << kind << (piped ? " piped" : "");
+                EXPECT_EQ(i + d + x, 126) << word << " kind " << kind;
+                int seven = 0;
+                read_model_int(f, &seven);
+                EXPECT_EQ(seven, 7) << word;
+                piped ? pclose(f) : std::fclose(f);
+            }
+        }
+    // In a file: a quantity's value missing before the particle's end, and
+    // the next particle is there with all its numbers; a missing value
+    // before another word leaves the value and names the next quantity.
+    std::string text = EXAMPLE;
+    std::string sun = "sun\n1.000000e+00\n1.000000e+00\n14\n1.000000e+03\n"
+                      "0.000000e+00\n0.000000e+00\n0.000000e+00\n0.000000e+00\n"
+                      "0.000000e+00\n0.000000e+00\nmass\n1.000000e+03\nNEW_OBJECT\n";
+    text.replace(text.find("mass\n2.000000e+00\nNEW_OBJECT\n"), std::string::npos,
+                 "mass\nNEW_OBJECT\n" + sun);
+    for (const char* word : words) {
+        std::string with_word = text;
+        with_word.replace(with_word.find("mass\n1.000000e+03"), 17,
+                          std::string("mass\n") + word + "\n1.000000e+03");
+        for (bool plain : {true, false}) {
+            const std::string& t = plain ? text : with_word;
+            FileModel fm;
+            ASSERT_EQ(load_text(fm.model, t), MODEL_FILE_READ);
+            Particle* ball = fm.model.find_particle("ball");
+            Particle* s = fm.model.find_particle("sun");
+            ASSERT_NE(ball, nullptr) << word;
+            ASSERT_NE(s, nullptr) << word;
+            EXPECT_EQ(names_of_quantities(ball->qp), (Names{"mass"}));
+            EXPECT_EQ(ball->qp->value, 1.0) << "as a new quantity has it";
+            EXPECT_EQ(s->o_color, 14);
+            EXPECT_EQ(s->m, 1000.0);
+            if (plain) {
+                EXPECT_EQ(names_of_quantities(s->qp), (Names{"mass"}));
+                EXPECT_EQ(s->qp->value, 1000.0);
+            } else if (std::strcmp(word, "NEW_OBJECT") != 0) {
+                EXPECT_EQ(names_of_quantities(s->qp), (Names{word, "mass"}));
+                EXPECT_EQ(s->find_quantity("mass")->value, 1.0) << word;
+                EXPECT_EQ(s->find_quantity(word)->value, 1000.0) << word;
+            }
+            EXPECT_EQ(save_text(fm.model).find("\nW_OBJECT\n"), std::string::npos);
+        }
+    }
+}
+
+// Monitor ranges read back as the numbers they were: fixed with six
+// decimals where that holds them (today's files keep their bytes), the
+// shortest exact form where it does not. Small ranges used to be written
+// 0.000000 and collapsed the plot after a reload.
+TEST(ModelFile, MonitorRangesReadBackAsTheyWere)
+{
+    struct Case {
+        float value;
+        const char* written;
+    } cases[] = {
+        {0, "0.000000"},
+        {10, "10.000000"},
+        {-100, "-100.000000"},
+        {-1.5f, "-1.500000"},
+        {0.1f, "0.100000"},
+        {2.5e-3f, "0.002500"},
+        {1e-7f, "1e-07"},
+        {5e-7f, "5e-07"},
+        {1.2345678e-5f, "1.2345678e-05"},
+        {0.33333334f, "0.33333334"},
+        {1e30f, "1000000015047466219876688855040.000000"},
+        {-1e-30f, "-1e-30"},
+        {HUGE_VALF, "inf"},
+    };
+    for (const Case& c : cases) {
+        FileModel fm;
+        const float ranges[6] = {c.value, c.value, 10, c.value, c.value, 10};
+        Graph* g = new Graph("g");
+        g->set_object_name("ball");
+        g->set_graph_form_y("y");
+        g->set_graph_form_x("t");
+        g->display = fm.maker.openGraphDisplay("plot", 10, 10, 350, 350, ranges);
+        fm.model.add_graph(g);
+        std::string text = save_text(fm.model);
+        EXPECT_NE(text.find(std::string("\n") + c.written + "\n" + c.written + "\n10.000000\n"),
+                  std::string::npos)
+            << c.written << "\n"
+            << text;
+        FileModel back;
+        ASSERT_EQ(load_text(back.model, text), MODEL_FILE_READ);
+        ASSERT_EQ(back.maker.opened.size(), 1u);
+        for (int i : {0, 1, 3, 4})
+            EXPECT_EQ(back.maker.opened[0]->ranges[i], c.value) << c.written;
+        EXPECT_EQ(save_text(back.model), text);
+    }
 }
 
 // Numbers as the C library reads them: "nan", "inf" and 1e400 (infinity).
@@ -630,7 +754,7 @@ TEST(ModelFile, SaveFollowsALinkAndLoadsBack)
     ModelFileHead head = {{0, 0, 200, 200}, {0, 0, 200, 200}};
     ASSERT_EQ(load_model_file(link.c_str(), back.model, &head, file_open_regular), MODEL_FILE_READ);
     EXPECT_EQ(head.world.x, 150);
-    EXPECT_EQ(names_of_particles(back.model.headParticle), (Names{"a", "b"}));
+    EXPECT_EQ(names_of_particles(back.model.headParticle), (Names{"b", "a"}));
 }
 
 // The name of the file to load is switched, as fast as can be, between a

@@ -172,6 +172,55 @@ TEST_F(Adaptive, SubnormalVelocityDoesNotStopTheRun)
     EXPECT_LT(std::fabs(p->vx), std::numeric_limits<double>::min());
 }
 
+// A step that cannot move the time on stops the run with a message, for
+// every method: the smallest subnormal step, which the adaptive method's
+// half steps round to 0, and a step below half a rounding unit of the time.
+// The adaptive method used to go on for ever at t = 0 and dt = 0.
+TEST(StepThatCannotAdvance, StopsTheRunWithAMessage)
+{
+    struct Case {
+        int method;
+        double dt;
+        double time; // the time from which the step is taken
+    } cases[] = {
+        {METHOD_ADAPTIVE, 4.9e-324, 0},    {METHOD_ADAPTIVE, 1e-300, 1},   {METHOD_EULER, 1e-20, 1},
+        {METHOD_MODIFIED_EULER, 1e-20, 1}, {METHOD_RUNGE_KUTTA, 1e-20, 1},
+    };
+    for (const Case& c : cases) {
+        RecordingReporter reporter;
+        PhysicsModel model;
+        model.set_reporter(&reporter);
+        add_body(model, "p", 1, {1, 0, 0}, {0, 1, 0});
+        add_field(model, "mass", "0-x", "0-y", "0");
+        model.integration_method = c.method;
+        model.resetdt = c.dt;
+        model.start_run();
+        ASSERT_TRUE(model.oneMoreStep()) << "the preparation";
+        model.time_counter = c.time;
+        int calls = 0;
+        while (calls < 100 && model.oneMoreStep())
+            ++calls;
+        EXPECT_EQ(calls, 0) << c.method << " " << c.dt;
+        EXPECT_EQ(reporter.messages, std::vector<std::string>{"step cannot advance the time"})
+            << c.method << " " << c.dt;
+        EXPECT_EQ(model.simulation_stage, STAGE_STOPPED);
+        EXPECT_EQ(model.time_counter, 0.0);
+    }
+    // The smallest steps that do move the time on go on as before.
+    for (int method : {METHOD_EULER, METHOD_RUNGE_KUTTA}) {
+        RecordingReporter reporter;
+        PhysicsModel model;
+        model.set_reporter(&reporter);
+        add_body(model, "p", 1, {1, 0, 0}, {0, 1, 0});
+        model.integration_method = method;
+        model.resetdt = 4.9e-324;
+        model.start_run();
+        EXPECT_TRUE(run_steps(model, 11)) << method;
+        EXPECT_EQ(model.time_counter, 10 * 4.9e-324) << method;
+        EXPECT_TRUE(reporter.messages.empty());
+    }
+}
+
 // An evaluation error inside a try ends the whole step, reset.
 TEST_F(Adaptive, ErrorInsideATry)
 {

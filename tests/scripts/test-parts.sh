@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # scripts/test runs every part and names each failed one at the end, against
-# stand-ins for cmake, ctest and dpkg-query (first on PATH) in a copy of the
-# scripts, so that nothing is built or installed:
+# stand-ins for cmake, ctest, node and dpkg-query (first on PATH) in a copy
+# of the scripts, so that nothing is built or installed:
 #   - a plain build that fails does not stop the Greek and sanitizer parts,
 #     and the summary names it;
 #   - failed tests in one part are named the same way, and so is a failed
 #     build of another variant;
+#   - the browser build's sessions run last, and their failure is named;
 #   - when every part passes the status is 0;
 #   - scripts/greek and scripts/sanitize build their variant in its own
 #     directory and hand their arguments to ctest.
@@ -40,6 +41,13 @@ cat >"$work/bin/ctest" <<STUB
 echo "ctest in \$PWD: \$*" >>"$work/calls"
 [ "\$PWD" != "\$(cat "$work/fail-tests" 2>/dev/null)" ]
 STUB
+# node logs the browser sessions it is asked to play; they fail while
+# $work/fail-web exists.
+cat >"$work/bin/node" <<STUB
+#!/usr/bin/env bash
+echo "node \$*" >>"$work/calls"
+[ ! -e "$work/fail-web" ]
+STUB
 chmod +x "$work"/bin/*
 
 tree="$work/tree"
@@ -49,7 +57,8 @@ run() { # name expected-status build-that-fails tests-that-fail expected-summary
   echo "$3" >"$work/fail-build"
   echo "$4" >"$work/fail-tests"
   (unset KINEMAX_BUILD_DIR KINEMAX_GREEK KINEMAX_SANITIZERS KINEMAX_GREEK_BUILD_DIR \
-     KINEMAX_SANITIZE_BUILD_DIR KINEMAX_BUILD_TARGET
+     KINEMAX_SANITIZE_BUILD_DIR KINEMAX_BUILD_TARGET KINEMAX_WEB KINEMAX_WEB_DIR \
+     KINEMAX_WEB_LANGS
    PATH="$work/bin:$PATH" bash "$tree/scripts/test" >"$work/out" 2>"$work/err")
   local status=$?
   if [ $status -ne "$2" ]; then
@@ -73,6 +82,13 @@ run "Greek tests fail" 1 "" "$tree/build-greek" "test: failed: the tests in the 
 run "sanitizer build fails" 1 "$tree/build-asan" "" "test: failed: the sanitizer build"
 run "all pass" 0 "" "" ""
 grep -q "^ctest in $tree/build: " "$work/calls" || { echo "the plain tests did not run"; failed=1; }
+tail -1 "$work/calls" | grep -q "^node $tree/tests/web/sessions.js $tree/build-web/site$" || {
+  echo "the browser sessions did not run last"; cat "$work/calls"; failed=1; }
+touch "$work/fail-web"
+run "browser sessions fail" 1 "" "" "test: failed: the browser build's sessions"
+rm "$work/fail-web"
+run "browser build fails" 1 "$tree/build-web/en" "" "test: failed: the browser build's sessions"
+grep -q "^node " "$work/calls" && { echo "sessions played after a failed browser build"; failed=1; }
 
 # The two variants alone, with arguments for ctest.
 for variant in greek:build-greek:-DKINEMAX_LANG=1 sanitize:build-asan:-DKINEMAX_SANITIZE=ON; do

@@ -10,6 +10,7 @@
 
 #include "platform/console.h"
 #include "platform/mousedrv.h"
+#include "platform/platform.h"
 #include "toolkit/applic.h"
 #include "toolkit/client.h"
 #include "toolkit/event.h"
@@ -223,7 +224,7 @@ TEST(ApplicationDeathTest, ExitTakesTheGlobalsDownInOrder)
             new ExitClient;
             theEventGenerator.storeClientEvent(new ExitEvent);
             std::fprintf(stderr, "exiting\n");
-            std::exit(0);
+            platform_exit(0);
         },
         ::testing::ExitedWithCode(0),
         "exiting\nevent gone, cursor hidden\nwindow gone, cursor hidden\nclient gone, cursor "

@@ -56,6 +56,7 @@ TEST(Screen, StartsInTheExpectedMode)
     EXPECT_EQ(olive & 0xFF, 0u);
 
     int count = 0;
+    theScreen.requireGlyphs();
     for (charPix* g = theScreen.Head; g; g = g->next, count++)
         EXPECT_EQ(g->grama, count);
     EXPECT_EQ(count, 256);
@@ -254,6 +255,39 @@ TEST(ScreenDeathTest, AMissingGlyphSetEndsTheProgram)
     };
     EXPECT_EQ(outputAtExit("kx_missing_glyphs.out", 1, loadFromNowhere),
               "Unable to read file pix.rsc");
+}
+
+// The program's own screen waits for a glyph set until something must
+// draw, so that a batch run, which draws nothing, runs without one (it used
+// to end before it began with "Unable to read file pix.rsc", status 1).
+// Drawing a glyph, or the program saying that it will draw, ends it as a
+// missing glyph set always did.
+TEST(ScreenDeathTest, AScreenThatWaitsNeedsItsGlyphSetOnlyToDraw)
+{
+    struct Case {
+        const char* what;
+        void (*then)(Screen& s);
+        int status;
+        const char* output;
+    } cases[] = {
+        {"nothing drawn", [](Screen&) {}, 0, ""},
+        {"requireGlyphs", [](Screen& s) { s.requireGlyphs(); }, 1, "Unable to read file pix.rsc"},
+        {"a glyph drawn", [](Screen& s) { s.Goutcharxynew(Point(0, 0), "A", 15, 1); }, 1,
+         "Unable to read file pix.rsc"},
+    };
+    for (const Case& c : cases) {
+        auto body = [&c] {
+            platform_set_data_dir("no-such-directory");
+            Screen waiting(GLYPHS_WHEN_DRAWN);
+            c.then(waiting);
+            std::exit(0);
+        };
+        EXPECT_EQ(outputAtExit("kx_waiting_glyphs.out", c.status, body), c.output) << c.what;
+    }
+    // With its glyph set the same screen draws at once.
+    Screen drawing(GLYPHS_WHEN_DRAWN);
+    drawing.requireGlyphs();
+    ASSERT_NE(drawing.Head, nullptr);
 }
 
 // A FIFO in the place of the glyph set would hang the start for ever, and a

@@ -11,11 +11,14 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "../scratch_dir.h"
+#include "platform/platform.h"
 #include "toolkit/labelbox.h"
 #include "win_fixture.h"
 
@@ -328,6 +331,36 @@ TEST_F(MonitorTest, ClosingTheWindowCompletesTheFile)
     theWinMgr.deleteWindow(w);
     opened.clear();
     EXPECT_EQ(slurp(file("end.dat")), "3.000000 , 4.000000\n");
+}
+
+namespace {
+
+std::string endFile;
+
+// Runs among the process's exit handlers, which come before the C library
+// flushes what is still buffered: only a teardown that closed the file has
+// put its points there by then.
+void showEndFile()
+{
+    std::fprintf(stderr, "[%s]", slurp(endFile).c_str());
+}
+
+} // namespace
+
+TEST_F(MonitorTest, TheProgramsEndCompletesTheFile)
+{
+    endFile = file("exit.dat");
+    EXPECT_EXIT(
+        {
+            monitor* m = openMonitor();
+            if (m->startStoring(endFile.c_str()) != 1)
+                std::abort();
+            m->setMonitorPoint(3, 4, MARK);
+            m->setMonitorPoint(5, 6, MARK);
+            std::atexit(showEndFile);
+            platform_exit(1);
+        },
+        ::testing::ExitedWithCode(1), "\\[3.000000 , 4.000000\n5.000000 , 6.000000\n\\]");
 }
 
 TEST_F(MonitorTest, RepaintsShowThePointsAgain)

@@ -58,6 +58,7 @@ inline int area(Rect r)
 // The screen's glyph for a character code; null if it has none.
 inline charPix* glyphFor(unsigned char code)
 {
+    theScreen.requireGlyphs();
     for (charPix* g = theScreen.Head; g; g = g->next)
         if (g->grama == code)
             return g;

@@ -1026,3 +1026,58 @@ TEST_F(MainWindow, SaveFirstEndsOnlyOnceTheModelIsSaved)
     EXPECT_STREQ(user->getFname(), "saved.kmx");
     EXPECT_EQ(user->mayExit(), 1);
 }
+
+// A stop condition met during a run: the model pauses at the instant, which
+// is drawn although the strobe waits for another instant, and a message
+// names the particle and the time in the language of the build. RUN goes
+// on from there; RESET starts again and stops at the same instant.
+TEST_F(MainWindow, TheStopConditionPausesDrawsAndSaysWhoAndWhen)
+{
+    open();
+    PhysicsModel* m = user->getModel();
+    Particle* p = addBall(m, "ball", 0, 0);
+    p->resetvy = 10;
+    m->add_field(new Force("g", "mass", "0", "-9.81*mass", "0"));
+    m->integration_method = METHOD_RUNGE_KUTTA;
+    m->strobeflag = 1;
+    m->strobeinterval = 100;
+    m->set_stop_condition("y");
+    press(0);
+    long drawings = user->getDrawings();
+    int turns = 0;
+    while (m->simulation_stage == STAGE_RUNNING && turns < 1000) {
+        turn();
+        ++turns;
+    }
+    ASSERT_EQ(m->simulation_stage, STAGE_PAUSED);
+    const double t = m->time_counter;
+    EXPECT_NEAR(t, 2 * 10 / 9.81, 1e-12 * 2);
+    // The drawing after the preparation step, then only the instant's.
+    EXPECT_EQ(user->getDrawings(), drawings + 2);
+    EXPECT_EQ(p->previousy, p->y);
+    EXPECT_LE(p->y, 0.0);
+    ASSERT_NE(topMessage(), nullptr);
+    char expected[200];
+    std::snprintf(expected, sizeof expected, "%s ball\n%s %.9g", title_text(TITLE_STOPPED_BY),
+                  title_text(TITLE_STOPPED_AT), t);
+    EXPECT_STREQ(topMessage()->getMessageBox()->getString(), expected);
+    EXPECT_STREQ(title_text(TITLE_STOPPED_AT), lang == 0 ? "at t =" : "STO t =");
+    turn(5); // paused: nothing moves
+    EXPECT_EQ(m->time_counter, t);
+
+    press(0);
+    EXPECT_EQ(m->simulation_stage, STAGE_RUNNING);
+    turn(10);
+    EXPECT_NEAR(m->time_counter, t + 10 * 0.01, 1e-12);
+    EXPECT_EQ(m->simulation_stage, STAGE_RUNNING);
+    EXPECT_LT(p->y, 0.0);
+
+    press(2);
+    EXPECT_EQ(m->time_counter, 0.0);
+    turns = 0;
+    while (m->simulation_stage == STAGE_RUNNING && turns < 1000) {
+        turn();
+        ++turns;
+    }
+    EXPECT_EQ(m->time_counter, t);
+}
