@@ -278,6 +278,43 @@ TEST(Batch, SpringEnergyReadsKAndGrowsOnlyWithEuler)
     EXPECT_NEAR(grown_half / grown, 0.5, 0.1);
 }
 
+// The driven oscillator's lesson as its paragraph tells it: the file starts
+// with the stroboscope off, so that the monitors show the start dying away
+// into the steady oscillation of amplitude 60 / sqrt((4 - 2.25)^2 + 0.6^2),
+// about 32, and keeps the driving period 2 pi / 1.5 as the strobe interval
+// for the engine dialog's switch; once the start has died away, the points
+// one driving period apart are the same point again and again.
+TEST(Batch, DrivenStartsWithoutTheStrobeAndRepeatsEachDrivingPeriod)
+{
+    HeadlessDisplayMaker maker;
+    PhysicsModel model;
+    model.set_display_maker(&maker);
+    ModelFileHead head = {};
+    ASSERT_EQ(load_model_file(example("driven.kmx").c_str(), model, &head, file_open_regular),
+              MODEL_FILE_READ);
+    EXPECT_EQ(model.strobeflag, 0);
+    const double period = 2 * std::acos(-1.0) / 1.5;
+    EXPECT_NEAR(model.strobeinterval, period, 1e-6);
+
+    BatchResult r =
+        batch({example("driven.kmx"), "--steps", "8000", "--every", "1", "--particles"});
+    ASSERT_EQ(r.status, BATCH_OK) << r.err;
+    std::string header;
+    std::vector<std::vector<double>> rows = rows_of(r.out, &header);
+    ASSERT_EQ(rows.size(), 8001u);
+    ASSERT_EQ(header.rfind("t,dt,", 0), 0u) << header;
+    const size_t x = std::count(header.begin(), header.begin() + header.find(",mass:x,") + 1, ',');
+    const double steady = 60 / std::sqrt(std::pow(4 - 2.25, 2.0) + 0.6 * 0.6);
+    double highest = 0;
+    for (size_t i = 5000; i < rows.size(); ++i)
+        highest = std::max(highest, std::abs(rows[i][x]));
+    EXPECT_NEAR(highest, steady, 0.5);
+    // x at t = 40 and 4, 8 driving periods later (100 steps of 0.01 a second).
+    auto xAt = [&](double t) { return rows[static_cast<size_t>(std::lround(t * 100))][x]; };
+    for (int k : {4, 8})
+        EXPECT_NEAR(xAt(40 + k * period), xAt(40), 0.5) << k << " periods later";
+}
+
 // The same command twice gives the same bytes, and every number reads back
 // to the double that was computed.
 TEST(Batch, SameModelTwiceGivesIdenticalBytes)
