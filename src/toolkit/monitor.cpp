@@ -102,7 +102,7 @@ monitor::monitor(View* parent, View* prntWin, Point location, int wid, int len, 
     else
         area = Rect(4, 4, parent->width() - 8, parent->height() - 8);
     calcxyppu();
-    const char* unit = title_text(45);
+    const char* unit = title_text(TITLE_UNIT_PER_DIV);
     xminlabel = addLabel(70, 10, "", 1, LEFT);
     xlabelinterval = addLabel(90, 8, "", 1, CENTRE);
     xlabel = addLabel(100, 8, unit, 1, CENTRE);

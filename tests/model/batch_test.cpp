@@ -105,8 +105,6 @@ TEST(ExampleFiles, AllSixteenAreThere)
 TEST_P(Examples, EveryEngineGivesTheSameBits)
 {
     const std::string& file = GetParam();
-    set_engine_threads(4);
-    set_parallel_gate(false);
     {
         for (int method = METHOD_EULER; method <= METHOD_ADAPTIVE; ++method) {
             RecordingReporter reporter[3];
@@ -116,6 +114,10 @@ TEST_P(Examples, EveryEngineGivesTheSameBits)
                 model[engine].set_reporter(&reporter[engine]);
                 model[engine].set_display_maker(&maker[engine]);
                 model[engine].reference_reader = engine == 1;
+                model[engine].engine().set_threads(4);
+                model[engine].engine().set_gate(false);
+                model[engine].engine().set_min_pairs(engine == 2 ? 1
+                                                                 : std::numeric_limits<int>::max());
                 ModelFileHead head = {};
                 ASSERT_EQ(load_model_file(file.c_str(), model[engine], &head, file_open_regular),
                           MODEL_FILE_READ)
@@ -126,7 +128,6 @@ TEST_P(Examples, EveryEngineGivesTheSameBits)
             ASSERT_NE(model[0].headGraph, nullptr) << file << ": every example plots a graph";
             for (int step = 0; step < 25; ++step) {
                 for (int engine = 0; engine < 3; ++engine) {
-                    set_parallel_min_pairs(engine == 2 ? 1 : std::numeric_limits<int>::max());
                     ASSERT_TRUE(model[engine].oneMoreStep()) << file;
                     ASSERT_TRUE(model[engine].calcUpdateAllGraphs()) << file;
                 }
@@ -145,9 +146,6 @@ TEST_P(Examples, EveryEngineGivesTheSameBits)
             EXPECT_EQ(reporter[0].messages, reporter[2].messages) << file;
         }
     }
-    set_engine_threads(0);
-    set_parallel_min_pairs(0);
-    set_parallel_gate(true);
 }
 
 // Every example runs 1000 steps with every method in a batch, without an
@@ -184,7 +182,7 @@ TEST_P(Examples, ASaveRoundTripGivesTheSameFileAndTable)
         model.set_display_maker(&maker);
         ModelFileHead head = {{150, 50, 350, 390}, {10, 10, 120, 350}};
         ASSERT_EQ(load_model_file(file.c_str(), model, &head, file_open_regular), MODEL_FILE_READ);
-        ASSERT_EQ(save_model_file(saved.c_str(), model, head), nullptr);
+        ASSERT_EQ(save_model_file(saved.c_str(), model, head), MODEL_FILE_SAVED);
     }
     EXPECT_EQ(read_all(std::fopen(saved.c_str(), "r")), read_all(std::fopen(file.c_str(), "r")));
     for (const char* method : METHODS) {
@@ -376,7 +374,7 @@ TEST(Batch, DuplicateNamesAndPairOrderSurviveSaves)
         }
         files.push_back(scratch.file("0.kmx"));
         ModelFileHead head = {{150, 50, 350, 390}, {10, 10, 120, 350}};
-        ASSERT_EQ(save_model_file(files[0].c_str(), model, head), nullptr);
+        ASSERT_EQ(save_model_file(files[0].c_str(), model, head), MODEL_FILE_SAVED);
     }
     for (int i = 1; i < 3; ++i) {
         HeadlessDisplayMaker maker;
@@ -386,7 +384,7 @@ TEST(Batch, DuplicateNamesAndPairOrderSurviveSaves)
         ASSERT_EQ(load_model_file(files.back().c_str(), model, &head, file_open_regular),
                   MODEL_FILE_READ);
         files.push_back(scratch.file(std::to_string(i) + ".kmx"));
-        ASSERT_EQ(save_model_file(files.back().c_str(), model, head), nullptr);
+        ASSERT_EQ(save_model_file(files.back().c_str(), model, head), MODEL_FILE_SAVED);
     }
     std::string text = read_all(std::fopen(files[0].c_str(), "r"));
     BatchResult first = batch({files[0], "--steps", "30", "--every", "3", "--particles"});
@@ -437,7 +435,7 @@ TEST(Batch, ErrorsAndDiagnosticsGoToStandardError)
         g->display = maker.openGraphDisplay("m", 10, 10, 350, 350, ranges);
         model.add_graph(g);
         ModelFileHead head = {{150, 50, 350, 390}, {10, 10, 120, 350}};
-        ASSERT_EQ(save_model_file(bad.c_str(), model, head), nullptr);
+        ASSERT_EQ(save_model_file(bad.c_str(), model, head), MODEL_FILE_SAVED);
     }
     BatchResult r = batch({bad, "--steps", "10", "--method", "euler"});
     EXPECT_EQ(r.status, BATCH_FORMULA_ERROR);
