@@ -242,9 +242,27 @@ std::vector<BodyStart> cloud(int n)
     return bodies;
 }
 
-std::unique_ptr<PhysicsModel> nbody_model(int n, int reference, bool prepare = true)
+// A model's engine settings for one row. `threads` 0 is the default
+// number, `min_pairs` 0 the default threshold; `gate` off makes every scan
+// of enough pairs parallel.
+struct EngineSettings {
+    int threads, min_pairs;
+    bool gate;
+    void apply(PhysicsModel& m) const
+    {
+        m.engine().set_threads(threads);
+        m.engine().set_min_pairs(min_pairs);
+        m.engine().set_gate(gate);
+    }
+};
+
+// The engine settings apply from the preparation step on.
+std::unique_ptr<PhysicsModel> nbody_model(int n, int reference,
+                                          const EngineSettings& settings = {0, 0, true},
+                                          bool prepare = true)
 {
     std::unique_ptr<PhysicsModel> model(new PhysicsModel);
+    settings.apply(*model);
     model->reference_reader = reference;
     for (const BodyStart& s : cloud(n)) {
         Particle* p = new Particle("body");
@@ -448,30 +466,12 @@ public:
     }
 };
 
-// The engine's thread settings for one row; restored to the defaults when
-// the row ends. `threads` 0 is the default number, `min_pairs` 0 the
-// default threshold; `gate` off makes every scan of enough pairs parallel.
-struct EngineSettings {
-    EngineSettings(int threads, int min_pairs, bool gate)
-    {
-        set_engine_threads(threads);
-        set_parallel_min_pairs(min_pairs);
-        set_parallel_gate(gate);
-    }
-    ~EngineSettings()
-    {
-        set_engine_threads(0);
-        set_parallel_min_pairs(0);
-        set_parallel_gate(true);
-    }
-};
-
 // One step of each kind; the model's through its real runge_kutta. The
 // compiled and reference rows are the serial engine (one thread).
 void nbody_model_step(benchmark::State& state, int reference)
 {
-    EngineSettings serial(1, 0, true);
-    std::unique_ptr<PhysicsModel> model = nbody_model(static_cast<int>(state.range(0)), reference);
+    std::unique_ptr<PhysicsModel> model =
+        nbody_model(static_cast<int>(state.range(0)), reference, {1, 0, true});
     for (auto _ : state)
         model->runge_kutta();
 }
@@ -480,8 +480,8 @@ void nbody_model_step(benchmark::State& state, int reference)
 // gets it: the default threshold and the busy-machine check on.
 void nbody_threads_step(benchmark::State& state)
 {
-    EngineSettings settings(static_cast<int>(state.range(1)), 0, true);
-    std::unique_ptr<PhysicsModel> model = nbody_model(static_cast<int>(state.range(0)), 0);
+    std::unique_ptr<PhysicsModel> model = nbody_model(static_cast<int>(state.range(0)), 0,
+                                                      {static_cast<int>(state.range(1)), 0, true});
     for (auto _ : state)
         model->runge_kutta();
 }
@@ -491,8 +491,8 @@ void nbody_threads_step(benchmark::State& state)
 // the default threshold.
 void nbody_forced_step(benchmark::State& state)
 {
-    EngineSettings settings(state.range(1) ? 0 : 1, 1, false);
-    std::unique_ptr<PhysicsModel> model = nbody_model(static_cast<int>(state.range(0)), 0);
+    std::unique_ptr<PhysicsModel> model =
+        nbody_model(static_cast<int>(state.range(0)), 0, {state.range(1) ? 0 : 1, 1, false});
     for (auto _ : state)
         model->runge_kutta();
 }
@@ -561,7 +561,9 @@ void measure_loaded(int n, double seconds)
     Spinners busy;
     HandWritten hand(n);
     hand.prepare();
-    std::unique_ptr<PhysicsModel> serial = nbody_model(n, 0);
+    // The serial engine is the same engine kept below its threshold.
+    std::unique_ptr<PhysicsModel> serial =
+        nbody_model(n, 0, {0, std::numeric_limits<int>::max(), true});
     std::unique_ptr<PhysicsModel> parallel = nbody_model(n, 0);
     typedef std::chrono::steady_clock Clock;
     double spent[3] = {0, 0, 0};
@@ -578,16 +580,12 @@ void measure_loaded(int n, double seconds)
                     hand.step();
                     continue;
                 }
-                // The serial engine is the same engine kept below its
-                // threshold, so that the pool and its check stay as they are.
-                set_parallel_min_pairs(which == 1 ? std::numeric_limits<int>::max() : 0);
                 (which == 1 ? serial : parallel)->runge_kutta();
             }
             spent[which] += std::chrono::duration<double>(Clock::now() - start).count();
         }
         steps += block;
     }
-    set_parallel_min_pairs(0);
     double ms[3];
     for (int k = 0; k < 3; ++k)
         ms[k] = spent[k] * 1e3 / steps;
@@ -646,9 +644,8 @@ void check_agreement()
     std::printf("F1, F2, F3: compiled, reference reader and C++ agree bit for bit: %s\n",
                 formulas ? "yes" : "NO");
     const int steps = 20;
-    EngineSettings serial(1, 0, true);
-    std::unique_ptr<PhysicsModel> compiled = nbody_model(50, 0);
-    std::unique_ptr<PhysicsModel> reference = nbody_model(50, 1);
+    std::unique_ptr<PhysicsModel> compiled = nbody_model(50, 0, {1, 0, true});
+    std::unique_ptr<PhysicsModel> reference = nbody_model(50, 1, {1, 0, true});
     HandWritten hand(50);
     MuParserBodies mu(50);
     hand.prepare();
@@ -671,14 +668,13 @@ void check_agreement()
                 same_states(*compiled, physicist.bodies) ? "yes" : "NO",
                 same_states(*compiled, mu.bodies) ? "yes" : "no (its own arithmetic)");
     for (int threads : {2, 4, 8, 0}) {
-        EngineSettings parallel(threads, 1, false);
-        std::unique_ptr<PhysicsModel> model = nbody_model(50, 0);
+        std::unique_ptr<PhysicsModel> model = nbody_model(50, 0, {threads, 1, false});
         for (int i = 0; i < steps; ++i)
             model->runge_kutta();
         std::printf(
             "N-body (50 bodies, %d RK4 steps), every scan on %d threads: same as one thread: "
             "%s\n",
-            steps, engine_threads(), same_models(*model, *compiled) ? "yes" : "NO");
+            steps, model->engine().threads(), same_models(*model, *compiled) ? "yes" : "NO");
     }
 }
 
@@ -787,7 +783,7 @@ double time_of(const Collector& c, const std::string& name)
 void print_threads_table(const Collector& c)
 {
     std::printf("\nThreads (%u cores, default %d threads): ms per RK4 step, (C++ / engine)\n",
-                std::thread::hardware_concurrency(), engine_threads());
+                std::thread::hardware_concurrency(), default_engine_threads());
     std::printf("%-6s %10s %18s %18s %18s %18s %18s %10s\n", "N", "C++", "1", "2", "4", "8",
                 "default", "steps/s");
     for (int n : {10, 50, 200, 1000}) {
@@ -860,7 +856,7 @@ void measure_large(int n, bool with_force)
         return;
     std::string path = std::string(dir) + "/large.kmx";
     {
-        std::unique_ptr<PhysicsModel> model = nbody_model(n, 0, false);
+        std::unique_ptr<PhysicsModel> model = nbody_model(n, 0, {0, 0, true}, false);
         if (!with_force)
             model->clear_forces();
         std::FILE* file = std::fopen(path.c_str(), "w");
@@ -891,13 +887,14 @@ void measure_large(int n, bool with_force)
 // (what the window waits for at the next step), at n bodies with one force.
 void measure_rebuild(int n)
 {
-    std::unique_ptr<PhysicsModel> model = nbody_model(n, 0, false);
+    std::unique_ptr<PhysicsModel> model = nbody_model(n, 0, {0, 0, true}, false);
     MatchTable table;
     table.update(model->headParticle, model->headField, model->headForce);
     const int rounds = 20;
     auto start = std::chrono::steady_clock::now();
+    // A rename draws a new serial, which the table finds at its next use.
     for (int i = 0; i < rounds; ++i) {
-        model_lists_changed();
+        model->headParticle->set_name("body");
         table.update(model->headParticle, model->headField, model->headForce);
     }
     double rebuild = seconds_since(start) / rounds;

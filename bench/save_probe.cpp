@@ -57,8 +57,9 @@ int main(int argc, char** argv)
     set_model_file_saver(file_save);
     for (long n = 0; count < 0 || n < count; ++n) {
         LoadedModel& m = *models[static_cast<size_t>(n) % models.size()];
-        if (const char* failed = save_model_file(target, m.model, m.head)) {
-            std::fprintf(stderr, "save_probe: %s\n", failed);
+        ModelSaveStatus status = save_model_file(target, m.model, m.head);
+        if (status != MODEL_FILE_SAVED) {
+            std::fprintf(stderr, "save_probe: not saved (ModelSaveStatus %d)\n", status);
             return 1;
         }
     }

@@ -351,20 +351,20 @@ const double STEPS[] = {0.01, 0.1, 0.001, 1.0, 0.0, -0.01, 0.5, 1e-9};
 // reader, side 2 with every pair scan on three threads.
 int step_side(ModelSide* side, int e)
 {
-    set_parallel_min_pairs(e == 2 ? 1 : std::numeric_limits<int>::max());
     return side[e].model.oneMoreStep();
 }
 
 void run_models(const std::string& text, Settings& s, const std::string& q, const Values& v)
 {
-    set_engine_threads(3);
-    set_parallel_gate(false);
     const std::string& field_q = NAMES[s.next() % NAME_COUNT];
     int method = static_cast<int>(s.next() % METHOD_LAST) + METHOD_EULER;
     double step = STEPS[s.next() % (sizeof STEPS / sizeof STEPS[0])];
     std::vector<std::string> lines = lines_of(text);
     ModelSide side[3];
     for (int e = 0; e < 3; ++e) {
+        side[e].model.engine().set_threads(3);
+        side[e].model.engine().set_gate(false);
+        side[e].model.engine().set_min_pairs(e == 2 ? 1 : std::numeric_limits<int>::max());
         side[e].model.set_reporter(&side[e].recorder);
         side[e].model.reference_reader = e == 1;
         build_model(side[e].model, lines, q, field_q, v);

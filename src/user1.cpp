@@ -78,8 +78,8 @@ User1::User1(int prd)
     readStartFile();
     traceFlag = forceFlag = velocityFlag = singleStepFlag = stepconnection = 0;
     drawnVelocity = drawnForce = 0;
-    drawnLists = model_lists_generation();
     buildWorldWindow();
+    drawnLists = theModel->engine().lists_generation();
     buildPalette();
     keepRendering(0);
     theWinMgr.setExitGuard(this);
@@ -125,7 +125,7 @@ void User1::setFname(const char* onoma)
 
 void User1::buildWorldWindow()
 {
-    win = new GrphWin(this, Point(150, 50), 350, 390, title_text(3), 0, 1, 1, 1, 1);
+    win = new GrphWin(this, Point(150, 50), 350, 390, title_text(TITLE_WORLD), 0, 1, 1, 1, 1);
     win->setActiveStyle(DISPLAY_WIN);
     win->setnonActiveStyle(DISPLAY_WIN);
     winPanel* pan = new winPanel(win);
@@ -180,9 +180,9 @@ void User1::buildWorldControls(winPanel* pan)
     fieldviewButton = add<Button>(pan, this, Point(10, 145), 20, 20, "field.BMP");
     zoomin = add<Button>(pan, this, Point(40, 145), 20, 20, "in.BMP");
     zoomout = add<Button>(pan, this, Point(70, 145), 20, 20, "out.BMP");
-    runButton = add<Button>(pan, this, Point(10, 180), 80, 20, title_text(0));
-    stopButton = add<Button>(pan, this, Point(10, 205), 80, 20, title_text(1));
-    resetButton = add<Button>(pan, this, Point(10, 230), 80, 20, title_text(2));
+    runButton = add<Button>(pan, this, Point(10, 180), 80, 20, title_text(TITLE_RUN));
+    stopButton = add<Button>(pan, this, Point(10, 205), 80, 20, title_text(TITLE_STOP));
+    resetButton = add<Button>(pan, this, Point(10, 230), 80, 20, title_text(TITLE_RESET));
     displayTraceButton = add<ToggleButton>(pan, this, Point(10, 255), 20, 20, "trj.BMP", 0);
     displayForceButton = add<ToggleButton>(pan, this, Point(40, 255), 20, 20, "f.BMP", 0);
     displayVelocityButton = add<ToggleButton>(pan, this, Point(70, 255), 20, 20, "V.BMP", 0);
@@ -201,12 +201,13 @@ void User1::buildWorldControls(winPanel* pan)
 
 void User1::buildPalette()
 {
-    pallete = new GrphWin(this, Point(10, 10), 120, 350, title_text(4), 0, 1, 1, 1, 1);
+    pallete = new GrphWin(this, Point(10, 10), 120, 350, title_text(TITLE_CONTROL), 0, 1, 1, 1, 1);
     winPanel* pan = new winPanel(pallete);
     pallete->addView(pan);
     Button** buttons[] = {&loadButton,  &objectButton, &fieldButton, &forceButton,
                           &graphButton, &engButton,    &saveButton,  &exitButton};
-    const int rows[] = {5, 6, 7, 8, 9, 10, 12, 13};
+    const TitleRow rows[] = {TITLE_LOAD,  TITLE_PARTICLE, TITLE_FIELD, TITLE_FORCE,
+                             TITLE_GRAPH, TITLE_ENGINE,   TITLE_SAVE,  TITLE_EXIT};
     for (int k = 0; k < 8; ++k)
         *buttons[k] = add<Button>(pan, this, Point(10, 25 + 30 * k), 100, 25, title_text(rows[k]));
     aboutButton = add<Button>(pan, this, Point(10, 265), 100, 25, "ABOT.BMP");
@@ -282,9 +283,9 @@ void User1::buttonPressed(View* source)
         zoom(0.5f);
     } else if (displaySwitch(source) || runControl(source) || dialogButton(source)) {
     } else if (source == loadButton) {
-        openFileDialog(&theLoadDialog, &theSaveDialog, 14);
+        openFileDialog(&theLoadDialog, &theSaveDialog, TITLE_LOAD_MODEL);
     } else if (source == saveButton) {
-        openFileDialog(&theSaveDialog, &theLoadDialog, 15);
+        openFileDialog(&theSaveDialog, &theLoadDialog, TITLE_SAVE_MODEL);
     } else if (source == exitButton) {
         exitPressed();
     }
@@ -342,23 +343,23 @@ int User1::dialogButton(View* source)
 {
     PhysicsModel* m = theModel;
     if (source == objectButton)
-        openOver(pallete, new ParticleDialog(this, m, Point(30, 100), 550, 300, title_text(6), 0, 0,
-                                             0, 1, 1));
+        openOver(pallete, new ParticleDialog(this, m, Point(30, 100), 550, 300,
+                                             title_text(TITLE_PARTICLE), 0, 0, 0, 1, 1));
     else if (source == fieldButton)
-        openOver(pallete,
-                 new FieldDialog(this, m, Point(100, 100), 450, 300, title_text(7), 0, 0, 0, 1, 1));
+        openOver(pallete, new FieldDialog(this, m, Point(100, 100), 450, 300,
+                                          title_text(TITLE_FIELD), 0, 0, 0, 1, 1));
     else if (source == forceButton)
-        openOver(pallete,
-                 new ForceDialog(this, m, Point(100, 100), 460, 300, title_text(8), 0, 0, 0, 1, 1));
+        openOver(pallete, new ForceDialog(this, m, Point(100, 100), 460, 300,
+                                          title_text(TITLE_FORCE), 0, 0, 0, 1, 1));
     else if (source == graphButton)
-        openOver(pallete,
-                 new GraphDialog(this, m, Point(30, 100), 550, 330, title_text(9), 0, 0, 0, 1, 1));
+        openOver(pallete, new GraphDialog(this, m, Point(30, 100), 550, 330,
+                                          title_text(TITLE_GRAPH), 0, 0, 0, 1, 1));
     else if (source == engButton)
-        openOver(pallete, new EngineDialog(this, m, Point(150, 100), 400, 300, title_text(55), 0, 0,
-                                           0, 1, 1));
+        openOver(pallete, new EngineDialog(this, m, Point(150, 100), 400, 300,
+                                           title_text(TITLE_NUMERICAL_METHOD), 0, 0, 0, 1, 1));
     else if (source == aboutButton)
-        openOver(pallete,
-                 new AboutDialog(this, Point(150, 100), 400, 200, title_text(63), 0, 0, 0, 1, 1));
+        openOver(pallete, new AboutDialog(this, Point(150, 100), 400, 200, title_text(TITLE_ABOUT),
+                                          0, 0, 0, 1, 1));
     else
         return 0;
     return 1;
@@ -367,7 +368,7 @@ int User1::dialogButton(View* source)
 // Only the file dialog opened last may answer: the other pointer is
 // cleared, so a dialog built where an old one was freed can never be taken
 // for it (SAVE would otherwise reload the old file over the user's edits).
-void User1::openFileDialog(FDialog** opened, FDialog** other, int titleRow)
+void User1::openFileDialog(FDialog** opened, FDialog** other, TitleRow titleRow)
 {
     *other = nullptr;
     saveThenQuit = nullptr;
@@ -395,8 +396,8 @@ void User1::fileChosen(View* source, const char* name)
 
 void User1::message(const char* mes)
 {
-    MessageDialog* d =
-        new MessageDialog(mes, this, Point(150, 150), 300, 200, title_text(40), 0, 0, 0, 1, 1);
+    MessageDialog* d = new MessageDialog(mes, this, Point(150, 150), 300, 200,
+                                         title_text(TITLE_MESSAGE), 0, 0, 0, 1, 1);
     d->paintAllArea();
 }
 
@@ -410,7 +411,7 @@ void User1::message(const char* mes)
 int User1::keptName(const char* name, std::string* kept)
 {
     if (dir_unusable_name(name)) {
-        message(title_text(68));
+        message(title_text(TITLE_GIVE_FILE_NAME));
         return 0;
     }
     std::string full = name;
@@ -503,7 +504,7 @@ void User1::quitAnswered(QuitDialog* dialog, QuitDialog::Answer answer)
     if (answer == QuitDialog::QUIT_ANYWAY) {
         leave(quitFromExit);
     } else if (answer == QuitDialog::SAVE_FIRST) {
-        openFileDialog(&theSaveDialog, &theLoadDialog, 15);
+        openFileDialog(&theSaveDialog, &theLoadDialog, TITLE_SAVE_MODEL);
         saveThenQuit = theSaveDialog;
     }
 }
@@ -522,7 +523,7 @@ int User1::idleProcess()
 // plain one.
 void User1::showTime()
 {
-    std::string title = title_text(3);
+    std::string title = title_text(TITLE_WORLD);
     if (theModel->time_counter != 0) {
         char buffer[64];
         std::snprintf(buffer, sizeof buffer, "  %s %.2f", title_text(TITLE_MODEL_TIME),
@@ -634,7 +635,7 @@ void User1::drawParticles()
     }
     drawnVelocity = velocityFlag;
     drawnForce = forceFlag;
-    drawnLists = model_lists_generation();
+    drawnLists = theModel->engine().lists_generation();
 }
 
 // The trails go at once: the picture starts afresh with the stage and what
@@ -696,7 +697,7 @@ void User1::eraseDrawing(const float* pt, const float* vpt, const float* fpt)
 // afresh.
 void User1::eraseVanished()
 {
-    if (model_lists_generation() == drawnLists)
+    if (theModel->engine().lists_generation() == drawnLists)
         return;
     std::unordered_set<const Particle*> alive;
     for (const Particle* p = theModel->headParticle; p; p = p->nextParticle)
@@ -772,13 +773,39 @@ void place(GrphWin* w, const WindowPlace& p)
 
 } // namespace
 
+TitleRow load_failure_row(ModelFileStatus status)
+{
+    return status == MODEL_FILE_NOT_KINEMAX ? TITLE_NOT_A_MODEL : TITLE_NO_SUCH_FILE;
+}
+
+TitleRow save_failure_row(ModelSaveStatus status)
+{
+    switch (status) {
+    case MODEL_FILE_IS_DIRECTORY:
+        return TITLE_SAVE_IS_DIRECTORY;
+    case MODEL_FILE_NOT_PLAIN:
+        return TITLE_SAVE_NOT_PLAIN;
+    case MODEL_FILE_READ_ONLY:
+        return TITLE_SAVE_READ_ONLY;
+    case MODEL_FILE_DISK_FULL:
+        return TITLE_SAVE_DISK_FULL;
+    case MODEL_FILE_NO_PERMISSION:
+        return TITLE_SAVE_NO_PERMISSION;
+    case MODEL_FILE_NO_FOLDER:
+        return TITLE_SAVE_NO_FOLDER;
+    default:
+        return TITLE_SAVE_FAILED;
+    }
+}
+
 // The file is written whole or not at all: a failed save leaves the old
 // file as it was and says why in a message window.
 int User1::save(const char* n)
 {
     ModelFileHead head = {placeOf(win), placeOf(pallete)};
-    if (const char* failed = save_model_file(n, *theModel, head)) {
-        message(save_message_in(failed, lang));
+    ModelSaveStatus saved = save_model_file(n, *theModel, head);
+    if (saved != MODEL_FILE_SAVED) {
+        message(title_text(save_failure_row(saved)));
         return 0;
     }
     setFname(n);
@@ -792,9 +819,9 @@ int User1::save(const char* n)
 int User1::load(const char* n)
 {
     ModelFileHead head = {placeOf(win), placeOf(pallete)};
-    int status = load_model_file(n, *theModel, &head, file_open_regular);
+    ModelFileStatus status = load_model_file(n, *theModel, &head, file_open_regular);
     if (status != MODEL_FILE_READ) {
-        message(title_text(status));
+        message(title_text(load_failure_row(status)));
         return 0;
     }
     setFname(n);

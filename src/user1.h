@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "dialog/quitdlg.h"
+#include "model/modelfile.h"
+#include "titles.h"
 #include "toolkit/client.h"
 #include "toolkit/winmgr.h"
 
@@ -24,6 +26,11 @@ class scrollBar;
 class View;
 class winPanel;
 struct User1Hooks;
+
+// The rows of the text table that tell the user why a load or a save
+// failed; the model names the failure, the main window shows these.
+TitleRow load_failure_row(ModelFileStatus status);
+TitleRow save_failure_row(ModelSaveStatus status);
 
 // The smallest zoom factor: halving stops here, so zooming out always
 // brings the picture back (a float halved about 150 times would be 0).
@@ -169,7 +176,7 @@ private:
     int runControl(View* source);
     int displaySwitch(View* source);
     int dialogButton(View* source);
-    void openFileDialog(FDialog** opened, FDialog** other, int titleRow);
+    void openFileDialog(FDialog** opened, FDialog** other, TitleRow titleRow);
     void fileChosen(View* source, const char* name);
     void exitPressed();
     void writeStartFile();

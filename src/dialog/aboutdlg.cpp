@@ -15,8 +15,8 @@ AboutDialog::AboutDialog(Handler* next, Point location, int wid, int len, const 
     pan1 = new winPanel(this);
     addView(pan1);
     ExitButton = add_button(pan1, this, Point(170, 130), 60, 20, "OK");
-    addLine(Point(10, 15), 100, 61);
-    addLine(Point(80, 15), 120, 64);
+    addLine(Point(10, 15), 100, TITLE_PRODUCT);
+    addLine(Point(80, 15), 120, TITLE_VERSION);
 }
 
 AboutDialog::~AboutDialog()
@@ -26,7 +26,7 @@ AboutDialog::~AboutDialog()
 
 // Without a frame or a fill the text stands on the window's own panel; the
 // two areas overlap, the texts do not.
-void AboutDialog::addLine(Point loc, int wid, int row)
+void AboutDialog::addLine(Point loc, int wid, TitleRow row)
 {
     labelBox* l = new labelBox(pan1, loc, wid, 20, title_text(row), 1);
     l->setJustification(LEFT);

@@ -1,6 +1,7 @@
 // AboutDialog: the product title and the version line, with an OK button
 // that closes the window. Window switching is off while it is open.
 #pragma once
+#include "titles.h"
 #include "toolkit/grphwin.h"
 
 class Button;
@@ -25,5 +26,5 @@ private:
     Button* ExitButton;
     winPanel* pan1;
 
-    void addLine(Point loc, int wid, int row);
+    void addLine(Point loc, int wid, TitleRow row);
 };

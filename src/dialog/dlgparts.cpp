@@ -5,7 +5,7 @@
 #include "toolkit/labelbox.h"
 #include "toolkit/textbox.h"
 
-void add_caption(View* panel, Point loc, int wid, int row)
+void add_caption(View* panel, Point loc, int wid, TitleRow row)
 {
     add_caption(panel, loc, wid, title_text(row));
 }

@@ -1,5 +1,6 @@
 // The pieces that every dialog builds the same way.
 #pragma once
+#include "titles.h"
 #include "toolkit/prim.h"
 
 class Button;
@@ -11,7 +12,7 @@ class textBox;
 // A caption beside a control: the text of a row of the text table, centred
 // on panel colour 2 in a sunken frame, 18 pixels high, added to panel (which
 // owns it; the dialog keeps no pointer to it).
-void add_caption(View* panel, Point loc, int wid, int row);
+void add_caption(View* panel, Point loc, int wid, TitleRow row);
 // The same with a text that is not in the table (such as "x=").
 void add_caption(View* panel, Point loc, int wid, const char* text);
 // A button on the panel that reports to next.

@@ -29,20 +29,20 @@ EngineDialog::EngineDialog(Handler* next, PhysicsModel* pmp, Point location, int
     theWinMgr.setSwap(0);
     pan1 = new winPanel(this);
     addView(pan1);
-    ExitButton = add_button(pan1, this, Point(260, 65), 60, 20, title_text(13));
-    add_caption(pan1, Point(10, 150), 210, 57);
-    strobeButton =
-        new ToggleButton(pan1, this, Point(60, 240), 110, 20, title_text(60), pmp->strobeflag);
+    ExitButton = add_button(pan1, this, Point(260, 65), 60, 20, title_text(TITLE_EXIT));
+    add_caption(pan1, Point(10, 150), 210, TITLE_TIME_INTERVAL);
+    strobeButton = new ToggleButton(pan1, this, Point(60, 240), 110, 20, title_text(TITLE_STROBE),
+                                    pmp->strobeflag);
     pan1->addView(strobeButton);
     strobeBox = addNumber(Point(230, 240), pmp->strobeinterval);
     eBox = addNumber(Point(230, 210), pmp->e);
     dtmaxBox = addNumber(Point(230, 180), pmp->dt_max);
     dtBox = addNumber(Point(230, 150), pmp->resetdt);
-    add_caption(pan1, Point(10, 180), 210, 58);
-    add_caption(pan1, Point(10, 210), 210, 59);
+    add_caption(pan1, Point(10, 180), 210, TITLE_MAX_TIME_INTERVAL);
+    add_caption(pan1, Point(10, 210), 210, TITLE_ERROR_TOLERANCE);
     addMethodLabel();
-    add_caption(pan1, Point(10, 30), 70, 56);
-    add_caption(pan1, Point(10, 60), 70, 22);
+    add_caption(pan1, Point(10, 30), 70, TITLE_METHOD);
+    add_caption(pan1, Point(10, 60), 70, TITLE_LIST);
     addMethodList();
     add_caption(pan1, Point(262, 92), 122, TITLE_STOP_WHEN);
     stopBox = add_field(pan1, this, Point(262, 117), 14);

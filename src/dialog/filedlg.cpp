@@ -21,11 +21,11 @@ FDialog::FDialog(Handler* next, Point location, int wid, int len, const char* ti
     pan1 = new winPanel(this);
     addView(pan1);
     OkButton = add_button(pan1, this, Point(300, 15), 60, 20, "OK");
-    ExitButton = add_button(pan1, this, Point(300, 40), 60, 20, title_text(13));
+    ExitButton = add_button(pan1, this, Point(300, 40), 60, 20, title_text(TITLE_EXIT));
     AButton = add_button(pan1, this, Point(280, 230), 20, 20, "a");
     BButton = add_button(pan1, this, Point(310, 230), 20, 20, "b");
     CButton = add_button(pan1, this, Point(340, 230), 20, 20, "c");
-    add_caption(pan1, Point(10, 30), 60, 16);
+    add_caption(pan1, Point(10, 30), 60, TITLE_FILE);
     addNamebox(nam != nullptr ? nam : "");
     addLists();
 }
@@ -43,11 +43,11 @@ void FDialog::addNamebox(const char* nam)
 void FDialog::addLists()
 {
     std::vector<DirEntry> entries = dir_list();
-    add_caption(pan1, Point(10, 80), 60, 17);
+    add_caption(pan1, Point(10, 80), 60, TITLE_FILES);
     files = makeList(Point(10, 110));
     fill(files, entries, 0);
     pan1->addView(files);
-    add_caption(pan1, Point(200, 80), 100, 18);
+    add_caption(pan1, Point(200, 80), 100, TITLE_DIRECTORIES);
     ln3 = new labelBox(pan1, Point(10, 230), 250, 18, dir_current().c_str(), 1);
     ln3->setJustification(LEFT);
     ln3->setActiveStyle(TEXT_FRAME_2);

@@ -30,22 +30,22 @@ ForceListDialog::ForceListDialog(const ForceList& list, Handler* next, PhysicsMo
     theWinMgr.setSwap(0);
     pan1 = new winPanel(this);
     addView(pan1);
-    NewButton = add_button(pan1, this, Point(290, 40), 60, 20, title_text(19));
-    DeleteButton = add_button(pan1, this, Point(290, 65), 60, 20, title_text(20));
+    NewButton = add_button(pan1, this, Point(290, 40), 60, 20, title_text(TITLE_NEW));
+    DeleteButton = add_button(pan1, this, Point(290, 65), 60, 20, title_text(TITLE_DELETE));
     OkButton = add_button(pan1, this, Point(360, 40), 60, 20, "OK");
-    ExitButton = add_button(pan1, this, Point(360, 65), 60, 20, title_text(13));
-    add_caption(pan1, Point(10, 230), 70, 21);
+    ExitButton = add_button(pan1, this, Point(360, 65), 60, 20, title_text(TITLE_EXIT));
+    add_caption(pan1, Point(10, 230), 70, TITLE_QUANTITY);
     quantityBox = add_field(pan1, this, Point(90, 230), 14);
-    add_caption(pan1, Point(10, 200), 70, 33);
+    add_caption(pan1, Point(10, 200), 70, TITLE_FZ_IS);
     zforceBox = add_field(pan1, this, Point(90, 200), 42);
-    add_caption(pan1, Point(10, 170), 70, 34);
+    add_caption(pan1, Point(10, 170), 70, TITLE_FY_IS);
     yforceBox = add_field(pan1, this, Point(90, 170), 42);
-    add_caption(pan1, Point(10, 140), 70, 35);
+    add_caption(pan1, Point(10, 140), 70, TITLE_FX_IS);
     xforceBox = add_field(pan1, this, Point(90, 140), 42);
-    add_caption(pan1, Point(10, 30), 70, 30);
+    add_caption(pan1, Point(10, 30), 70, TITLE_NAME);
     forceName = add_field(pan1, this, Point(90, 30), 15);
     forceName->setFocus();
-    add_caption(pan1, Point(10, 60), 70, 22);
+    add_caption(pan1, Point(10, 60), 70, TITLE_LIST);
     // Without a next handler the selection reaches the dialog through the GUI
     // queue, after the click, so rebuilding the list never pulls an entry
     // away from under its own click.

@@ -162,7 +162,7 @@ const std::size_t MESSAGE_TITLE_CHARS = 36;
 
 std::string formula_error_title(const FormulaPlace& place)
 {
-    static const int KIND_ROWS[] = {7, 8, 9}; // FIELD, FORCE, GRAPH
+    static const TitleRow KIND_ROWS[] = {TITLE_FIELD, TITLE_FORCE, TITLE_GRAPH};
     std::string where = std::string(title_text(KIND_ROWS[place.kind])) + " " + place.owner;
     if (place.component != COMPONENT_NONE)
         where += std::string(", ") + component_name(place.component);
@@ -177,7 +177,7 @@ void MessageReporter::report_formula(const FormulaPlace& place, const char* mess
 
 void showMessage(GrphWin* caller, const char* mes)
 {
-    showMessage(caller, mes, title_text(40));
+    showMessage(caller, mes, title_text(TITLE_MESSAGE));
 }
 
 void showMessage(GrphWin* caller, const char* mes, const char* title)

@@ -40,54 +40,15 @@ const char* MntrWin::getName()
 
 // The model keeps the window's normal place: a window minimised or
 // maximised when the model is saved comes back as the user laid it out.
-int MntrWin::parentheight()
+GraphPlace MntrWin::place()
 {
-    return normalArea().height();
-}
-
-int MntrWin::parentwidth()
-{
-    return normalArea().width();
-}
-
-int MntrWin::parentOriginX()
-{
-    return normalArea().left;
-}
-
-int MntrWin::parentOriginY()
-{
-    return normalArea().top;
-}
-
-float MntrWin::getxmin()
-{
-    return mon->getxmin();
-}
-
-float MntrWin::getxmax()
-{
-    return mon->getxmax();
-}
-
-float MntrWin::getxdivisions()
-{
-    return mon->getxdivisions();
-}
-
-float MntrWin::getymin()
-{
-    return mon->getymin();
-}
-
-float MntrWin::getymax()
-{
-    return mon->getymax();
-}
-
-float MntrWin::getydivisions()
-{
-    return mon->getydivisions();
+    Rect normal = normalArea();
+    return {normal.left,
+            normal.top,
+            normal.width(),
+            normal.height(),
+            {mon->getxmin(), mon->getxmax(), mon->getxdivisions(), mon->getymin(), mon->getymax(),
+             mon->getydivisions()}};
 }
 
 void MntrWin::requestClose()

@@ -25,16 +25,7 @@ public:
     void setMonitorPoint(float x, float y, int color) override;
     int sendText() override { return sendtextflag; }
     const char* getName() override;
-    int parentheight() override;
-    int parentwidth() override;
-    int parentOriginX() override;
-    int parentOriginY() override;
-    float getxmin() override;
-    float getxmax() override;
-    float getxdivisions() override;
-    float getymin() override;
-    float getymax() override;
-    float getydivisions() override;
+    GraphPlace place() override;
     // Stops storing (the user hears if data were lost) and asks the window
     // manager to close the window on a later pass.
     void requestClose() override;

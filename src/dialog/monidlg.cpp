@@ -10,18 +10,6 @@
 #include "toolkit/winmgr.h"
 #include "toolkit/winpan.h"
 
-namespace {
-
-// The data file notices that have no row in the text table, English and
-// Greek; each fits the message window's 31 characters.
-const char* const FILE_NOTICES[3][2] = {
-    {"Data file cannot be opened", "TO ARXEIO DEN ANOIGEI"},
-    {"File in use by another monitor", "TO ARXEIO XRHSIMOPOIEITAI HDH"},
-    {"Data file could not be written", "APOTYXIA EGGRAFHS ARXEIOY"},
-};
-
-} // namespace
-
 setMonitorDialog::setMonitorDialog(Handler* next, monitor* mon, Point location, int wid, int len,
                                    const char* title, int dflag, int mmflag, int sflag, int shflag,
                                    int tflag)
@@ -31,9 +19,11 @@ setMonitorDialog::setMonitorDialog(Handler* next, monitor* mon, Point location, 
     pan1 = new winPanel(this);
     addView(pan1);
     OkButton = add_button(pan1, this, Point(100, 220), 60, 20, "OK");
-    CancelButton = add_button(pan1, this, Point(170, 220), 60, 20, title_text(13));
-    for (int row = 46; row <= 51; ++row)
-        add_caption(pan1, Point(10, 25 + 25 * (row - 46)), 120, row);
+    CancelButton = add_button(pan1, this, Point(170, 220), 60, 20, title_text(TITLE_EXIT));
+    const TitleRow captions[] = {TITLE_X_MIN, TITLE_X_MAX, TITLE_X_DIVISIONS,
+                                 TITLE_Y_MIN, TITLE_Y_MAX, TITLE_Y_DIVISIONS};
+    for (int k = 0; k < 6; ++k)
+        add_caption(pan1, Point(10, 25 + 25 * k), 120, captions[k]);
     ydivisions = addField(150, mon->getydivisions());
     ymax = addField(125, mon->getymax());
     ymin = addField(100, mon->getymin());
@@ -87,8 +77,8 @@ void setMonitorDialog::apply()
 // controls of the window (the send-text toggle) lie over the monitor.
 void MonitorDialogOpener::openSettings(monitor* m)
 {
-    setMonitorDialog* d =
-        new setMonitorDialog(m, m, Point(150, 150), 300, 300, title_text(52), 0, 0, 0, 1, 1);
+    setMonitorDialog* d = new setMonitorDialog(m, m, Point(150, 150), 300, 300,
+                                               title_text(TITLE_SETTINGS), 0, 0, 0, 1, 1);
     m->getParentWindow()->paintAllArea();
     d->paintAllArea();
 }
@@ -97,7 +87,8 @@ void MonitorDialogOpener::openSettings(monitor* m)
 // the file the user types.
 View* MonitorDialogOpener::openStoreDialog(monitor* m)
 {
-    FDialog* d = new FDialog(m, Point(100, 100), 400, 300, title_text(53), "", 0, 0, 0, 1, 1);
+    FDialog* d = new FDialog(m, Point(100, 100), 400, 300, title_text(TITLE_STORE_MONITOR_DATA), "",
+                             0, 0, 0, 1, 1);
     m->getParentWindow()->paintAllArea();
     d->paintAllArea();
     return d;
@@ -109,16 +100,32 @@ View* MonitorDialogOpener::openStoreDialog(monitor* m)
 void MonitorDialogOpener::showNotice(monitor* m, MonitorNotice n)
 {
     if (n == NOTICE_BEING_STORED) {
-        MessageDialog* d = new MessageDialog(title_text(54), m, Point(150, 150), 300, 200,
-                                             title_text(40), 0, 0, 0, 1, 1);
+        MessageDialog* d = new MessageDialog(title_text(notice_row(n)), m, Point(150, 150), 300,
+                                             200, title_text(TITLE_MESSAGE), 0, 0, 0, 1, 1);
         m->getParentWindow()->paintAllArea();
         d->paintAllArea();
         return;
     }
-    const char* text = n == NOTICE_BAD_NAME ? title_text(68) : FILE_NOTICES[n - 1][lang];
-    MessageDialog* d =
-        new MessageDialog(text, nullptr, Point(150, 150), 300, 200, title_text(40), 0, 0, 0, 1, 1);
+    MessageDialog* d = new MessageDialog(title_text(notice_row(n)), nullptr, Point(150, 150), 300,
+                                         200, title_text(TITLE_MESSAGE), 0, 0, 0, 1, 1);
     d->paintAllArea();
+}
+
+TitleRow notice_row(MonitorNotice n)
+{
+    switch (n) {
+    case NOTICE_BEING_STORED:
+        return TITLE_DATA_BEING_STORED;
+    case NOTICE_CANNOT_OPEN:
+        return TITLE_DATA_CANNOT_OPEN;
+    case NOTICE_IN_USE:
+        return TITLE_DATA_IN_USE;
+    case NOTICE_WRITE_FAILED:
+        return TITLE_DATA_NOT_WRITTEN;
+    case NOTICE_BAD_NAME:
+        break;
+    }
+    return TITLE_GIVE_FILE_NAME;
 }
 
 MonitorDialogs* monitorDialogs()

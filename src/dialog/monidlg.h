@@ -2,6 +2,7 @@
 // ranges and divisions. MonitorDialogOpener: the windows a monitor's buttons
 // open (this dialog, the file dialog for the data file, its notices).
 #pragma once
+#include "titles.h"
 #include "toolkit/grphwin.h"
 #include "toolkit/monitor.h"
 
@@ -57,3 +58,6 @@ public:
 
 // The one opener every monitor window installs.
 MonitorDialogs* monitorDialogs();
+
+// The row of the text table that tells the user a monitor's notice.
+TitleRow notice_row(MonitorNotice n);

@@ -47,7 +47,7 @@ ParticleDialog::ParticleDialog(Handler* next, PhysicsModel* pmp, Point location,
     buildButtons();
     buildFields();
     objectName->setFocus();
-    add_caption(pan1, Point(10, 100), 50, 22);
+    add_caption(pan1, Point(10, 100), 50, TITLE_LIST);
     objects = new selectBox(pan1, nullptr, Point(70, 100), 7, 120);
     fillparticles();
     pan1->addView(objects);
@@ -60,28 +60,28 @@ ParticleDialog::~ParticleDialog()
 
 void ParticleDialog::buildButtons()
 {
-    NewButton = add_button(pan1, this, Point(380, 20), 60, 20, title_text(19));
-    DeleteButton = add_button(pan1, this, Point(380, 45), 60, 20, title_text(20));
+    NewButton = add_button(pan1, this, Point(380, 20), 60, 20, title_text(TITLE_NEW));
+    DeleteButton = add_button(pan1, this, Point(380, 45), 60, 20, title_text(TITLE_DELETE));
     OkButton = add_button(pan1, this, Point(450, 20), 60, 20, "OK");
-    ExitButton = add_button(pan1, this, Point(450, 45), 60, 20, title_text(13));
-    QuantityButton = add_button(pan1, this, Point(400, 210), 100, 20, title_text(21));
+    ExitButton = add_button(pan1, this, Point(450, 45), 60, 20, title_text(TITLE_EXIT));
+    QuantityButton = add_button(pan1, this, Point(400, 210), 100, 20, title_text(TITLE_QUANTITY));
 }
 
 // The panel routes keys to its last text field, so the creation order also
 // decides where the keyboard goes: the name field, made last, has it first.
 void ParticleDialog::buildFields()
 {
-    cValueBox = addField(Point(370, 175), 70, title_text(23), Point(450, 175), 9);
-    fScaleBox = addField(Point(370, 150), 80, title_text(24), Point(458, 150), 8);
-    vScaleBox = addField(Point(370, 125), 80, title_text(25), Point(458, 125), 8);
-    mValueBox = addField(Point(370, 100), 30, title_text(26), Point(410, 100), 14);
-    vzValueBox = addField(Point(200, 225), 30, title_text(27), Point(240, 225), 14);
-    vyValueBox = addField(Point(200, 200), 30, title_text(28), Point(240, 200), 14);
-    vxValueBox = addField(Point(200, 175), 30, title_text(29), Point(240, 175), 14);
+    cValueBox = addField(Point(370, 175), 70, title_text(TITLE_COLOR), Point(450, 175), 9);
+    fScaleBox = addField(Point(370, 150), 80, title_text(TITLE_F_SCALE), Point(458, 150), 8);
+    vScaleBox = addField(Point(370, 125), 80, title_text(TITLE_V_SCALE), Point(458, 125), 8);
+    mValueBox = addField(Point(370, 100), 30, title_text(TITLE_MASS_IS), Point(410, 100), 14);
+    vzValueBox = addField(Point(200, 225), 30, title_text(TITLE_VZ_IS), Point(240, 225), 14);
+    vyValueBox = addField(Point(200, 200), 30, title_text(TITLE_VY_IS), Point(240, 200), 14);
+    vxValueBox = addField(Point(200, 175), 30, title_text(TITLE_VX_IS), Point(240, 175), 14);
     zValueBox = addField(Point(200, 150), 30, "z=", Point(240, 150), 14);
-    yValueBox = addField(Point(200, 125), 30, title_text(31), Point(240, 125), 14);
+    yValueBox = addField(Point(200, 125), 30, title_text(TITLE_Y_IS), Point(240, 125), 14);
     xValueBox = addField(Point(200, 100), 30, "x=", Point(240, 100), 14);
-    objectName = addField(Point(10, 30), 50, title_text(30), Point(70, 30), 14);
+    objectName = addField(Point(10, 30), 50, title_text(TITLE_NAME), Point(70, 30), 14);
 }
 
 textBox* ParticleDialog::addField(Point captionAt, int captionWidth, const char* caption,

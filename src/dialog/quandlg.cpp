@@ -32,16 +32,16 @@ QuantityDialog::QuantityDialog(Handler* next, Particle* part, Point location, in
 {
     pan1 = new winPanel(this);
     addView(pan1);
-    NewButton = add_button(pan1, this, Point(80, 220), 60, 20, title_text(19));
-    DeleteButton = add_button(pan1, this, Point(80, 245), 60, 20, title_text(20));
+    NewButton = add_button(pan1, this, Point(80, 220), 60, 20, title_text(TITLE_NEW));
+    DeleteButton = add_button(pan1, this, Point(80, 245), 60, 20, title_text(TITLE_DELETE));
     OkButton = add_button(pan1, this, Point(150, 220), 60, 20, "OK");
-    ExitButton = add_button(pan1, this, Point(150, 245), 60, 20, title_text(13));
-    add_caption(pan1, Point(10, 60), 90, 32);
+    ExitButton = add_button(pan1, this, Point(150, 245), 60, 20, title_text(TITLE_EXIT));
+    add_caption(pan1, Point(10, 60), 90, TITLE_VALUE);
     qValueBox = add_field(pan1, this, Point(110, 60), 15);
-    add_caption(pan1, Point(10, 30), 90, 21);
+    add_caption(pan1, Point(10, 30), 90, TITLE_QUANTITY);
     quantityName = add_field(pan1, this, Point(110, 30), 15);
     quantityName->setFocus();
-    add_caption(pan1, Point(10, 90), 90, 22);
+    add_caption(pan1, Point(10, 90), 90, TITLE_LIST);
     quantities = new selectBox(pan1, nullptr, Point(110, 90), 7, 0);
     fillquantities();
     pan1->addView(quantities);
@@ -64,7 +64,7 @@ int QuantityDialog::refuses(const std::string& name, double value)
     if (has_white_space(name))
         complaint = "No blanks in a quantity name";
     else if (isMass(name) && !(value > 0 && std::isfinite(value)))
-        complaint = title_text(44);
+        complaint = title_text(TITLE_CORRECT_MASS);
     else if (!std::isfinite(value))
         complaint = NOT_FINITE_MESSAGE;
     if (complaint == nullptr)

@@ -8,13 +8,13 @@
 #include "toolkit/winpan.h"
 
 QuitDialog::QuitDialog(Listener* l)
-    : GrphWin(nullptr, Point(150, 150), 300, 200, title_text(13), 0, 0, 0, 1, 1), listener(l),
-      answered(0)
+    : GrphWin(nullptr, Point(150, 150), 300, 200, title_text(TITLE_EXIT), 0, 0, 0, 1, 1),
+      listener(l), answered(0)
 {
     theWinMgr.setSwap(0);
     pan = new winPanel(this);
     addView(pan);
-    saveButton = add_button(pan, this, Point(20, 100), 70, 20, title_text(12));
+    saveButton = add_button(pan, this, Point(20, 100), 70, 20, title_text(TITLE_SAVE));
     quitButton = add_button(pan, this, Point(111, 100), 70, 20, title_text(TITLE_QUIT));
     backButton = add_button(pan, this, Point(202, 100), 70, 20, title_text(TITLE_GO_BACK));
     question = new MessageText(pan, Point(21, 45), 250, title_text(TITLE_SAVE_CHANGES));

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "model/headless.h"
-#include "model/pairscan.h"
 #include "model/shortest.h"
 #include "model/modelfile.h"
 
@@ -483,9 +482,9 @@ bool apply_options(const BatchOptions& options, PhysicsModel& model, std::FILE* 
 int run_batch(const BatchOptions& options, std::FILE* out, std::FILE* err, SignalReader signal,
               RegularFileOpener open, bool progress)
 {
-    if (options.threads)
-        set_engine_threads(options.threads);
     PhysicsModel model;
+    if (options.threads)
+        model.engine().set_threads(options.threads);
     BatchReporter reporter(err, options.model);
     HeadlessDisplayMaker maker;
     model.set_reporter(&reporter);

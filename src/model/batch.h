@@ -23,7 +23,7 @@ struct BatchOptions {
     bool particles = false; // also every particle's position and velocity
     int method = 0;         // METHOD_*; 0 keeps the file's
     double dt = 0;          // the step; 0 keeps the file's
-    int threads = 0;        // engine threads (pairscan.h); 0 keeps KINEMAX_THREADS
+    int threads = 0;        // engine threads (engine.h); 0 keeps KINEMAX_THREADS
     // NAME=VALUE overrides of the model, applied in order after it is read.
     std::vector<std::pair<std::string, std::string>> sets;
     bool has_stop_formula = false; // a stop condition given: it replaces the model's

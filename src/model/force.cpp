@@ -24,7 +24,6 @@ int Force::setQuantity(const char* text)
     replace_text(quantity, text);
     compiled_context = -1;
     serial_number = model_new_serial();
-    model_lists_changed();
     return 1;
 }
 

@@ -10,30 +10,34 @@ class Particle;
 // model's stop condition reads the same variables.
 extern const FormulaContext GRAPH_CONTEXT;
 
-// What the model needs of the monitor window that shows a graph. The window
-// system's monitor window implements it; the model never owns one, and
-// several graphs may share one.
-class GraphDisplay {
+// What a model file keeps of a graph's window: its top-left corner and its
+// size (the normal ones, whatever the window shows now), and its monitor's
+// ranges.
+struct GraphPlace {
+    int x, y;
+    int width, height;
+    float ranges[6]; // xmin, xmax, xdivisions, ymin, ymax, ydivisions
+};
+
+// Where the graph update sends a graph's points: all the plotter needs.
+class PlotSink {
 public:
-    virtual ~GraphDisplay() {}
+    virtual ~PlotSink() {}
     // Adds one plotted point in the given colour.
     virtual void setMonitorPoint(float x, float y, int color) = 0;
     // Non-zero when the window wants the latest values shown as text.
     virtual int sendText() = 0;
+};
+
+// The monitor window that shows a graph, as the model knows it: a plot sink
+// with a name, a place that saving reads, and a way to ask that it close.
+// The window system's monitor window implements it; the model never owns
+// one, and several graphs may share one.
+class GraphDisplay : public PlotSink {
+public:
     // The name of the window's monitor, also the window's title.
     virtual const char* getName() = 0;
-    // The window's place and size and the monitor's ranges, written to the
-    // model file.
-    virtual int parentheight() = 0;
-    virtual int parentwidth() = 0;
-    virtual int parentOriginX() = 0;
-    virtual int parentOriginY() = 0;
-    virtual float getxmin() = 0;
-    virtual float getxmax() = 0;
-    virtual float getxdivisions() = 0;
-    virtual float getymin() = 0;
-    virtual float getymax() = 0;
-    virtual float getydivisions() = 0;
+    virtual GraphPlace place() = 0;
     // Asks the window system to close the window; it goes on a later pass,
     // after the caller has returned.
     virtual void requestClose() = 0;

@@ -24,6 +24,14 @@ void HeadlessGraphDisplay::setMonitorPoint(float px, float py, int color)
     last_color = color;
 }
 
+GraphPlace HeadlessGraphDisplay::place()
+{
+    GraphPlace p = {x, y, width, height, {}};
+    for (int i = 0; i < 6; ++i)
+        p.ranges[i] = ranges[i];
+    return p;
+}
+
 HeadlessDisplayMaker::~HeadlessDisplayMaker()
 {
     for (HeadlessGraphDisplay* d : opened)

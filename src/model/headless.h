@@ -21,16 +21,7 @@ public:
     void setMonitorPoint(float x, float y, int color) override;
     int sendText() override { return send_text; }
     const char* getName() override { return name; }
-    int parentheight() override { return height; }
-    int parentwidth() override { return width; }
-    int parentOriginX() override { return x; }
-    int parentOriginY() override { return y; }
-    float getxmin() override { return ranges[0]; }
-    float getxmax() override { return ranges[1]; }
-    float getxdivisions() override { return ranges[2]; }
-    float getymin() override { return ranges[3]; }
-    float getymax() override { return ranges[4]; }
-    float getydivisions() override { return ranges[5]; }
+    GraphPlace place() override;
     // Marks the window closed; it stays in memory until its maker goes, as a
     // window system closes a window only after the caller has returned.
     void requestClose() override { ++close_requests; }

@@ -1,6 +1,7 @@
 #include "model/matchtable.h"
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 #include <unordered_map>
 
@@ -11,20 +12,9 @@
 
 namespace {
 
-unsigned long lists_generation = 0;
-unsigned long last_serial = 0;
+std::atomic<unsigned long> last_serial{0};
 
 } // namespace
-
-void model_lists_changed()
-{
-    ++lists_generation;
-}
-
-unsigned long model_lists_generation()
-{
-    return lists_generation;
-}
 
 unsigned long model_new_serial()
 {
@@ -34,12 +24,11 @@ unsigned long model_new_serial()
 void MatchTable::update(Particle* particles, Force* field_list, Force* force_list)
 {
     outline(particles, field_list, force_list, scratch);
-    if (built && generation == lists_generation && scratch == shape)
+    if (built && scratch == shape)
         return;
     rebuild(particles, field_list, force_list);
     shape.swap(scratch);
     built = true;
-    generation = lists_generation;
 }
 
 void MatchTable::outline(Particle* particles, Force* field_list, Force* force_list,

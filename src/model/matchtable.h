@@ -11,22 +11,15 @@ class Force;
 class Particle;
 class Quantity;
 
-// Every change of a model list (particles, forces, fields, a particle's
-// quantities) or of a name that matches depend on bumps one counter; a table
-// built at an older count is rebuilt before it is used. The model's own list
-// operations, Particle::add_quantity and remove_quantity, the set_name of
-// particles and quantities and Force::setQuantity bump it; code that links,
-// unlinks or renames elements directly must call model_lists_changed()
-// itself.
-//
-// As a safety net the table also walks the lists' links at every use and
-// compares each element's serial number with the one it was built for. Every
-// Quantity, Particle and Force draws a new serial from one counter when it is
-// made and when it is renamed, so an element linked or unlinked behind the
-// counter's back is noticed, and so is one freed and replaced by a new one
-// that the allocator happens to place at the same address.
-void model_lists_changed();
-unsigned long model_lists_generation();
+// The table walks the lists' links at every use and compares each
+// element's serial number with the one it was built for, and is rebuilt
+// when one differs. Every Quantity, Particle and Force draws a new serial
+// when it is made and when it is renamed (Force::setQuantity included), so
+// every link, unlink and rename is noticed, however it was made, and so is
+// an element freed and replaced by a new one that the allocator happens to
+// place at the same address. Serials are identities, unique in the process
+// whichever model an element belongs to; drawing one is safe from any
+// thread.
 unsigned long model_new_serial();
 
 class MatchTable {
@@ -203,5 +196,4 @@ private:
     std::vector<unsigned long> shape;   // the outline the table was built for
     std::vector<unsigned long> scratch; // the current outline, for comparing
     bool built = false;
-    unsigned long generation = 0;
 };

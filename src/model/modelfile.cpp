@@ -131,20 +131,8 @@ void hold_within(int* v, int low, int high)
         *v = high;
 }
 
-// Every message of a failed save, in English and in Greek; each fits the
-// message window's 31 characters.
-const char* const SAVE_MESSAGES[][2] = {
-    {"Name is a directory: not saved", "TO ONOMA EINAI KATEYUYNSH"},
-    {"Not a plain file: not saved", "DEN EINAI KANONIKO ARXEIO"},
-    {"File is read-only: not saved", "ARXEIO MONO GIA ANAGNVSH"},
-    {"Disk full: model not saved", "GEMATOS DISKOS: OXI APOUHKEYSH"},
-    {"No permission: model not saved", "XVRIS ADEIA: OXI APOUHKEYSH"},
-    {"No such folder: not saved", "DEN YPARXEI H KATEYUYNSH"},
-    {"Unable to save model", "APOTYXIA APOUHKEYSHS MONTELOY"},
-};
-
-// The message for a failed save, by the system's reason.
-const char* save_failure(int error)
+// A failed save, by the system's reason.
+ModelSaveStatus save_failure(int error)
 {
     switch (error) {
     case ENOSPC:
@@ -152,22 +140,22 @@ const char* save_failure(int error)
 #ifdef EDQUOT
     case EDQUOT:
 #endif
-        return "Disk full: model not saved";
+        return MODEL_FILE_DISK_FULL;
     case EACCES:
     case EPERM:
     case EROFS:
-        return "No permission: model not saved";
+        return MODEL_FILE_NO_PERMISSION;
     case ENOENT:
     case ENOTDIR:
-        return "No such folder: not saved";
+        return MODEL_FILE_NO_FOLDER;
     case EISDIR:
-        return "Name is a directory: not saved";
+        return MODEL_FILE_IS_DIRECTORY;
     case MODEL_SAVE_READ_ONLY:
-        return "File is read-only: not saved";
+        return MODEL_FILE_READ_ONLY;
     case MODEL_SAVE_NOT_REGULAR:
-        return "Not a plain file: not saved";
+        return MODEL_FILE_NOT_PLAIN;
     }
-    return "Unable to save model";
+    return MODEL_FILE_NOT_SAVED;
 }
 
 // A new file of a name no other file has, beside `target`: created
@@ -356,7 +344,7 @@ void keep_window_on_screen(WindowPlace* place)
     hold_within(&place->y, 0, max_y - place->height);
 }
 
-int read_model_file(std::FILE* file, PhysicsModel& model, ModelFileHead* head)
+ModelFileStatus read_model_file(std::FILE* file, PhysicsModel& model, ModelFileHead* head)
 {
     std::string word;
     read_model_word(file, &word);
@@ -370,15 +358,15 @@ int read_model_file(std::FILE* file, PhysicsModel& model, ModelFileHead* head)
     return MODEL_FILE_READ;
 }
 
-int load_model_file(const char* path, PhysicsModel& model, ModelFileHead* head,
-                    RegularFileOpener open)
+ModelFileStatus load_model_file(const char* path, PhysicsModel& model, ModelFileHead* head,
+                                RegularFileOpener open)
 {
     // One open, whose descriptor the opener checks: a check of the name
     // before an open by name would miss a FIFO put there in between.
     std::FILE* file = path ? open(path, "r") : nullptr;
     if (!file)
         return MODEL_FILE_NOT_FOUND;
-    int status = read_model_file(file, model, head);
+    ModelFileStatus status = read_model_file(file, model, head);
     std::fclose(file);
     return status;
 }
@@ -392,27 +380,27 @@ void write_model_file(std::FILE* file, PhysicsModel& model, const ModelFileHead&
     model.save(file);
 }
 
-const char* save_model_file(const char* path, PhysicsModel& model, const ModelFileHead& head)
+ModelSaveStatus save_model_file(const char* path, PhysicsModel& model, const ModelFileHead& head)
 {
     if (!path || !*path)
-        return "Unable to save model";
+        return MODEL_FILE_NOT_SAVED;
     if (file_saver) {
         SaveContents contents = {&model, &head};
         int reason = file_saver(path, write_contents, &contents);
-        return reason == 0 ? nullptr : save_failure(reason);
+        return reason == 0 ? MODEL_FILE_SAVED : save_failure(reason);
     }
     fs::path target = save_target(path);
     std::error_code ec;
     fs::file_status old = fs::status(target, ec);
     bool replacing = fs::exists(old);
     if (fs::is_directory(old))
-        return "Name is a directory: not saved";
+        return MODEL_FILE_IS_DIRECTORY;
     if (replacing && !fs::is_regular_file(old))
-        return "Not a plain file: not saved";
+        return MODEL_FILE_NOT_PLAIN;
     const fs::perms writable =
         fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
     if (replacing && (old.permissions() & writable) == fs::perms::none)
-        return "File is read-only: not saved";
+        return MODEL_FILE_READ_ONLY;
     fs::path temp;
     int error = 0;
     std::FILE* f = create_beside(target, &temp, &error);
@@ -429,13 +417,5 @@ const char* save_model_file(const char* path, PhysicsModel& model, const ModelFi
         std::remove(temp.c_str());
         return save_failure(error);
     }
-    return nullptr;
-}
-
-const char* save_message_in(const char* message, int language)
-{
-    for (const auto& m : SAVE_MESSAGES)
-        if (language == 1 && std::strcmp(message, m[0]) == 0)
-            return m[1];
-    return message;
+    return MODEL_FILE_SAVED;
 }

@@ -7,13 +7,15 @@
 // The main window's save and load are, in full:
 //
 //     ModelFileHead head = {{win x, y, width, height}, {palette ...}};
-//     const char* message = save_model_file(name, *theModel, head);
-//     if (message)  ... show it in a message window (title row 40) ...
+//     ModelSaveStatus saved = save_model_file(name, *theModel, head);
+//     if (saved != MODEL_FILE_SAVED) ... a message window with the
+//                                        interface's text for `saved` ...
 //
 //     ModelFileHead head = {current places of both windows};
-//     int status = load_model_file(name, *theModel, &head, file_open_regular);
-//     if (status != MODEL_FILE_READ) ... message window with row `status`,
-//                                        title row 40; nothing changed ...
+//     ModelFileStatus status = load_model_file(name, *theModel, &head, file_open_regular);
+//     if (status != MODEL_FILE_READ) ... a message window with the
+//                                        interface's text for `status`;
+//                                        nothing changed ...
 //     else  ... setFname(name); place both windows from `head` ...
 #pragma once
 
@@ -45,13 +47,26 @@ struct ModelFileHead {
     WindowPlace palette;
 };
 
-// What a load came to. The two failures are the rows of the interface-text
-// table with their messages ("Unable to find file", "Not a Kinemax Model");
-// in both the model is unchanged.
+// What a load came to. In both failures the model is unchanged; the model
+// names the failure and the interface says it in its own words.
 enum ModelFileStatus {
     MODEL_FILE_READ = 0,
-    MODEL_FILE_NOT_FOUND = 41,
-    MODEL_FILE_NOT_KINEMAX = 42
+    MODEL_FILE_NOT_FOUND,  // no regular file of that name could be opened
+    MODEL_FILE_NOT_KINEMAX // its first word is not the signature
+};
+
+// What a save came to; in every failure the old file, if there was one, is
+// left exactly as it was.
+enum ModelSaveStatus {
+    MODEL_FILE_SAVED = 0,
+    MODEL_FILE_IS_DIRECTORY,  // the name is a directory's
+    MODEL_FILE_NOT_PLAIN,     // the name is a device's, a pipe's ...
+    MODEL_FILE_READ_ONLY,     // the file there is marked read-only
+    MODEL_FILE_DISK_FULL,     // no room (or over a size limit or quota)
+    MODEL_FILE_NO_PERMISSION, // the directory may not be written
+    MODEL_FILE_NO_FOLDER,     // the directory does not exist
+    MODEL_FILE_NOT_SAVED,     // any other reason, or no name at all
+    MODEL_FILE_SAVE_STATUSES  // the number of statuses
 };
 
 // Opens `path` for reading (mode "r") only when it is a regular file, never
@@ -69,11 +84,11 @@ typedef std::FILE* (*RegularFileOpener)(const char* path, const char* mode);
 // directory, a device or a pipe, which could block) is MODEL_FILE_NOT_FOUND;
 // a first word other than the signature is MODEL_FILE_NOT_KINEMAX, and then
 // `head` is unchanged too.
-int load_model_file(const char* path, PhysicsModel& model, ModelFileHead* head,
-                    RegularFileOpener open);
+ModelFileStatus load_model_file(const char* path, PhysicsModel& model, ModelFileHead* head,
+                                RegularFileOpener open);
 
 // The same from an open file positioned at its start; the caller closes it.
-int read_model_file(std::FILE* file, PhysicsModel& model, ModelFileHead* head);
+ModelFileStatus read_model_file(std::FILE* file, PhysicsModel& model, ModelFileHead* head);
 
 // Writes the whole file (signature, head, model) to an open file.
 void write_model_file(std::FILE* file, PhysicsModel& model, const ModelFileHead& head);
@@ -81,21 +96,11 @@ void write_model_file(std::FILE* file, PhysicsModel& model, const ModelFileHead&
 // Saves the model as the file `path` so that nothing is lost whatever fails:
 // through the installed saver (set_model_file_saver) when there is one, else
 // everything is written to a new file in the same directory, flushed and
-// synced, and only then renamed over `path`. Returns null when the model is
-// saved; otherwise the message to show (at most 31 characters), and the old
-// file, if there was one, is left exactly as it was:
-//   "Name is a directory: not saved", "Not a plain file: not saved",
-//   "File is read-only: not saved", "Disk full: model not saved",
-//   "No permission: model not saved", "No such folder: not saved",
-//   "Unable to save model".
-// A link is followed: the file it names is replaced, the link stays. A
-// replaced file keeps its permissions.
-const char* save_model_file(const char* path, PhysicsModel& model, const ModelFileHead& head);
-
-// A message of save_model_file in the interface language `language` (0
-// English, 1 Greek, written in capitals as the interface texts are, for the
-// Greek glyph set); any other text comes back as it is.
-const char* save_message_in(const char* message, int language);
+// synced, and only then renamed over `path`. Returns MODEL_FILE_SAVED, or
+// why the model is not saved (and the old file is as it was). A link is
+// followed: the file it names is replaced, the link stays. A replaced file
+// keeps its permissions.
+ModelSaveStatus save_model_file(const char* path, PhysicsModel& model, const ModelFileHead& head);
 
 // Makes a written file durable before it is renamed (the platform's
 // fsync); 0 on success. Without one, a save only flushes.
@@ -110,8 +115,8 @@ void set_model_file_sync(FileSync sync);
 // system's side alone; the sync above is then not used.
 typedef int (*ModelFileContents)(std::FILE* out, void* context);
 typedef int (*ModelFileSaver)(const char* path, ModelFileContents contents, void* context);
-const int MODEL_SAVE_READ_ONLY = -1;   // "File is read-only: not saved"
-const int MODEL_SAVE_NOT_REGULAR = -2; // "Not a plain file: not saved"
+const int MODEL_SAVE_READ_ONLY = -1;   // becomes MODEL_FILE_READ_ONLY
+const int MODEL_SAVE_NOT_REGULAR = -2; // becomes MODEL_FILE_NOT_PLAIN
 void set_model_file_saver(ModelFileSaver saver);
 
 // The screen the windows live on and the smallest window. A window's

@@ -7,13 +7,13 @@
 #pragma once
 
 #include <atomic>
-#include <chrono>
 #include <cstddef>
 #include <vector>
 
 #include "model/matchtable.h"
 
 class Force;
+class ModelEngine;
 class Particle;
 
 // One match's share: what particle 2 gains and particle 1 loses per axis
@@ -27,65 +27,17 @@ struct PairResult {
     bool zero_mass;  // a mass is 0: nothing evaluated
 };
 
-// How many threads force_scan uses, the caller included; 1 is the serial
-// engine. 0 restores the default: KINEMAX_THREADS from the environment when
-// it holds a number from 1 up, else the machine's cores less one (one is
-// left for the window), at least 1.
-void set_engine_threads(int threads);
-int engine_threads();
-
-// The smallest number of pair matches that a scan evaluates in parallel;
-// below it the pool's hand-over costs more than it saves. 0 restores the
-// measured defaults: one for the evaluation, a larger one for adding the
-// results up in parallel too (PairScan::add_up); a number set serves both.
-void set_parallel_min_pairs(int pairs);
-int parallel_min_pairs();
-
-// The busy-machine check (on by default): parallel scans are compared, by
-// windows of a few, with what serial scans would have taken (the calling
-// thread's own speed in them, or the last timed serial scan). When parallel
-// was not faster, as when other work keeps the cores busy and a descheduled
-// worker holds a chunk, scans stay serial for long enough that the lost time
-// is at most a twentieth of the serial time spent, then try again; and only
-// as many threads take part as really got to work. Tests turn it off to make
-// every scan of enough pairs parallel on every thread.
-void set_parallel_gate(bool on);
-
+// Whether a window goes parallel, and on how many threads, the model's
+// ModelEngine decides (engine.h); the scan runs on its pool.
 class PairScan {
 public:
-    // Whether a window of `pairs` matches goes parallel: more than one
-    // engine thread, at least parallel_min_pairs() matches, and the check
-    // above (which counts the call). could_share asks the first two only.
-    static bool wanted(std::size_t pairs);
-    static bool could_share(std::size_t pairs);
-
-    // Times a serial scan of `pairs` matches for the check, from its
-    // construction to done(), which a scan that met no error calls.
-    class SerialClock {
-    public:
-        explicit SerialClock(std::size_t pairs);
-        void done();
-
-    private:
-        std::size_t pairs;
-        bool timing;
-        std::chrono::steady_clock::time_point start;
-    };
-
-    // The most matches evaluated at once: the pairs of a large model are
-    // taken a window at a time, so that the results of one window are all
-    // the memory the scan keeps. set_window(0) restores the default; tests
-    // set small windows to make many.
-    static const std::size_t DEFAULT_WINDOW = std::size_t(1) << 19;
-    static void set_window(std::size_t matches);
-    static std::size_t window();
-
     // Evaluates the pair matches [from, to) of `table` into results, in
-    // order (results[k - from] for match k). The compiled forms
-    // of the forces of the list `forces` are brought up to date first, on
-    // the calling thread. `time` and `step` are the model's timetemp and dt.
-    void evaluate(const MatchTable& table, std::size_t from, std::size_t to, Force* forces,
-                  const double* time, const double* step);
+    // order (results[k - from] for match k), on the engine's pool. The
+    // compiled forms of the forces of the list `forces` are brought up to
+    // date first, on the calling thread. `time` and `step` are the model's
+    // timetemp and dt.
+    void evaluate(ModelEngine& engine, const MatchTable& table, std::size_t from, std::size_t to,
+                  Force* forces, const double* time, const double* step);
 
     // Adds the window's results to the particles' accelerations, each
     // particle on one thread, in match order, with the serial engine's
@@ -94,7 +46,7 @@ public:
     // or a zero mass; returns 0, having added nothing, when there is one (or
     // when the window is too small for it to pay), and the model then adds
     // them up itself.
-    int add_up();
+    int add_up(ModelEngine& engine);
 
     std::vector<PairResult> results;
 

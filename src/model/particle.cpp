@@ -33,7 +33,6 @@ void Particle::set_name(const char* text)
 {
     replace_text(name, text);
     serial_number = model_new_serial();
-    model_lists_changed();
 }
 
 // The remainder is taken into 0 ... 15 for negative colours too, so -1
@@ -58,7 +57,6 @@ ParticleAxis Particle::axis(int i)
 void Particle::add_quantity(Quantity* q)
 {
     list_push_front<Quantity, &Quantity::nextQuantity>(qp, q);
-    model_lists_changed();
 }
 
 Quantity* Particle::find_quantity(const char* qname)
@@ -69,8 +67,6 @@ Quantity* Particle::find_quantity(const char* qname)
 int Particle::remove_quantity(const char* qname)
 {
     Quantity* q = list_take<Quantity, &Quantity::nextQuantity>(qp, qname, quantity_name);
-    if (q)
-        model_lists_changed();
     delete q;
     return q != nullptr;
 }

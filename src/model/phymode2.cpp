@@ -129,12 +129,12 @@ void PhysicsModel::save_graph(FILE* file, Graph* g)
     write_model_text(file, g->get_graph_form_y());
     write_model_text(file, g->get_graph_form_x());
     write_model_text(file, d->getName());
-    std::fprintf(file, "%d\n", d->parentheight());
-    std::fprintf(file, "%d\n", d->parentwidth());
-    std::fprintf(file, "%d\n", d->parentOriginX());
-    std::fprintf(file, "%d\n", d->parentOriginY());
-    for (float v : {d->getxmin(), d->getxmax(), d->getxdivisions(), d->getymin(), d->getymax(),
-                    d->getydivisions()})
+    GraphPlace place = d->place();
+    std::fprintf(file, "%d\n", place.height);
+    std::fprintf(file, "%d\n", place.width);
+    std::fprintf(file, "%d\n", place.x);
+    std::fprintf(file, "%d\n", place.y);
+    for (float v : place.ranges)
         write_model_float(file, v);
 }
 
@@ -166,7 +166,7 @@ void PhysicsModel::load(FILE* name)
     load_forces(name, headField, GRAPH_SECTION);
     load_graphs(name);
     load_particles(name);
-    model_lists_changed();
+    scan_engine.lists_changed();
 }
 
 // A setting the engine could not run with is replaced by its default, with

@@ -139,15 +139,11 @@ PhysicsModel::PhysicsModel()
       headField(nullptr), headGraph(nullptr), simulation_stage(STAGE_STOPPED),
       integration_method(METHOD_EULER), strobeflag(0), strobeinterval(DEFAULT_STROBEINTERVAL),
       strobetime(0), time_counter(0), dt(DEFAULT_RESETDT), resetdt(DEFAULT_RESETDT),
-      dt_max(DEFAULT_DT_MAX), e(DEFAULT_TOLERANCE), start_flag(1), force_flag(0), timetemp(0),
-      econ(0.0006), safety(0.9), emax(0), emaxvx(0), emaxvy(0), emaxvz(0), p1(nullptr), p2(nullptr),
-      q1(nullptr), q2(nullptr), f(nullptr), gp(nullptr), reference_reader(0), accepted_dt(0),
-      prog(""), token_type(TOKEN_NONE), eval_error(0), nesting(0), component(COMPONENT_NONE),
+      dt_max(DEFAULT_DT_MAX), e(DEFAULT_TOLERANCE), start_flag(1), timetemp(0), econ(0.0006),
+      safety(0.9), emax(0), emaxvx(0), emaxvy(0), emaxvz(0), reference_reader(0), accepted_dt(0),
       reporter(&default_reporter), lx(nullptr), ly(nullptr), signal_source(nullptr),
       world_display(nullptr), display_maker(nullptr)
-{
-    token[0] = 0;
-}
+{}
 
 PhysicsModel::~PhysicsModel()
 {
@@ -197,37 +193,37 @@ const char* graph_name(const Graph* g)
     return g->get_graph_name();
 }
 
-// The particle, force and field lists are what the force matches are made
-// from, so every change to one of them is followed by model_lists_changed().
+// Every change of a list is counted by the model's engine, so that what is
+// derived from the lists (the main window's drawing memory) can tell.
 template <class T, T* T::*Link>
-void link_element(T*& head, T* element)
+void link_element(ModelEngine& engine, T*& head, T* element)
 {
     list_push_front<T, Link>(head, element);
-    model_lists_changed();
+    engine.lists_changed();
 }
 
 // Unlinks and destroys the first element of that name; 1 when there was one.
 template <class T, T* T::*Link, class NameOf>
-int delete_element(T*& head, const char* name, NameOf name_of)
+int delete_element(ModelEngine& engine, T*& head, const char* name, NameOf name_of)
 {
     T* element = list_take<T, Link>(head, name, name_of);
-    model_lists_changed();
+    engine.lists_changed();
     int found = element != nullptr;
     delete element;
     return found;
 }
 
 template <class T, T* T::*Link>
-void destroy_elements(T*& head)
+void destroy_elements(ModelEngine& engine, T*& head)
 {
     list_destroy<T, Link>(head);
-    model_lists_changed();
+    engine.lists_changed();
 }
 } // namespace
 
 void PhysicsModel::add_particle(Particle* p)
 {
-    link_element<Particle, &Particle::nextParticle>(headParticle, p);
+    link_element<Particle, &Particle::nextParticle>(scan_engine, headParticle, p);
 }
 
 Particle* PhysicsModel::find_particle(const char* name)
@@ -237,12 +233,13 @@ Particle* PhysicsModel::find_particle(const char* name)
 
 int PhysicsModel::remove_particle(const char* name)
 {
-    return delete_element<Particle, &Particle::nextParticle>(headParticle, name, particle_name);
+    return delete_element<Particle, &Particle::nextParticle>(scan_engine, headParticle, name,
+                                                             particle_name);
 }
 
 void PhysicsModel::add_force(Force* force)
 {
-    link_element<Force, &Force::next_force>(headForce, force);
+    link_element<Force, &Force::next_force>(scan_engine, headForce, force);
 }
 
 Force* PhysicsModel::find_force(const char* name)
@@ -252,12 +249,12 @@ Force* PhysicsModel::find_force(const char* name)
 
 int PhysicsModel::remove_force(const char* name)
 {
-    return delete_element<Force, &Force::next_force>(headForce, name, force_name);
+    return delete_element<Force, &Force::next_force>(scan_engine, headForce, name, force_name);
 }
 
 void PhysicsModel::add_field(Force* field)
 {
-    link_element<Force, &Force::next_force>(headField, field);
+    link_element<Force, &Force::next_force>(scan_engine, headField, field);
 }
 
 Force* PhysicsModel::find_field(const char* name)
@@ -267,7 +264,7 @@ Force* PhysicsModel::find_field(const char* name)
 
 int PhysicsModel::remove_field(const char* name)
 {
-    return delete_element<Force, &Force::next_force>(headField, name, force_name);
+    return delete_element<Force, &Force::next_force>(scan_engine, headField, name, force_name);
 }
 
 void PhysicsModel::add_graph(Graph* g)
@@ -287,17 +284,17 @@ Graph* PhysicsModel::take_graph(const char* name)
 
 void PhysicsModel::clear_particles()
 {
-    destroy_elements<Particle, &Particle::nextParticle>(headParticle);
+    destroy_elements<Particle, &Particle::nextParticle>(scan_engine, headParticle);
 }
 
 void PhysicsModel::clear_forces()
 {
-    destroy_elements<Force, &Force::next_force>(headForce);
+    destroy_elements<Force, &Force::next_force>(scan_engine, headForce);
 }
 
 void PhysicsModel::clear_fields()
 {
-    destroy_elements<Force, &Force::next_force>(headField);
+    destroy_elements<Force, &Force::next_force>(scan_engine, headField);
 }
 
 // ---------------------------------------------------------------------------
@@ -306,78 +303,55 @@ void PhysicsModel::clear_fields()
 int PhysicsModel::evaluate_single(Particle* p, Quantity* q, Force* field, const char* text,
                                   double* result)
 {
-    force_flag = 0;
-    p1 = p;
-    q1 = q;
-    f = field;
-    component = COMPONENT_NONE;
-    return evaluate(text, result);
+    return evaluate(EvalContext::single(p, q, field), text, result);
 }
 
 int PhysicsModel::evaluate_pair(Particle* a, Quantity* qa, Particle* b, Quantity* qb, Force* force,
                                 const char* text, double* result)
 {
-    force_flag = 1;
-    p1 = a;
-    q1 = qa;
-    p2 = b;
-    q2 = qb;
-    f = force;
-    component = COMPONENT_NONE;
-    return evaluate(text, result);
+    return evaluate(EvalContext::pair(a, qa, b, qb, force), text, result);
 }
 
-// The one place where a formula text is read; the context fields must be
-// set. A missing text reads as an empty one.
-int PhysicsModel::evaluate(const char* text, double* result)
+// The one place where a formula text is read, in a reading of its own. A
+// missing text reads as an empty one.
+int PhysicsModel::evaluate(const EvalContext& c, const char* text, double* result)
 {
-    eval_error = 0;
-    nesting = 0;
-    prog = text ? text : "";
+    Reading r(c, text ? text : "");
     *result = 0;
-    get_exp(result);
-    return !eval_error;
+    get_exp(r, result);
+    return !r.failed;
 }
 
 int PhysicsModel::evaluate_graph_y(Particle* p, Graph* g, double* result)
 {
-    gp = g;
-    return evaluate_for_particle(p, g->get_graph_form_y(),
-                                 reference_reader ? nullptr : &g->code_y(), COMPONENT_GRAPH_Y,
-                                 result);
+    return evaluate_for_particle(EvalContext::graph(p, g, COMPONENT_GRAPH_Y), g->get_graph_form_y(),
+                                 reference_reader ? nullptr : &g->code_y(), result);
 }
 
 int PhysicsModel::evaluate_graph_x(Particle* p, Graph* g, double* result)
 {
-    gp = g;
-    return evaluate_for_particle(p, g->get_graph_form_x(),
-                                 reference_reader ? nullptr : &g->code_x(), COMPONENT_GRAPH_X,
-                                 result);
+    return evaluate_for_particle(EvalContext::graph(p, g, COMPONENT_GRAPH_X), g->get_graph_form_x(),
+                                 reference_reader ? nullptr : &g->code_x(), result);
 }
 
 // The stop condition belongs to no graph: its errors name no formula.
 int PhysicsModel::evaluate_stop(Particle* p, double* result)
 {
-    gp = nullptr;
-    return evaluate_for_particle(p, stop_text.c_str(), reference_reader ? nullptr : &stop_code,
-                                 COMPONENT_NONE, result);
+    return evaluate_for_particle(EvalContext::graph(p, nullptr, COMPONENT_NONE), stop_text.c_str(),
+                                 reference_reader ? nullptr : &stop_code, result);
 }
 
 // The one way a formula of one particle without a field is read (a graph's
 // formulas and the stop condition, which read the same variables, the
 // particle's quantities included): the compiled form when there is one,
 // else the text.
-int PhysicsModel::evaluate_for_particle(Particle* p, const char* text, const FormulaCode* code,
-                                        FormulaComponent which, double* result)
+int PhysicsModel::evaluate_for_particle(const EvalContext& c, const char* text,
+                                        const FormulaCode* code, double* result)
 {
-    force_flag = 0;
-    p1 = p;
-    q1 = nullptr;
-    f = nullptr;
-    component = which;
     if (!code)
-        return evaluate(text, result);
-    return run_code(*code, 0, make_frame(p, nullptr, nullptr, nullptr, code->own_work()), result);
+        return evaluate(c, text, result);
+    return run_code(c, *code, 0, make_frame(c.p1, nullptr, nullptr, nullptr, code->own_work()),
+                    result);
 }
 
 // The storage the compiled forms read for this context.
@@ -387,104 +361,107 @@ FormulaFrame PhysicsModel::make_frame(Particle* a, Particle* b, Quantity* qa, Qu
     return formula_frame(&timetemp, &dt, a, b, qa, qb, work);
 }
 
-// Runs a compiled form. Its error is reported exactly as the reader would
-// report it, with the word the reader would hold.
-int PhysicsModel::run_code(const FormulaCode& code, int which, const FormulaFrame& frame,
-                           double* result)
+// Runs formula `which` of a compiled form in context `c`. Its error is
+// reported exactly as the reader would report it, with the word the reader
+// would hold.
+int PhysicsModel::run_code(const EvalContext& c, const FormulaCode& code, int which,
+                           const FormulaFrame& frame, double* result)
 {
-    eval_error = 0;
     int error = code.evaluate(which, frame, result);
     if (error == FORMULA_OK)
         return 1;
-    report_code_error(code, which, error);
+    report_code_error(c, code, which, error);
     return 0;
 }
 
-// A compiled form's error, with the word the reader would hold.
-void PhysicsModel::report_code_error(const FormulaCode& code, int which, int error)
+// A compiled form's error, with the word the reader would hold: no longer
+// than its token.
+void PhysicsModel::report_code_error(const EvalContext& c, const FormulaCode& code, int which,
+                                     int error)
 {
-    std::snprintf(token, sizeof token, "%s", code.error_word(which));
-    serror(error);
+    char word[TOKEN_SIZE];
+    std::snprintf(word, sizeof word, "%s", code.error_word(which));
+    serror(error, word, &c);
 }
 
 // ---------------------------------------------------------------------------
 // The reference reader. Each level evaluates while it reads; after an error
-// (eval_error set) every level returns at once without reading further.
+// (r.failed set) every level returns at once without reading further.
 
 // expression: level2, and at least one token must be there.
-void PhysicsModel::get_exp(double* result)
+void PhysicsModel::get_exp(Reading& r, double* result)
 {
-    get_token();
-    if (eval_error)
+    get_token(r);
+    if (r.failed)
         return;
-    if (!*token) {
-        serror(ERROR_NO_EXPRESSION);
+    if (!*r.token) {
+        fail(r, ERROR_NO_EXPRESSION);
         return;
     }
-    level2(result);
+    level2(r, result);
 }
 
 // level2: level3 { ('+' | '-') level3 }
-void PhysicsModel::level2(double* result)
+void PhysicsModel::level2(Reading& r, double* result)
 {
-    level3(result);
-    while (!eval_error && (*token == '+' || *token == '-')) {
-        char op = *token;
+    level3(r, result);
+    while (!r.failed && (*r.token == '+' || *r.token == '-')) {
+        char op = *r.token;
         double hold = 0;
-        get_token();
-        if (eval_error)
+        get_token(r);
+        if (r.failed)
             return;
-        level3(&hold);
-        if (eval_error)
+        level3(r, &hold);
+        if (r.failed)
             return;
-        arith(op, result, &hold);
+        arith(r, op, result, &hold);
     }
 }
 
 // level3: level4 { ('*' | '/') level4 }
-void PhysicsModel::level3(double* result)
+void PhysicsModel::level3(Reading& r, double* result)
 {
-    level4(result);
-    while (!eval_error && (*token == '*' || *token == '/')) {
-        char op = *token;
+    level4(r, result);
+    while (!r.failed && (*r.token == '*' || *r.token == '/')) {
+        char op = *r.token;
         double hold = 0;
-        get_token();
-        if (eval_error)
+        get_token(r);
+        if (r.failed)
             return;
-        level4(&hold);
-        if (eval_error)
+        level4(r, &hold);
+        if (r.failed)
             return;
-        arith(op, result, &hold);
+        arith(r, op, result, &hold);
     }
 }
 
 // level4: level5 [ '^' level5 ]   (one power only: a^b^c leaves ^c unread)
-void PhysicsModel::level4(double* result)
+void PhysicsModel::level4(Reading& r, double* result)
 {
-    level5(result);
-    if (eval_error || *token != '^')
+    level5(r, result);
+    if (r.failed || *r.token != '^')
         return;
     double hold = 0;
-    get_token();
-    if (eval_error)
+    get_token(r);
+    if (r.failed)
         return;
-    level5(&hold);
-    if (eval_error)
+    level5(r, &hold);
+    if (r.failed)
         return;
-    arith('^', result, &hold);
+    arith(r, '^', result, &hold);
 }
 
 // level5: [ '-' ] level6
-void PhysicsModel::level5(double* result)
+void PhysicsModel::level5(Reading& r, double* result)
 {
-    bool negate = token_type == DELIMITER && *token == '-';
+    bool negate = r.token_type == DELIMITER && *r.token == '-';
     if (negate) {
-        get_token();
-        if (eval_error)
+        get_token(r);
+        if (r.failed)
             return;
     }
-    function_level(FIRST_FUNCTION_LEVEL, result);
-    if (!eval_error && negate)
+    function_level(r, FIRST_FUNCTION_LEVEL, result);
+    if (!r.failed && negate)
         *result = -*result;
 }
 
@@ -495,46 +472,46 @@ void PhysicsModel::level5(double* result)
 //   level13 is followed by level14.
 // A level whose operator is not the token passes it on, so the reader goes
 // straight to the first level whose operator it is (or to level14).
-void PhysicsModel::function_level(int level, double* result)
+void PhysicsModel::function_level(Reading& r, int level, double* result)
 {
     static double (*const FUNCTIONS[])(double) = {cosine,  unit_step,   exponential, sine,
                                                   tangent, natural_log, decimal_log, absolute};
-    level = next_function_level(level, token_type, token);
+    level = next_function_level(level, r.token_type, r.token);
     if (level > LAST_FUNCTION_LEVEL) {
-        level14(result);
+        level14(r, result);
         return;
     }
-    get_token();
-    if (eval_error)
+    get_token(r);
+    if (r.failed)
         return;
-    function_level(level + 1, result);
-    if (!eval_error)
+    function_level(r, level + 1, result);
+    if (!r.failed)
         *result = FUNCTIONS[level - FIRST_FUNCTION_LEVEL](*result);
 }
 
 // level14: '(' level2 ')' | primitive
-void PhysicsModel::level14(double* result)
+void PhysicsModel::level14(Reading& r, double* result)
 {
-    if (token_type != DELIMITER || *token != '(') {
-        primitive(result);
+    if (r.token_type != DELIMITER || *r.token != '(') {
+        primitive(r, result);
         return;
     }
-    if (nesting == MAX_FORMULA_NESTING) {
-        serror(ERROR_SYNTAX);
+    if (r.nesting == MAX_FORMULA_NESTING) {
+        fail(r, ERROR_SYNTAX);
         return;
     }
-    ++nesting;
-    get_token();
-    if (!eval_error)
-        level2(result);
-    --nesting;
-    if (eval_error)
+    ++r.nesting;
+    get_token(r);
+    if (!r.failed)
+        level2(r, result);
+    --r.nesting;
+    if (r.failed)
         return;
-    if (*token != ')') {
-        serror(ERROR_PARENTHESES);
+    if (*r.token != ')') {
+        fail(r, ERROR_PARENTHESES);
         return;
     }
-    get_token();
+    get_token(r);
 }
 
 // primitive: variable | number | 'sqrt' level6
@@ -542,13 +519,14 @@ void PhysicsModel::level14(double* result)
 // where no variable (nor, in a graph, quantity of the particle) has that
 // name. A square root counts as a parenthesis towards the nesting limit,
 // since its operand is read by the same descent.
-void PhysicsModel::primitive(double* result)
+void PhysicsModel::primitive(Reading& r, double* result)
 {
-    if (token_type == VARIABLE) {
-        int error = find_var(result);
-        FallbackWord word = error == ERROR_UNKNOWN_VARIABLE ? fallback_word(token) : FALLBACK_NONE;
+    if (r.token_type == VARIABLE) {
+        int error = find_var(r, result);
+        FallbackWord word =
+            error == ERROR_UNKNOWN_VARIABLE ? fallback_word(r.token) : FALLBACK_NONE;
         if (word == FALLBACK_SQRT) {
-            square_root(result);
+            square_root(r, result);
             return;
         }
         if (word == FALLBACK_PI) {
@@ -556,82 +534,84 @@ void PhysicsModel::primitive(double* result)
             error = FORMULA_OK;
         }
         if (error != FORMULA_OK) {
-            serror(error);
+            fail(r, error);
             return;
         }
-    } else if (token_type == NUMBER) {
-        *result = decimal_value(token);
+    } else if (r.token_type == NUMBER) {
+        *result = decimal_value(r.token);
     } else {
-        serror(ERROR_SYNTAX);
+        fail(r, ERROR_SYNTAX);
         return;
     }
-    get_token();
+    get_token(r);
 }
 
 // The operand of sqrt, read as a function's operand (level6).
-void PhysicsModel::square_root(double* result)
+void PhysicsModel::square_root(Reading& r, double* result)
 {
-    if (nesting == MAX_FORMULA_NESTING) {
-        serror(ERROR_SYNTAX);
+    if (r.nesting == MAX_FORMULA_NESTING) {
+        fail(r, ERROR_SYNTAX);
         return;
     }
-    ++nesting;
-    get_token();
-    if (!eval_error)
-        function_level(FIRST_FUNCTION_LEVEL, result);
-    --nesting;
-    if (!eval_error)
+    ++r.nesting;
+    get_token(r);
+    if (!r.failed)
+        function_level(r, FIRST_FUNCTION_LEVEL, result);
+    --r.nesting;
+    if (!r.failed)
         *result = std::sqrt(*result);
 }
 
-void PhysicsModel::arith(char o, double* r, double* h)
+void PhysicsModel::arith(Reading& r, char o, double* res, double* h)
 {
     switch (o) {
     // Left operand first, so that of two NaNs the left one comes out
     // whatever the compiler does (the compiled forms do the same).
     case '+':
-        *r = formula_add(*r, *h);
+        *res = formula_add(*res, *h);
         break;
     case '-':
-        *r = *r - *h;
+        *res = *res - *h;
         break;
     case '*':
-        *r = formula_mul(*r, *h);
+        *res = formula_mul(*res, *h);
         break;
     case '/':
         if (*h == 0)
-            serror(ERROR_DIVIDE_BY_ZERO);
+            fail(r, ERROR_DIVIDE_BY_ZERO);
         else
-            *r = *r / *h;
+            *res = *res / *h;
         break;
     case '^':
-        *r = std::pow(*r, *h);
+        *res = std::pow(*res, *h);
         break;
     }
 }
 
-// The value of the variable named by `token` in the current context, into
-// *value: FORMULA_OK, or the error that names the word. Without its
+// The value of the variable named by the token in the reading's context,
+// into *value: FORMULA_OK, or the error that names the word. Without its
 // particles a context knows only the time and the step. A graph's formula
 // reads its particle's own quantities after every name of the table.
-int PhysicsModel::find_var(double* value)
+int PhysicsModel::find_var(Reading& r, double* value)
 {
-    FormulaContext context = {force_flag, nullptr, nullptr, !force_flag && !f};
-    if (force_flag) {
-        context.quantity1 = q1 ? q1->name : nullptr;
-        context.quantity2 = q2 ? q2->name : nullptr;
-    } else if (f && q1) {
-        context.quantity1 = f->get_quantity();
+    const EvalContext& c = r.context;
+    FormulaContext context = {c.force_flag, nullptr, nullptr, !c.force_flag && !c.f};
+    if (c.force_flag) {
+        context.quantity1 = c.q1 ? c.q1->name : nullptr;
+        context.quantity2 = c.q2 ? c.q2->name : nullptr;
+    } else if (c.f && c.q1) {
+        context.quantity1 = c.f->get_quantity();
     }
     VariableRef ref;
-    int error = find_formula_variable(token, context, &ref);
-    bool particles = force_flag ? p1 && p2 : p1 != nullptr;
+    int error = find_formula_variable(r.token, context, &ref);
+    bool particles = c.force_flag ? c.p1 && c.p2 : c.p1 != nullptr;
     bool clock =
         error == FORMULA_OK && (ref.var->source == VAR_TIME || ref.var->source == VAR_STEP);
     if (!particles && !clock)
         error = ERROR_UNKNOWN_VARIABLE;
-    if (error == ERROR_UNKNOWN_VARIABLE && context.graph && particles && reads_own_quantity(token))
-        if (const Quantity* q = p1->find_quantity(token)) {
+    if (error == ERROR_UNKNOWN_VARIABLE && context.graph && particles &&
+        reads_own_quantity(r.token))
+        if (const Quantity* q = c.p1->find_quantity(r.token)) {
             *value = q->value;
             return FORMULA_OK;
         }
@@ -645,22 +625,22 @@ int PhysicsModel::find_var(double* value)
         *value = dt;
         break;
     case VAR_PARTICLE:
-        *value = (ref.which == 1 ? p1 : p2)->*ref.var->field;
+        *value = (ref.which == 1 ? c.p1 : c.p2)->*ref.var->field;
         break;
     default:
-        *value = (ref.which == 1 ? q1 : q2)->value;
+        *value = (ref.which == 1 ? c.q1 : c.q2)->value;
         break;
     }
     return FORMULA_OK;
 }
 
-// Reads the next token at `prog`. At the end of the text the token is an
-// empty delimiter and `prog` stays on the terminating NUL. A word that does
-// not fit is an error; the token is then left empty.
-void PhysicsModel::get_token()
+// Reads the next token at the reading's place. At the end of the text the
+// token is an empty delimiter and the place stays on the terminating NUL. A
+// word that does not fit is an error; the token is then left empty.
+void PhysicsModel::get_token(Reading& r)
 {
-    if (!read_token(prog, token, token_type))
-        serror(ERROR_WORD_TOO_LONG);
+    if (!read_token(r.prog, r.token, r.token_type))
+        fail(r, ERROR_WORD_TOO_LONG);
 }
 
 int PhysicsModel::isdelim(char c)
@@ -673,42 +653,44 @@ int PhysicsModel::iswhite(char c)
     return is_white(c);
 }
 
+void PhysicsModel::fail(Reading& r, int error)
+{
+    r.failed = 1;
+    serror(error, r.token, &r.context);
+}
+
 // Stop, reset, bell, message: the model is left stopped in its reset state
 // and the operation that met the error ends without applying anything.
-void PhysicsModel::serror(int error)
+void PhysicsModel::serror(int error, const char* word, const EvalContext* c)
 {
-    eval_error = 1;
     simulation_stage = STAGE_STOPPED;
     reset();
     reporter->bell();
     char message[TOKEN_SIZE + 100];
     std::snprintf(message, sizeof message, "%s%s", ERROR_MESSAGES[error].text,
-                  error == ERROR_UNKNOWN_VARIABLE ? token : "");
+                  error == ERROR_UNKNOWN_VARIABLE ? word : "");
     FormulaPlace place;
-    if (formula_place(error, &place))
+    if (c && formula_place(*c, &place))
         reporter->report_formula(place, message);
     else
         reporter->report("Error", message);
 }
 
-// The formula being evaluated, from the context: a force in the pair
+// The formula being evaluated, from its context: a force in the pair
 // context, a field or (without one) a graph in the single-particle context.
-// The adaptive method's own errors come from no formula.
-bool PhysicsModel::formula_place(int error, FormulaPlace* place) const
+bool PhysicsModel::formula_place(const EvalContext& c, FormulaPlace* place) const
 {
-    if (error == ERROR_STEP_TOO_SMALL || error == ERROR_TOLERANCE)
-        return false;
-    place->component = component;
-    if (force_flag && f) {
+    place->component = c.component;
+    if (c.force_flag && c.f) {
         place->kind = OWNER_FORCE;
-        place->owner = f->get_name();
-    } else if (!force_flag && f) {
+        place->owner = c.f->get_name();
+    } else if (!c.force_flag && c.f) {
         place->kind = OWNER_FIELD;
-        place->owner = f->get_name();
-    } else if (!force_flag && gp &&
-               (component == COMPONENT_GRAPH_X || component == COMPONENT_GRAPH_Y)) {
+        place->owner = c.f->get_name();
+    } else if (!c.force_flag && c.gp &&
+               (c.component == COMPONENT_GRAPH_X || c.component == COMPONENT_GRAPH_Y)) {
         place->kind = OWNER_GRAPH;
-        place->owner = gp->get_graph_name();
+        place->owner = c.gp->get_graph_name();
     } else {
         return false;
     }
@@ -720,9 +702,9 @@ bool PhysicsModel::formula_place(int error, FormulaPlace* place) const
 
 // Gathers every particle's acceleration at the evaluation state: all fields
 // on all particles with a matching quantity, then all forces on all pairs
-// sharing a quantity. The loop variables are the context fields themselves,
-// so the evaluator sees them. The compiled engine walks the match table,
-// which holds the same matches in the same order.
+// sharing a quantity. Each match is evaluated in a context of its own. The
+// compiled engine walks the match table, which holds the same matches in the
+// same order.
 int PhysicsModel::force_scan()
 {
     for (Particle* p = headParticle; p; p = p->nextParticle)
@@ -736,10 +718,11 @@ int PhysicsModel::force_scan()
 // quantity name.
 int PhysicsModel::scan_fields()
 {
-    for (f = headField; f; f = f->next_force)
-        for (p1 = headParticle; p1; p1 = p1->nextParticle)
-            for (q1 = p1->qp; q1; q1 = q1->nextQuantity)
-                if (same_name(q1->name, f->get_quantity()) && !calculate_force1())
+    for (Force* f = headField; f; f = f->next_force)
+        for (Particle* p = headParticle; p; p = p->nextParticle)
+            for (Quantity* q = p->qp; q; q = q->nextQuantity)
+                if (same_name(q->name, f->get_quantity()) &&
+                    !calculate_force1(EvalContext::single(p, q, f)))
                     return 0;
     return 1;
 }
@@ -748,14 +731,15 @@ int PhysicsModel::scan_fields()
 // of particle 1 that particle 2 has too, every force of that name.
 int PhysicsModel::scan_pairs()
 {
-    for (p1 = headParticle; p1; p1 = p1->nextParticle)
-        for (p2 = p1->nextParticle; p2; p2 = p2->nextParticle)
-            for (q1 = p1->qp; q1; q1 = q1->nextQuantity) {
-                q2 = p2->find_quantity(q1->name);
+    for (Particle* p1 = headParticle; p1; p1 = p1->nextParticle)
+        for (Particle* p2 = p1->nextParticle; p2; p2 = p2->nextParticle)
+            for (Quantity* q1 = p1->qp; q1; q1 = q1->nextQuantity) {
+                Quantity* q2 = p2->find_quantity(q1->name);
                 if (!q2)
                     continue;
-                for (f = headForce; f; f = f->next_force)
-                    if (same_name(f->get_quantity(), q1->name) && !calculate_force2())
+                for (Force* f = headForce; f; f = f->next_force)
+                    if (same_name(f->get_quantity(), q1->name) &&
+                        !calculate_force2(EvalContext::pair(p1, q1, p2, q2, f)))
                         return 0;
             }
     return 1;
@@ -766,33 +750,18 @@ int PhysicsModel::scan_pairs()
 int PhysicsModel::scan_matches()
 {
     matches.update(headParticle, headField, headForce);
-    for (const MatchTable::FieldMatch& m : matches.fields) {
-        f = m.field;
-        p1 = m.p;
-        q1 = m.q;
-        if (!calculate_force1())
+    for (const MatchTable::FieldMatch& m : matches.fields)
+        if (!calculate_force1(EvalContext::single(m.p, m.q, m.field)))
             return 0;
-    }
-    if (matches.regular() || PairScan::could_share(matches.pair_count())) {
-        if (!scan_pair_windows())
-            return 0;
-    } else {
-        PairScan::SerialClock clock(matches.pair_count());
-        bool ok = matches.for_each_pair([this](const MatchTable::PairMatch& m) {
-            p1 = m.p1;
-            p2 = m.p2;
-            q1 = m.q1;
-            q2 = m.q2;
-            f = m.force;
-            return calculate_force2() != 0;
-        });
-        if (!ok)
-            return 0;
-        clock.done();
-    }
-    p1 = p2 = nullptr;
-    q1 = nullptr;
-    f = nullptr;
+    if (matches.regular() || scan_engine.could_share(matches.pair_count()))
+        return scan_pair_windows();
+    ModelEngine::SerialClock clock(scan_engine, matches.pair_count());
+    bool ok = matches.for_each_pair([this](const MatchTable::PairMatch& m) {
+        return calculate_force2(EvalContext::pair(m.p1, m.q1, m.p2, m.q2, m.force)) != 0;
+    });
+    if (!ok)
+        return 0;
+    clock.done();
     return 1;
 }
 
@@ -801,21 +770,20 @@ int PhysicsModel::scan_matches()
 // window's size says so. Parallel, its results are added up in match order
 // exactly as calculate_force2 adds them: the same sums, the same
 // "zero mass " for each skipped pair, and at the first error the components
-// before it applied, the context on the failing match and the same report.
+// before it applied and the same report.
 int PhysicsModel::scan_pair_windows()
 {
     std::size_t total = matches.counted_pairs();
-    std::size_t window = PairScan::window();
+    std::size_t window = scan_engine.pair_window();
     for (std::size_t from = 0; from < total; from += window) {
         std::size_t to = std::min(total, from + window);
-        if (!PairScan::wanted(to - from)) {
+        if (!scan_engine.parallel_wanted(to - from)) {
             if (!scan_window_serially(from, to))
                 return 0;
             continue;
         }
-        force_flag = 1;
-        pair_scan.evaluate(matches, from, to, headForce, &timetemp, &dt);
-        if (!pair_scan.add_up() && !add_up_window(from, to))
+        pair_scan.evaluate(scan_engine, matches, from, to, headForce, &timetemp, &dt);
+        if (!pair_scan.add_up(scan_engine) && !add_up_window(from, to))
             return 0;
     }
     return 1;
@@ -823,8 +791,7 @@ int PhysicsModel::scan_pair_windows()
 
 int PhysicsModel::scan_window_serially(std::size_t from, std::size_t to)
 {
-    PairScan::SerialClock clock(to - from);
-    force_flag = 1;
+    ModelEngine::SerialClock clock(scan_engine, to - from);
     MatchTable::Cursor at = matches.cursor(from);
     for (std::size_t k = from; k < to; ++k) {
         if (k > from)
@@ -836,39 +803,14 @@ int PhysicsModel::scan_window_serially(std::size_t from, std::size_t to)
     return 1;
 }
 
-// calculate_force2 on the compiled engine for one match, the context set
-// only where an error needs it for its report.
+// calculate_force2 on the compiled engine for one match.
 int PhysicsModel::compiled_pair(const MatchTable::PairMatch& m)
 {
-    Particle* a = m.p1;
-    Particle* b = m.p2;
-    if (a->m == 0 || b->m == 0) {
+    if (m.p1->m == 0 || m.p2->m == 0) {
         reporter->note("zero mass ");
         return 1;
     }
-    const FormulaCode& code = m.force->code(1);
-    double* work = code.own_work();
-    double r[3];
-    int done = 0;
-    int error =
-        code.evaluate_all(formula_frame(&timetemp, &dt, a, b, m.q1, m.q2, work), r, work, &done);
-    double* const A1[3] = {&a->fx, &a->fy, &a->fz};
-    double* const A2[3] = {&b->fx, &b->fy, &b->fz};
-    for (int i = 0; i < done; ++i) {
-        *A2[i] = formula_add(r[i] / b->m, *A2[i]);
-        *A1[i] = *A1[i] - r[i] / a->m;
-    }
-    if (error == FORMULA_OK)
-        return 1;
-    p1 = a;
-    p2 = b;
-    q1 = m.q1;
-    q2 = m.q2;
-    f = m.force;
-    component = static_cast<FormulaComponent>(done);
-    eval_error = 0;
-    report_code_error(code, done, error);
-    return 0;
+    return compiled_force2(m.p1, m.q1, m.p2, m.q2, m.force);
 }
 
 // The model's own adding up of one window's results, in match order.
@@ -888,13 +830,9 @@ int PhysicsModel::add_up_window(std::size_t from, std::size_t to)
         double* const A2[3] = {&m.p2->fx, &m.p2->fy, &m.p2->fz};
         for (int i = 0; i < 3; ++i) {
             if (i == r.error_axis) {
-                p1 = m.p1;
-                p2 = m.p2;
-                q1 = m.q1;
-                q2 = m.q2;
-                f = m.force;
-                component = static_cast<FormulaComponent>(i);
-                report_code_error(m.force->code(1), i, r.error);
+                EvalContext c = EvalContext::pair(m.p1, m.q1, m.p2, m.q2, m.force);
+                c.component = static_cast<FormulaComponent>(i);
+                report_code_error(c, m.force->code(1), i, r.error);
                 return 0;
             }
             *A2[i] = formula_add(r.gain2[i], *A2[i]);
@@ -906,19 +844,19 @@ int PhysicsModel::add_up_window(std::size_t from, std::size_t to)
 
 // One field on one particle: A = r / m + A per axis. A particle of mass 0
 // is skipped, with a diagnostic.
-int PhysicsModel::calculate_force1()
+int PhysicsModel::calculate_force1(const EvalContext& c)
 {
-    force_flag = 0;
+    Particle* p1 = c.p1;
     if (p1->m == 0) {
         reporter->note("zero mass ");
         return 1;
     }
-    FormulaFrame frame =
-        make_frame(p1, nullptr, q1, nullptr, reference_reader ? nullptr : f->code(0).own_work());
+    FormulaFrame frame = make_frame(p1, nullptr, c.q1, nullptr,
+                                    reference_reader ? nullptr : c.f->code(0).own_work());
     double* const A[3] = {&p1->fx, &p1->fy, &p1->fz};
     for (int i = 0; i < 3; ++i) {
         double r;
-        if (!field_component(i, frame, &r))
+        if (!field_component(c, i, frame, &r))
             return 0;
         *A[i] = formula_add(r / p1->m, *A[i]);
     }
@@ -930,21 +868,23 @@ int PhysicsModel::calculate_force1()
 // mass 0 is skipped like a field skips such a particle, so nothing is ever
 // divided by a zero mass. The compiled forms are bound to the force's
 // quantity name: q1 and q2 must bear that name, as force_scan pairs them.
-int PhysicsModel::calculate_force2()
+int PhysicsModel::calculate_force2(const EvalContext& c)
 {
-    force_flag = 1;
+    Particle* p1 = c.p1;
+    Particle* p2 = c.p2;
     if (p1->m == 0 || p2->m == 0) {
         reporter->note("zero mass ");
         return 1;
     }
+    if (!reference_reader && c.q1 && c.q2)
+        return compiled_force2(c.p1, c.q1, c.p2, c.q2, c.f);
     double* const A1[3] = {&p1->fx, &p1->fy, &p1->fz};
     double* const A2[3] = {&p2->fx, &p2->fy, &p2->fz};
-    if (!reference_reader && q1 && q2)
-        return compiled_force2(A1, A2);
     for (int i = 0; i < 3; ++i) {
         double r;
-        component = static_cast<FormulaComponent>(i);
-        if (!pair_component(i, &r))
+        EvalContext ci = c;
+        ci.component = static_cast<FormulaComponent>(i);
+        if (!pair_component(ci, i, &r))
             return 0;
         *A2[i] = formula_add(r / p2->m, *A2[i]);
         *A1[i] = *A1[i] - r / p1->m;
@@ -955,44 +895,50 @@ int PhysicsModel::calculate_force2()
 // The three components in one run of the force's program: a pair formula
 // reads nothing that adding a component changes, so computing all three
 // before adding any gives the same bits. At an error the components before
-// it are added, as the reader adds them, and then it is reported.
-int PhysicsModel::compiled_force2(double* const A1[3], double* const A2[3])
+// it are added, as the reader adds them, and then it is reported, in the
+// pair's context, made only then: the pair scans' inner loop comes here.
+int PhysicsModel::compiled_force2(Particle* p1, Quantity* q1, Particle* p2, Quantity* q2,
+                                  Force* force)
 {
-    const FormulaCode& code = f->code(1);
+    const FormulaCode& code = force->code(1);
     double r[3];
     int done = 0;
     double* work = code.own_work();
     int error = code.evaluate_all(make_frame(p1, p2, q1, q2, work), r, work, &done);
+    double* const A1[3] = {&p1->fx, &p1->fy, &p1->fz};
+    double* const A2[3] = {&p2->fx, &p2->fy, &p2->fz};
     for (int i = 0; i < done; ++i) {
         *A2[i] = formula_add(r[i] / p2->m, *A2[i]);
         *A1[i] = *A1[i] - r[i] / p1->m;
     }
     if (error == FORMULA_OK)
         return 1;
-    component = static_cast<FormulaComponent>(done);
-    eval_error = 0;
-    report_code_error(code, done, error);
+    EvalContext at = EvalContext::pair(p1, q1, p2, q2, force);
+    at.component = static_cast<FormulaComponent>(done);
+    report_code_error(at, code, done, error);
     return 0;
 }
 
-// One component of the field `f`. The compiled form is bound to the field's
-// quantity name and reads q1's value under it, as the reader does; without
-// a quantity the reader is asked, which then knows no such variable.
-int PhysicsModel::field_component(int axis, const FormulaFrame& frame, double* result)
+// One component of the field c.f. The compiled form is bound to the field's
+// quantity name and reads c.q1's value under it, as the reader does;
+// without a quantity the reader is asked, which then knows no such variable.
+int PhysicsModel::field_component(const EvalContext& c, int axis, const FormulaFrame& frame,
+                                  double* result)
 {
-    component = static_cast<FormulaComponent>(axis);
-    if (reference_reader || !q1) {
-        const char* forms[3] = {f->get_x_form(), f->get_y_form(), f->get_z_form()};
-        return evaluate(forms[axis], result);
+    EvalContext ca = c;
+    ca.component = static_cast<FormulaComponent>(axis);
+    if (reference_reader || !c.q1) {
+        const char* forms[3] = {c.f->get_x_form(), c.f->get_y_form(), c.f->get_z_form()};
+        return evaluate(ca, forms[axis], result);
     }
-    return run_code(f->code(0), axis, frame, result);
+    return run_code(ca, c.f->code(0), axis, frame, result);
 }
 
-// One component of the force `f` read by the reference reader.
-int PhysicsModel::pair_component(int axis, double* result)
+// One component of the force c.f read by the reference reader.
+int PhysicsModel::pair_component(const EvalContext& c, int axis, double* result)
 {
-    const char* forms[3] = {f->get_x_form(), f->get_y_form(), f->get_z_form()};
-    return evaluate(forms[axis], result);
+    const char* forms[3] = {c.f->get_x_form(), c.f->get_y_form(), c.f->get_z_form()};
+    return evaluate(c, forms[axis], result);
 }
 
 // ---------------------------------------------------------------------------
@@ -1146,7 +1092,7 @@ int PhysicsModel::adaptive_runge_kutta()
     if (start_flag)
         return adaptive_prepare();
     if (!(e > 0)) {
-        serror(ERROR_TOLERANCE);
+        serror(ERROR_TOLERANCE, "", nullptr);
         return 0;
     }
     if (!force_scan())
@@ -1183,7 +1129,7 @@ int PhysicsModel::adaptive_search()
     for (int tries = 1; emax > 1; ++tries) {
         dt = std::pow(emax, -0.25) * dt * safety;
         if (adaptive_step_too_small(tries)) {
-            serror(ERROR_STEP_TOO_SMALL);
+            serror(ERROR_STEP_TOO_SMALL, "", nullptr);
             return 0;
         }
         if (!adaptive_try())
@@ -1274,7 +1220,7 @@ int PhysicsModel::advance_time()
     timetemp = time_counter;
     if (time_counter > before)
         return 1;
-    serror(ERROR_STEP_DOES_NOT_ADVANCE);
+    serror(ERROR_STEP_DOES_NOT_ADVANCE, "", nullptr);
     return 0;
 }
 
@@ -1572,9 +1518,7 @@ int PhysicsModel::calcUpdateAllGraphs(GraphPointSink* sink)
         for (Graph* g = headGraph; g; g = g->next_graph) {
             if (!g->plots(*p))
                 continue;
-            p1 = p;
-            gp = g;
-            if (!calculate_graph())
+            if (!calculate_graph(p, g))
                 return 0;
             // The converter stands in for the y of a graph of "signal".
             double plotted = same_name(g->get_object_name(), "signal") ? poll() : g->y;
@@ -1592,17 +1536,10 @@ int PhysicsModel::calcUpdateAllGraphs(GraphPointSink* sink)
     return 1;
 }
 
-// The context is cleared first: no field is current, whatever the last
-// scan or the field picture left behind. Both values are kept only when
-// both formulas could be evaluated.
-int PhysicsModel::calculate_graph()
+// A graph's context has no field, whatever was evaluated before. Both
+// values are kept only when both formulas could be evaluated.
+int PhysicsModel::calculate_graph(Particle* p, Graph* g)
 {
-    Particle* p = p1;
-    Graph* g = gp;
-    force_flag = 0;
-    p2 = nullptr;
-    q1 = q2 = nullptr;
-    f = nullptr;
     if (!p || !g)
         return 1;
     double y_value, x_value;
@@ -1616,7 +1553,7 @@ int PhysicsModel::calculate_graph()
 // A probe of mass 1 moving at (1, 1, 1) is set on a grid of 21 x 21 x 21
 // points from -100 to 100; every point where a field pushes it is drawn,
 // the first field in colour 14, the next ones a shade lower down to 2. The
-// probe and its quantity are temporaries, so the context is cleared after.
+// probe and its quantity are temporaries, seen only by this picture.
 int PhysicsModel::field_view()
 {
     if (!world_display)
@@ -1631,9 +1568,6 @@ int PhysicsModel::field_view()
             --color;
     }
     delete probe;
-    p1 = p2 = nullptr;
-    q1 = q2 = nullptr;
-    f = nullptr;
     return ok;
 }
 
@@ -1642,30 +1576,29 @@ int PhysicsModel::field_view()
 int PhysicsModel::field_view_of(Force* field, Particle* probe, int color)
 {
     Quantity* q = new Quantity(field->get_quantity(), 1.0);
+    const EvalContext c = EvalContext::single(probe, q, field);
     float point[4] = {0, 0, 0, 1};
     int ok = 1;
     for (float x = -100; x <= 100 && ok; x += 10)
         for (float y = -100; y <= 100 && ok; y += 10)
             for (float z = -100; z <= 100 && ok; z += 10) {
-                f = field;
-                p1 = probe;
-                q1 = q;
                 probe->xtemp = x;
                 probe->ytemp = y;
                 probe->ztemp = z;
                 point[0] = x;
                 point[1] = y;
                 point[2] = z;
-                ok = probe_point(probe, point, color);
+                ok = probe_point(c, point, color);
             }
     delete q;
     return ok;
 }
 
-int PhysicsModel::probe_point(Particle* probe, float point[4], int color)
+int PhysicsModel::probe_point(const EvalContext& c, float point[4], int color)
 {
+    Particle* probe = c.p1;
     probe->fx = probe->fy = probe->fz = 0;
-    if (!calculate_force1())
+    if (!calculate_force1(c))
         return 0;
     if (probe->fx != 0 || probe->fy != 0 || probe->fz != 0)
         world_display->setDisplayPoint(point, color);

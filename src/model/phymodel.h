@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "model/engine.h"
 #include "model/force.h"
 #include "model/formtoken.h"
 #include "model/graph.h"
@@ -154,6 +155,34 @@ public:
     virtual void graph_point(const Graph& g, const Particle& p, double x, double y) = 0;
 };
 
+// Who a formula is evaluated for: one particle (a field with its matching
+// quantity, or a graph, which has no field) or a pair of particles with
+// their matching quantities and the force between them. Each evaluation
+// gets its own, so that nothing of one scan is seen by the next.
+struct EvalContext {
+    int force_flag; // 0 single particle, 1 pair
+    Particle* p1;   // the particle, or the first of a pair (nearer the head)
+    Particle* p2;   // the second of a pair
+    Quantity* q1;   // the matching quantities
+    Quantity* q2;
+    Force* f;                   // the field or force; null for a graph
+    Graph* gp;                  // the graph being computed, if any
+    FormulaComponent component; // which of the owner's formulas, for reports
+
+    static EvalContext single(Particle* p, Quantity* q, Force* field)
+    {
+        return {0, p, nullptr, q, nullptr, field, nullptr, COMPONENT_NONE};
+    }
+    static EvalContext pair(Particle* a, Quantity* qa, Particle* b, Quantity* qb, Force* force)
+    {
+        return {1, a, b, qa, qb, force, nullptr, COMPONENT_NONE};
+    }
+    static EvalContext graph(Particle* p, Graph* g, FormulaComponent which)
+    {
+        return {0, p, nullptr, nullptr, nullptr, nullptr, g, which};
+    }
+};
+
 class PhysicsModel {
 public:
     PhysicsModel();
@@ -161,6 +190,10 @@ public:
     ~PhysicsModel();
     PhysicsModel(const PhysicsModel&) = delete;
     PhysicsModel& operator=(const PhysicsModel&) = delete;
+
+    // The machinery of this model's scans: their threads and settings
+    // (set_threads, set_min_pairs, set_gate) and the count of list changes.
+    ModelEngine& engine() { return scan_engine; }
 
     // The hooks (none of them owned). A null reporter restores the default.
     void set_reporter(ModelReporter* r);
@@ -190,9 +223,9 @@ public:
     void clear_forces();
     void clear_fields();
 
-    // Formula evaluation, the entry points by context. Each sets the context
-    // fields and evaluates `text` with the reference reader; 1 with the value
-    // in *result, or 0 after an error has stopped and reset the model and been
+    // Formula evaluation, the entry points by context. Each evaluates `text`
+    // with the reference reader in its own context; 1 with the value in
+    // *result, or 0 after an error has stopped and reset the model and been
     // reported.
     // Single particle `p`: a field (with its matching quantity `q`) or, with a
     // null field, a graph.
@@ -213,8 +246,9 @@ public:
     // evaluation error stopped and reset the model; then nothing of the step
     // was applied.
     int force_scan();
-    int calculate_force1();
-    int calculate_force2();
+    // One field on c.p1, one force on the pair c.p1, c.p2.
+    int calculate_force1(const EvalContext& c);
+    int calculate_force2(const EvalContext& c);
     int euler();
     int modifiedeuler();
     int runge_kutta();
@@ -260,12 +294,13 @@ public:
     // given); graphs of the particle "signal" plot a reading of the
     // converter instead of their y. It returns 0 when a formula error
     // stopped and reset the model; the update then ends there.
-    // `calculate_graph` computes `gp` for `p1` (1, or 0 after an error, when
-    // the graph keeps its last x and y); `field_view` draws where each field
-    // acts, in the world display (nothing without one), and returns 0 after
-    // an error.
+    // `calculate_graph` computes `gp` for `p` in a context of its own, with
+    // no field (1, or 0 after an error, when the graph keeps its last x and
+    // y; 1 and nothing computed without a graph or a particle); `field_view`
+    // draws where each field acts, in the world display (nothing without
+    // one), and returns 0 after an error.
     int calcUpdateAllGraphs(GraphPointSink* sink = nullptr);
-    int calculate_graph();
+    int calculate_graph(Particle* p, Graph* gp);
     int field_view();
     // A monitor window asks to be closed (its delete button): it is closed,
     // through its requestClose, only when no graph shows in it. Windows are
@@ -290,10 +325,10 @@ public:
     void load(FILE* name);
 
     // The owned lists, newest first. Anyone may walk them. Change them through
-    // add_*, remove_*, clear_*, Particle::add_quantity and remove_quantity and
-    // the setters set_name and Force::setQuantity; code that links, unlinks or
-    // renames an element by hand must call model_lists_changed() (matchtable.h)
-    // so that the forces find their particles anew.
+    // add_*, remove_*, clear_* and load, which count the change in the
+    // engine's lists_generation; code that links or unlinks a particle, force
+    // or field by hand must call engine().lists_changed() itself. The force
+    // matches find every change by the elements' serials (matchtable.h).
     Particle* headParticle;
     Force* headForce; // forces between pairs
     Force* headField; // fields on single particles
@@ -309,18 +344,11 @@ public:
     double dt_max;       // largest adaptive step
     double e;            // adaptive error tolerance
     int start_flag;      // 1: the next step only prepares the integrator
-    int force_flag;      // context: 0 single particle, 1 pair
     double timetemp;     // the time formulas see as t
     double econ;         // adaptive: error below which the step is quadrupled
     double safety;       // adaptive: safety factor of step changes
     double emax;         // adaptive: largest scaled error of the last try
     double emaxvx, emaxvy, emaxvz;
-    Particle* p1; // context: the particle, or the first of a pair
-    Particle* p2; // context: the second of a pair
-    Quantity* q1; // context: the matching quantities
-    Quantity* q2;
-    Force* f;  // context: the field or force; null for a graph
-    Graph* gp; // context: the graph being computed
     // 0 (the default): fields, forces and graphs evaluate the compiled forms
     // kept with their formulas, and force_scan follows a match table. 1: every
     // evaluation reads the formula text afresh with the reference reader and
@@ -335,26 +363,47 @@ private:
     // Every reading of a formula text goes through `evaluate`. The compiled
     // forms (FormulaCode) kept by Force and Graph are rebuilt by their setters
     // and run through `run_code`, which reports their errors the same way.
-    int evaluate(const char* text, double* result);
-    void get_exp(double* result);
-    void level2(double* result);
-    void level3(double* result);
-    void level4(double* result);
-    void level5(double* result);
-    void function_level(int level, double* result); // level6 ... level13
-    void level14(double* result);
-    void primitive(double* result);
-    void square_root(double* result);
-    void arith(char o, double* r, double* h);
-    int find_var(double* value);
-    void get_token();
+    // One reading of a formula text: how far it has got, the token it
+    // holds and whom it evaluates for. Each evaluation makes its own and
+    // passes it down the levels, so the model keeps no reading state.
+    struct Reading {
+        // The token's room is left as it is: the first token is read
+        // before anything looks at it.
+        Reading(const EvalContext& c, const char* text)
+            : context(c), prog(text), token_type(TOKEN_NONE), nesting(0), failed(0)
+        {
+            token[0] = 0;
+        }
+        const EvalContext& context;
+        const char* prog;       // next unread character of the formula
+        char token[TOKEN_SIZE]; // the current token
+        char token_type;        // 0 none, 1 delimiter, 2 variable, 3 number
+        int nesting;            // parentheses the reader is inside
+        int failed;             // an error was reported: read no further
+    };
+    int evaluate(const EvalContext& c, const char* text, double* result);
+    void get_exp(Reading& r, double* result);
+    void level2(Reading& r, double* result);
+    void level3(Reading& r, double* result);
+    void level4(Reading& r, double* result);
+    void level5(Reading& r, double* result);
+    void function_level(Reading& r, int level, double* result); // level6 ... level13
+    void level14(Reading& r, double* result);
+    void primitive(Reading& r, double* result);
+    void square_root(Reading& r, double* result);
+    void arith(Reading& r, char o, double* res, double* h);
+    int find_var(Reading& r, double* value);
+    void get_token(Reading& r);
     int isdelim(char c);
     int iswhite(char c);
+    // Marks the reading failed and reports `error` through serror.
+    void fail(Reading& r, int error);
 
-    // Stops and resets the model, sounds the bell and reports `error`, with
-    // the formula it was met in when one was being evaluated.
-    void serror(int error);
-    bool formula_place(int error, FormulaPlace* place) const;
+    // Stops and resets the model, sounds the bell and reports `error`;
+    // `word` is the word an unknown variable names, and `c` the context of
+    // the formula the error was met in (null for the integrators' own).
+    void serror(int error, const char* word, const EvalContext* c);
+    bool formula_place(const EvalContext& c, FormulaPlace* place) const;
 
     // Integrator pieces shared by the methods.
     void prepare_fixed_step();
@@ -366,11 +415,12 @@ private:
     int scan_window_serially(std::size_t from, std::size_t to);
     int compiled_pair(const MatchTable::PairMatch& m);
     int add_up_window(std::size_t from, std::size_t to);
-    void report_code_error(const FormulaCode& code, int which, int error);
-    int field_component(int axis, const FormulaFrame& frame, double* result);
-    int pair_component(int axis, double* result);
-    int compiled_force2(double* const A1[3], double* const A2[3]);
-    int run_code(const FormulaCode& code, int which, const FormulaFrame& frame, double* result);
+    void report_code_error(const EvalContext& c, const FormulaCode& code, int which, int error);
+    int field_component(const EvalContext& c, int axis, const FormulaFrame& frame, double* result);
+    int pair_component(const EvalContext& c, int axis, double* result);
+    int compiled_force2(Particle* p1, Quantity* q1, Particle* p2, Quantity* q2, Force* force);
+    int run_code(const EvalContext& c, const FormulaCode& code, int which,
+                 const FormulaFrame& frame, double* result);
     FormulaFrame make_frame(Particle* a, Particle* b, Quantity* qa, Quantity* qb,
                             double* work = nullptr);
     int runge_kutta_stages();
@@ -387,8 +437,8 @@ private:
     int stop_crossing() const;
     int redo_step(double h);
     int find_stop_instant();
-    int evaluate_for_particle(Particle* p, const char* text, const FormulaCode* code,
-                              FormulaComponent which, double* result);
+    int evaluate_for_particle(const EvalContext& c, const char* text, const FormulaCode* code,
+                              double* result);
 
     // The stop condition's text and compiled form, and its values for every
     // particle (list order) at the start and at the end of the step.
@@ -406,15 +456,6 @@ private:
     void save_step_start();
     void restore_step_start();
 
-    const char* prog;       // next unread character of the formula
-    char token[TOKEN_SIZE]; // the current token
-    char token_type;        // 0 none, 1 delimiter, 2 variable, 3 number
-    int eval_error;         // set by serror: the current operation has failed
-    int nesting;            // parentheses the reader is inside
-    // Which formula of the field, force or graph in the context is being
-    // evaluated, for the error report; set by whoever starts an evaluation.
-    FormulaComponent component;
-
     // Model file pieces (phymode2.cpp).
     void load_settings(FILE* file);
     void load_forces(FILE* file, Force*& head, const char* end_marker);
@@ -427,7 +468,7 @@ private:
     bool load_stop_condition(FILE* file, const std::string& name_word);
     // Field picture pieces.
     int field_view_of(Force* field, Particle* probe, int color);
-    int probe_point(Particle* probe, float point[4], int color);
+    int probe_point(const EvalContext& c, float point[4], int color);
 
     ModelReporter* reporter;
     ModelReadout* lx;
@@ -435,6 +476,7 @@ private:
     SignalReader signal_source;
     WorldDisplay* world_display;
     GraphDisplayMaker* display_maker;
-    MatchTable matches; // force_scan's order, for the compiled forms
-    PairScan pair_scan; // the pair matches of a large model, on several threads
+    ModelEngine scan_engine; // the threads, the busy-machine check, the lists' count
+    MatchTable matches;      // force_scan's order, for the compiled forms
+    PairScan pair_scan;      // the pair matches of a large model, on several threads
 };

@@ -16,5 +16,4 @@ void Quantity::set_name(const char* text)
 {
     replace_text(name, text);
     serial_number = model_new_serial();
-    model_lists_changed();
 }

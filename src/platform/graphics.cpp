@@ -10,9 +10,6 @@
 
 namespace {
 
-const int WIDTH = 640;
-const int HEIGHT = 480;
-
 // The standard EGA/VGA colours, 0xRRGGBB.
 const unsigned DEFAULT_PALETTE[16] = {
     0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
@@ -20,7 +17,7 @@ const unsigned DEFAULT_PALETTE[16] = {
 };
 
 // The picture itself, zero (black) before initgraph runs.
-unsigned char pixels[WIDTH * HEIGHT];
+unsigned char pixels[SCREEN_WIDTH * SCREEN_HEIGHT];
 
 struct GraphState {
     unsigned palette[16];
@@ -32,7 +29,8 @@ struct GraphState {
     unsigned long generation;
 };
 
-GraphState g = {{0}, 0, {0, 0, WIDTH - 1, HEIGHT - 1, 1}, grOk, 15, 0, SOLID_FILL, 15, 0, 0, 1};
+GraphState g = {
+    {0}, 0, {0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1, 1}, grOk, 15, 0, SOLID_FILL, 15, 0, 0, 1};
 
 void ensurePalette()
 {
@@ -52,19 +50,19 @@ Clip clipArea()
 {
     if (g.view.clip)
         return {g.view.left, g.view.top, g.view.right, g.view.bottom};
-    return {0, 0, WIDTH - 1, HEIGHT - 1};
+    return {0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1};
 }
 
 int onScreen(long long x, long long y)
 {
-    return x >= 0 && x < WIDTH && y >= 0 && y < HEIGHT;
+    return x >= 0 && x < SCREEN_WIDTH && y >= 0 && y < SCREEN_HEIGHT;
 }
 
 // Sets one pixel given in screen coordinates, already clipped.
 void setScreenPixel(int x, int y, int color)
 {
     unsigned char c = static_cast<unsigned char>(color & 15);
-    unsigned char& p = pixels[y * WIDTH + x];
+    unsigned char& p = pixels[y * SCREEN_WIDTH + x];
     if (p != c) {
         p = c;
         ++g.generation;
@@ -152,7 +150,7 @@ void fillSpan(long long y, long long xa, long long xb, int color)
     lo = lo < c.x0 ? c.x0 : lo;
     hi = hi > c.x1 ? c.x1 : hi;
     unsigned char v = static_cast<unsigned char>(color & 15);
-    unsigned char* row = pixels + sy * WIDTH;
+    unsigned char* row = pixels + sy * SCREEN_WIDTH;
     int changed = 0;
     for (long long x = lo; x <= hi; ++x)
         if (row[x] != v) {
@@ -215,7 +213,7 @@ void initgraph(int* graphdriver, int* graphmode, const char*)
     std::memset(pixels, 0, sizeof pixels);
     g.paletteSet = 0;
     ensurePalette();
-    g.view = {0, 0, WIDTH - 1, HEIGHT - 1, 1};
+    g.view = {0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1, 1};
     g.result = grOk;
     g.color = 15;
     g.bkcolor = 0;
@@ -256,11 +254,11 @@ void setrgbpalette(int colornum, int red, int green, int blue)
 
 int getmaxx(void)
 {
-    return WIDTH - 1;
+    return SCREEN_WIDTH - 1;
 }
 int getmaxy(void)
 {
-    return HEIGHT - 1;
+    return SCREEN_HEIGHT - 1;
 }
 
 int textwidth(const char* text)
@@ -275,8 +273,8 @@ int textheight(const char*)
 
 void setviewport(int left, int top, int right, int bottom, int clip)
 {
-    if (left < 0 || left > right || right > WIDTH - 1 || top < 0 || top > bottom ||
-        bottom > HEIGHT - 1) {
+    if (left < 0 || left > right || right > SCREEN_WIDTH - 1 || top < 0 || top > bottom ||
+        bottom > SCREEN_HEIGHT - 1) {
         g.result = grError;
         return;
     }
@@ -390,7 +388,7 @@ unsigned getpixel(int x, int y)
 {
     long long sx = static_cast<long long>(x) + g.view.left;
     long long sy = static_cast<long long>(y) + g.view.top;
-    return onScreen(sx, sy) ? pixels[sy * WIDTH + sx] : 0;
+    return onScreen(sx, sy) ? pixels[sy * SCREEN_WIDTH + sx] : 0;
 }
 
 void outtextxy(int x, int y, const char* text)

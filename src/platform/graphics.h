@@ -4,6 +4,10 @@
 // viewport and clipped to it when clipping is on.
 #pragma once
 
+// The screen's size in pixels: the framebuffer's, and every presenter's.
+const int SCREEN_WIDTH = 640;
+const int SCREEN_HEIGHT = 480;
+
 enum graphics_errors { grOk = 0, grError = -11 };
 enum fill_patterns { EMPTY_FILL = 0, SOLID_FILL = 1 };
 enum putimage_ops { COPY_PUT = 0 };

@@ -12,15 +12,12 @@
 
 namespace {
 
-const int WIDTH = 640;
-const int HEIGHT = 480;
-
 // Two pixels per byte, the left one in the high nibble.
 std::vector<unsigned char> packRows()
 {
     const unsigned char* fb = graphics_framebuffer();
-    std::vector<unsigned char> rows(WIDTH / 2 * HEIGHT);
-    for (int i = 0; i < WIDTH * HEIGHT; i += 2)
+    std::vector<unsigned char> rows(SCREEN_WIDTH / 2 * SCREEN_HEIGHT);
+    for (int i = 0; i < SCREEN_WIDTH * SCREEN_HEIGHT; i += 2)
         rows[i / 2] = static_cast<unsigned char>((fb[i] & 15) << 4 | (fb[i + 1] & 15));
     return rows;
 }
@@ -48,17 +45,17 @@ bool writePng(std::FILE* f, std::vector<unsigned char>& rows)
     }
     png_init_io(png, f);
     png_set_compression_level(png, 9);
-    png_set_IHDR(png, info, WIDTH, HEIGHT, 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, SCREEN_WIDTH, SCREEN_HEIGHT, 4, PNG_COLOR_TYPE_PALETTE,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color colours[16];
     const unsigned* pal = graphics_palette();
     for (int i = 0; i < 16; ++i)
         colours[i] = {static_cast<png_byte>(pal[i] >> 16), static_cast<png_byte>(pal[i] >> 8),
                       static_cast<png_byte>(pal[i])};
     png_set_PLTE(png, info, colours, 16);
-    std::vector<png_bytep> rowPointers(HEIGHT);
-    for (int y = 0; y < HEIGHT; ++y)
-        rowPointers[y] = &rows[y * WIDTH / 2];
+    std::vector<png_bytep> rowPointers(SCREEN_HEIGHT);
+    for (int y = 0; y < SCREEN_HEIGHT; ++y)
+        rowPointers[y] = &rows[y * SCREEN_WIDTH / 2];
     png_set_rows(png, info, rowPointers.data());
     png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
     png_destroy_write_struct(&png, &info);

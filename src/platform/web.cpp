@@ -19,12 +19,11 @@
 #include "platform/graphics.h"
 #include "platform/host.h"
 #include "platform/mousedrv.h"
+#include "platform/pointerqueue.h"
 #include "platform/textfont.h"
 
 namespace {
 
-const int WIDTH = 640;
-const int HEIGHT = 480;
 // As in the window: a model at period 2 then makes 100 steps per second.
 const int DEFAULT_LIVE_PASSES = 200;
 // The share of a frame the passes may take, so that the page still draws
@@ -139,7 +138,7 @@ public:
     // frame to end.
     int waitEvent(int) override { return 0; }
     // A page cannot move the system pointer; the program's pointer moves.
-    void warp(int x, int y) override;
+    void warp(int, int) override {}
     void run(void (*pass)(void), int passesPerSecond) override;
     int paces() const override { return 1; }
     void end(int status) override;
@@ -150,9 +149,6 @@ public:
     static WebPresenter* current;
 
 private:
-    struct PointerState {
-        int x, y, buttons;
-    };
     struct KeyState {
         int ascii, scan;
     };
@@ -167,8 +163,7 @@ private:
     int passesPerSecond = 0;
     double deadline = 0;
     std::deque<KeyState> keys;
-    std::deque<PointerState> pointerQueue;
-    int pointerX = 320, pointerY = 240, pointerButtons = 0;
+    PointerQueue pointer;
     int mouseInside = 0;
     std::vector<unsigned char> rgba;
     unsigned long shownGeneration = 0;
@@ -178,7 +173,7 @@ private:
 
 WebPresenter* WebPresenter::current = nullptr;
 
-WebPresenter::WebPresenter() : rgba(WIDTH * HEIGHT * 4)
+WebPresenter::WebPresenter() : rgba(SCREEN_WIDTH * SCREEN_HEIGHT * 4)
 {
     current = this;
     const int w = 12;
@@ -234,47 +229,38 @@ EM_BOOL WebPresenter::onMouse(int type, const EmscriptenMouseEvent* e, void* sel
         return 0;
     case EMSCRIPTEN_EVENT_MOUSEDOWN: {
         int bit = e->button == 0 ? 1 : e->button == 2 ? 2 : e->button == 1 ? 4 : 0;
-        p->pointerEvent(*e, p->pointerButtons | bit);
+        p->pointerEvent(*e, p->pointer.buttons() | bit);
         return 1;
     }
     case EMSCRIPTEN_EVENT_MOUSEUP: {
         int bit = e->button == 0 ? 1 : e->button == 2 ? 2 : e->button == 1 ? 4 : 0;
-        if (!(p->pointerButtons & bit))
+        if (!(p->pointer.buttons() & bit))
             return 0;
-        p->pointerEvent(*e, p->pointerButtons & ~bit);
+        p->pointerEvent(*e, p->pointer.buttons() & ~bit);
         return 1;
     }
     default: // movement, over the canvas or dragging from it
-        if (!p->mouseInside && !p->pointerButtons)
+        if (!p->mouseInside && !p->pointer.buttons())
             return 0;
-        p->pointerEvent(*e, p->pointerButtons);
+        p->pointerEvent(*e, p->pointer.buttons());
         return 0;
     }
 }
 
-// Movements merge into the last queued state while its buttons are the
-// same; a button change starts a new one.
+// The page's pointer, mapped from the canvas's place and size to screen
+// pixels.
 void WebPresenter::pointerEvent(const EmscriptenMouseEvent& e, int buttons)
 {
     double px = 0, py = 0;
     page_screen_pixel(static_cast<double>(e.clientX), static_cast<double>(e.clientY), &px, &py);
-    int x = static_cast<int>(px), y = static_cast<int>(py);
-    x = x < 0 ? 0 : (x > WIDTH - 1 ? WIDTH - 1 : x);
-    y = y < 0 ? 0 : (y > HEIGHT - 1 ? HEIGHT - 1 : y);
-    pointerX = x;
-    pointerY = y;
-    pointerButtons = buttons;
-    if (!pointerQueue.empty() && pointerQueue.back().buttons == buttons)
-        pointerQueue.back() = {x, y, buttons};
-    else
-        pointerQueue.push_back({x, y, buttons});
+    pointer.change(static_cast<int>(px), static_cast<int>(py), buttons);
 }
 
 void WebPresenter::pump(int live)
 {
     if (!live) {
         keys.clear();
-        pointerQueue.clear();
+        pointer.clear();
         return;
     }
     while (!keys.empty()) {
@@ -288,18 +274,7 @@ void WebPresenter::pump(int live)
 
 void WebPresenter::feedPointer()
 {
-    if (pointerQueue.empty() || mousedrv_unread())
-        return;
-    PointerState s = pointerQueue.front();
-    pointerQueue.pop_front();
-    mousedrv_input(s.x, s.y, s.buttons);
-    host::recordPointer(s.x, s.y, s.buttons);
-}
-
-void WebPresenter::warp(int x, int y)
-{
-    pointerX = x;
-    pointerY = y;
+    pointer.feed();
 }
 
 void WebPresenter::draw()
@@ -307,14 +282,14 @@ void WebPresenter::draw()
     const unsigned char* fb = graphics_framebuffer();
     const unsigned* pal = graphics_palette();
     unsigned char* out = rgba.data();
-    for (int i = 0; i < WIDTH * HEIGHT; ++i) {
+    for (int i = 0; i < SCREEN_WIDTH * SCREEN_HEIGHT; ++i) {
         unsigned c = pal[fb[i] & 15];
         out[4 * i] = static_cast<unsigned char>(c >> 16);
         out[4 * i + 1] = static_cast<unsigned char>(c >> 8);
         out[4 * i + 2] = static_cast<unsigned char>(c);
         out[4 * i + 3] = 255;
     }
-    page_show(out, WIDTH, HEIGHT);
+    page_show(out, SCREEN_WIDTH, SCREEN_HEIGHT);
     shownGeneration = graphics_generation();
     drawn = 1;
 }

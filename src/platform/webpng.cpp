@@ -17,9 +17,6 @@ void web_draw_now();
 
 namespace {
 
-const int WIDTH = 640;
-const int HEIGHT = 480;
-
 EM_JS(void, page_shot, (const char* path), { KinemaxPage.shot(UTF8ToString(path)); });
 
 unsigned crcTable(unsigned n)
@@ -88,8 +85,8 @@ std::string indexedPng()
 {
     std::string png = "\x89PNG\r\n\x1a\n";
     std::string head;
-    put32(head, WIDTH);
-    put32(head, HEIGHT);
+    put32(head, SCREEN_WIDTH);
+    put32(head, SCREEN_HEIGHT);
     head += std::string("\x04\x03\x00\x00\x00", 5); // 4 bits, indexed, no interlace
     chunk(png, "IHDR", head);
     std::string palette;
@@ -104,11 +101,12 @@ std::string indexedPng()
     // the high nibble.
     const unsigned char* fb = graphics_framebuffer();
     std::string raw;
-    raw.reserve((WIDTH / 2 + 1) * HEIGHT);
-    for (int y = 0; y < HEIGHT; ++y) {
+    raw.reserve((SCREEN_WIDTH / 2 + 1) * SCREEN_HEIGHT);
+    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
         raw += '\0';
-        for (int x = 0; x < WIDTH; x += 2)
-            raw += static_cast<char>((fb[y * WIDTH + x] & 15) << 4 | (fb[y * WIDTH + x + 1] & 15));
+        for (int x = 0; x < SCREEN_WIDTH; x += 2)
+            raw += static_cast<char>((fb[y * SCREEN_WIDTH + x] & 15) << 4 |
+                                     (fb[y * SCREEN_WIDTH + x + 1] & 15));
     }
     chunk(png, "IDAT", zlibStored(raw));
     chunk(png, "IEND", "");

@@ -14,8 +14,6 @@
 
 namespace {
 
-const int WIDTH = 640;
-const int HEIGHT = 480;
 // Passes per second in live runs: a model at period 2 then makes 100 steps
 // per second, quick enough to follow and slow enough to watch.
 const int DEFAULT_LIVE_PASSES = 200;
@@ -105,7 +103,7 @@ int initialScale(int requested)
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
         return 1;
-    int s = std::min(usable.w * 9 / 10 / WIDTH, usable.h * 9 / 10 / HEIGHT);
+    int s = std::min(usable.w * 9 / 10 / SCREEN_WIDTH, usable.h * 9 / 10 / SCREEN_HEIGHT);
     return s < 1 ? 1 : s;
 }
 
@@ -151,19 +149,19 @@ std::unique_ptr<Window> Window::open(int scale, std::string* why)
     int s = initialScale(scale);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     w->window = SDL_CreateWindow("KINEMAX", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                 WIDTH * s, HEIGHT * s, SDL_WINDOW_RESIZABLE);
+                                 SCREEN_WIDTH * s, SCREEN_HEIGHT * s, SDL_WINDOW_RESIZABLE);
     if (w->window)
         w->renderer = SDL_CreateRenderer(w->window, -1, 0);
     if (w->renderer)
         w->texture = SDL_CreateTexture(w->renderer, SDL_PIXELFORMAT_ARGB8888,
-                                       SDL_TEXTUREACCESS_STREAMING, WIDTH, HEIGHT);
+                                       SDL_TEXTUREACCESS_STREAMING, SCREEN_WIDTH, SCREEN_HEIGHT);
     if (!w->texture) {
         *why = SDL_GetError();
         return nullptr;
     }
-    SDL_RenderSetLogicalSize(w->renderer, WIDTH, HEIGHT);
+    SDL_RenderSetLogicalSize(w->renderer, SCREEN_WIDTH, SCREEN_HEIGHT);
     SDL_RenderSetIntegerScale(w->renderer, SDL_TRUE);
-    SDL_SetWindowMinimumSize(w->window, WIDTH, HEIGHT);
+    SDL_SetWindowMinimumSize(w->window, SCREEN_WIDTH, SCREEN_HEIGHT);
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
     SDL_DisplayMode mode;
@@ -222,7 +220,7 @@ void Window::handle(const SDL_Event& e, int live)
     case SDL_MOUSEMOTION:
         mouseInside = 1;
         if (live)
-            pointerEvent(e.motion.x, e.motion.y, pointerButtons);
+            pointer.change(e.motion.x, e.motion.y, pointer.buttons());
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -247,8 +245,8 @@ void Window::quit()
 void Window::button(const SDL_Event& e)
 {
     int bit = buttonBit(e.button.button);
-    int b = e.type == SDL_MOUSEBUTTONDOWN ? (pointerButtons | bit) : (pointerButtons & ~bit);
-    pointerEvent(e.button.x, e.button.y, b);
+    int b = e.type == SDL_MOUSEBUTTONDOWN ? (pointer.buttons() | bit) : (pointer.buttons() & ~bit);
+    pointer.change(e.button.x, e.button.y, b);
 }
 
 // A key-down is held back until the next event: when that is the text the
@@ -281,29 +279,9 @@ void Window::commitPendingKey()
     pendingAscii = -1;
 }
 
-// Movements merge into the last queued state while its buttons are the
-// same; a button change starts a new one.
-void Window::pointerEvent(int x, int y, int buttons)
-{
-    x = x < 0 ? 0 : (x > WIDTH - 1 ? WIDTH - 1 : x);
-    y = y < 0 ? 0 : (y > HEIGHT - 1 ? HEIGHT - 1 : y);
-    pointerX = x;
-    pointerY = y;
-    pointerButtons = buttons;
-    if (!pointerQueue.empty() && pointerQueue.back().buttons == buttons)
-        pointerQueue.back() = {x, y, buttons};
-    else
-        pointerQueue.push_back({x, y, buttons});
-}
-
 void Window::feedPointer()
 {
-    if (pointerQueue.empty() || mousedrv_unread())
-        return;
-    PointerState s = pointerQueue.front();
-    pointerQueue.pop_front();
-    mousedrv_input(s.x, s.y, s.buttons);
-    host::recordPointer(s.x, s.y, s.buttons);
+    pointer.feed();
 }
 
 void Window::present()
@@ -336,10 +314,10 @@ void Window::render()
     unsigned lookup[16];
     for (int i = 0; i < 16; ++i)
         lookup[i] = 0xFF000000u | pal[i];
-    for (int y = 0; y < HEIGHT; ++y) {
+    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
         unsigned* row = reinterpret_cast<unsigned*>(static_cast<char*>(dst) + y * pitch);
-        for (int x = 0; x < WIDTH; ++x)
-            row[x] = lookup[fb[y * WIDTH + x] & 15];
+        for (int x = 0; x < SCREEN_WIDTH; ++x)
+            row[x] = lookup[fb[y * SCREEN_WIDTH + x] & 15];
     }
     if (shownCursor)
         drawCursor(static_cast<unsigned*>(dst));
@@ -352,12 +330,12 @@ void Window::render()
 
 void Window::drawCursor(unsigned* argb)
 {
-    int pitchPixels = WIDTH;
+    int pitchPixels = SCREEN_WIDTH;
     for (int r = 0; r < CURSOR_ROWS; ++r)
         for (int c = 0; CURSOR_ARROW[r][c]; ++c) {
             int x = shownX + c, y = shownY + r;
             char p = CURSOR_ARROW[r][c];
-            if (p == ' ' || x >= WIDTH || y >= HEIGHT)
+            if (p == ' ' || x >= SCREEN_WIDTH || y >= SCREEN_HEIGHT)
                 continue;
             argb[y * pitchPixels + x] = p == 'X' ? 0xFF000000u : 0xFFFFFFFFu;
         }
@@ -379,8 +357,6 @@ void Window::warp(int x, int y)
     float py = (static_cast<float>(vp.y + y) + 0.5f) * sy * static_cast<float>(wh) /
                static_cast<float>(oh);
     SDL_WarpMouseInWindow(window, static_cast<int>(px), static_cast<int>(py));
-    pointerX = x;
-    pointerY = y;
 }
 
 int Window::waitEvent(int ms)

@@ -3,10 +3,10 @@
 // turns window input into keyboard and pointer input.
 #pragma once
 
-#include <deque>
 #include <memory>
 #include <string>
 
+#include "platform/pointerqueue.h"
 #include "platform/presenter.h"
 
 struct SDL_Window;
@@ -38,19 +38,13 @@ private:
     void key(const SDL_Event& e);
     void text(const char* utf8);
     void commitPendingKey();
-    void pointerEvent(int x, int y, int buttons);
     void render();
     void drawCursor(unsigned* argb);
-
-    struct PointerState {
-        int x, y, buttons;
-    };
 
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
-    std::deque<PointerState> pointerQueue;
-    int pointerX = 320, pointerY = 240, pointerButtons = 0;
+    PointerQueue pointer;
     int pendingAscii = -1, pendingScan = 0; // key-down awaiting a text event
     int quitRequests = 0;
     int eventsSeen = 0; // the last pump saw an event

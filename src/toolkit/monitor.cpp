@@ -10,6 +10,7 @@
 #include "platform/fileid.h"
 #include "platform/files.h"
 #include "platform/textcopy.h"
+#include "shift.h"
 #include "titles.h"
 #include "winmgr.h"
 
@@ -55,28 +56,33 @@ float unitPixels(int size, float border, float lo, float hi, float old)
     return (size - 2 * border) / (hi - lo);
 }
 
-// Calls put with trunc(k * step + offset) for k = 0, 1, ... while k <=
-// divisions. When there are more marks than the axis has pixels they lie
-// less than a pixel apart and cover every pixel from the first to the last,
-// so those pixels are visited instead, however large the count (1e10, inf).
+// Calls put with trunc(k * step + border) + origin for k = 0, 1, ... while
+// k <= divisions: the marks' places in the monitor's own pixels, where they
+// are never negative, moved to the monitor's corner in the viewport. While a
+// strip of the monitor is repainted alone the corner lies above or left of
+// the viewport, and truncating there instead would round a mark just
+// outside the strip up onto its first row or column.
+// When there are more marks than the axis has pixels they lie less than a
+// pixel apart and cover every pixel from the first to the last, so those
+// pixels are visited instead, however large the count (1e10, inf).
 template <typename Put>
-void eachMark(float divisions, float step, float offset, int pixels, Put put)
+void eachMark(float divisions, float step, float border, int origin, int pixels, Put put)
 {
     if (!(divisions >= 0))
         return;
     if (divisions <= std::abs(pixels) + 1) {
         for (int k = 0; k <= divisions; ++k)
-            put(static_cast<int>(k * step + offset));
+            put(static_cast<int>(k * step + border) + origin);
         return;
     }
-    float last = std::floor(divisions) * step + offset;
-    if (!std::isfinite(last) || !std::isfinite(offset))
-        last = offset;
-    int a = static_cast<int>(offset), b = static_cast<int>(last);
+    float last = std::floor(divisions) * step + border;
+    if (!std::isfinite(last) || !std::isfinite(border))
+        last = border;
+    int a = static_cast<int>(border), b = static_cast<int>(last);
     if (a > b)
         std::swap(a, b);
     for (int p = a; p <= b; ++p)
-        put(p);
+        put(p + origin);
 }
 
 } // namespace
@@ -96,7 +102,7 @@ monitor::monitor(View* parent, View* prntWin, Point location, int wid, int len, 
     else
         area = Rect(4, 4, parent->width() - 8, parent->height() - 8);
     calcxyppu();
-    const char* unit = title_text(45);
+    const char* unit = title_text(TITLE_UNIT_PER_DIV);
     xminlabel = addLabel(70, 10, "", 1, LEFT);
     xlabelinterval = addLabel(90, 8, "", 1, CENTRE);
     xlabel = addLabel(100, 8, unit, 1, CENTRE);
@@ -274,10 +280,10 @@ void monitor::displayAxis()
     float X = (W - 2 * Border) / xdivisions, Y = (H - 2 * Border) / ydivisions;
     paintFrame(displayStyle, plotArea());
     int tickY = static_cast<int>(H - Border + T);
-    eachMark(xdivisions, X, Border + L, static_cast<int>(W - 2 * Border),
+    eachMark(xdivisions, X, Border, L, static_cast<int>(W - 2 * Border),
              [&](int x) { paintFill(Rect(x, tickY, x, tickY + 4), 15); });
     int tickX = static_cast<int>(L + Border - 4);
-    eachMark(ydivisions, Y, Border + T, static_cast<int>(H - 2 * Border),
+    eachMark(ydivisions, Y, Border, T, static_cast<int>(H - 2 * Border),
              [&](int y) { paintFill(Rect(tickX, y, tickX + 4, y), 15); });
 }
 
@@ -286,10 +292,10 @@ void monitor::displayGrid()
     int W = width(), H = height(), L = area.left, T = area.top;
     float X = (W - 2 * Border) / xdivisions, Y = (H - 2 * Border) / ydivisions;
     int top = static_cast<int>(T + Border), bottom = static_cast<int>(H - Border + T);
-    eachMark(xdivisions, X, Border + L, static_cast<int>(W - 2 * Border),
+    eachMark(xdivisions, X, Border, L, static_cast<int>(W - 2 * Border),
              [&](int x) { paintLine(Point(x, top), Point(x, bottom), 2); });
     int left = static_cast<int>(L + Border), right = static_cast<int>(W - Border + L);
-    eachMark(ydivisions, Y, Border + T, static_cast<int>(H - 2 * Border),
+    eachMark(ydivisions, Y, Border, T, static_cast<int>(H - 2 * Border),
              [&](int y) { paintLine(Point(left, y), Point(right, y), 2); });
 }
 
@@ -391,12 +397,11 @@ void monitor::setMonitorPoint(float x, float y, int col)
 // are set.
 void monitor::drawPoint(Point p, int col)
 {
-    if (!active) {
-        Point s = p;
-        mouseScreenCord(&s);
-        if (!theWinMgr.setNonActiveWinPoint(parentWindow, s))
-            return;
-    }
+    Point s = p;
+    mouseScreenCord(&s);
+    if (!active && !theWinMgr.setNonActiveWinPoint(parentWindow, s))
+        return;
+    outlineDrawnUnder(Rect(s, s));
     theMouse.hide();
     paintPixel(p, col);
     theMouse.show();
@@ -450,6 +455,13 @@ void monitor::toggleGrid()
     areaS(&r);
     for (int i = 0; i < Border; ++i)
         r.collapse();
+    // A monitor less than twice its border across has its plot area turned
+    // inside out, and paints it, grid included, between the same edges the
+    // other way round.
+    if (r.left > r.right)
+        std::swap(r.left, r.right);
+    if (r.top > r.bottom)
+        std::swap(r.top, r.bottom);
     paintVisible(r);
 }
 

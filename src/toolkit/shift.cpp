@@ -4,6 +4,7 @@
 
 #include "misc.h"
 #include "platform/graphics.h"
+#include "winmgr.h"
 
 void* poin1;
 void* poin2;
@@ -32,7 +33,45 @@ void strips(Rect r, Rect out[4])
 
 void** buffers[4] = {&poin1, &poin2, &poin3, &poin4};
 
+// The strips saved now, and the part of each that views drew over since: a
+// strip's copy cannot give back what was drawn after it was taken.
+int stripsSaved = 0;
+Rect savedStrips[4];
+Rect drawnOver[4];
+
+// Where views drew under the strips, the windows show what is there now.
+// The repaint leaves its own viewport and colour; the outline's are set
+// again for the strips that are drawn next.
+void repaintDrawnOver()
+{
+    const int colour = getcolor();
+    int repainted = 0;
+    for (Rect& r : drawnOver) {
+        if (r.isEmpty())
+            continue;
+        theWinMgr.repaint(r);
+        r = Rect(0, 0, -1, -1);
+        repainted = 1;
+    }
+    if (!repainted)
+        return;
+    theScreen.Gsetviewport(Rect(0, 0, theScreen.maxX, theScreen.maxY));
+    setcolor(colour);
+}
+
 } // namespace
+
+void outlineDrawnUnder(Rect r)
+{
+    if (!stripsSaved)
+        return;
+    for (int k = 0; k < 4; k++) {
+        Rect hit = savedStrips[k] & r;
+        if (hit.isEmpty())
+            continue;
+        drawnOver[k] = drawnOver[k].isEmpty() ? hit : drawnOver[k] | hit;
+    }
+}
 
 // A strip whose buffer cannot be had is neither saved nor drawn, so that
 // nothing is left on the screen that cannot be taken away again.
@@ -40,7 +79,10 @@ void saveOutlineStrips(Rect r, int draw)
 {
     Rect s[4];
     strips(r, s);
+    stripsSaved = 1;
     for (int k = 0; k < 4; k++) {
+        savedStrips[k] = s[k];
+        drawnOver[k] = Rect(0, 0, -1, -1);
         size = imagesize(s[k].left, s[k].top, s[k].right, s[k].bottom);
         *buffers[k] = std::malloc(size);
         if (!*buffers[k])
@@ -64,6 +106,8 @@ void restoreOutlineStrips(Rect r)
         std::free(*buffers[k]);
         *buffers[k] = nullptr;
     }
+    stripsSaved = 0;
+    repaintDrawnOver();
 }
 
 void takeOutlineAway(Rect r)

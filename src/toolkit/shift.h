@@ -24,8 +24,14 @@ extern Point t;           // pointer of the event being handled
 // Saves the four one-pixel strips of screen under the outline of r, each
 // one followed, when draw is set, by a line in the current colour over it.
 void saveOutlineStrips(Rect r, int draw);
-// Puts the saved strips back at the outline of r and frees them.
+// Puts the saved strips back at the outline of r and frees them; where views
+// drew under them meanwhile, the windows are repainted there instead.
 void restoreOutlineStrips(Rect r);
+// A view draws on its own in r (screen pixels) outside a repaint: a running
+// model's world view, a monitor's point, a title or a read-out. What it
+// draws under the saved strips makes their copy out of date, so those
+// places are remembered for the restore.
+void outlineDrawnUnder(Rect r);
 // Puts the saved strips back at r on the whole screen, the cursor hidden.
 void takeOutlineAway(Rect r);
 

@@ -5,6 +5,7 @@
 
 #include "misc.h"
 #include "platform/graphics.h"
+#include "shift.h"
 #include "winmgr.h"
 
 View::View() : View(nullptr) {}
@@ -302,8 +303,10 @@ int View::coversBelow()
 
 void View::paintVisible(Rect r)
 {
-    for (const Rect& part : visibleParts(r))
+    for (const Rect& part : visibleParts(r)) {
+        outlineDrawnUnder(part);
         paint(part);
+    }
 }
 
 void View::drawVisible(Rect r, const std::function<void(Point offset)>& draw)
@@ -313,6 +316,7 @@ void View::drawVisible(Rect r, const std::function<void(Point offset)>& draw)
     for (const Rect& part : visibleParts(r)) {
         if (theScreen.Gsetviewport(part) != 0)
             continue;
+        outlineDrawnUnder(part);
         draw(Point(mine.left - part.left, mine.top - part.top));
     }
 }

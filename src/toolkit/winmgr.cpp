@@ -6,6 +6,7 @@
 #include "misc.h"
 #include "platform/graphics.h"
 #include "platform/platform.h"
+#include "shift.h"
 #include "view.h"
 
 // The desktop colour, redefined at start-up.
@@ -222,6 +223,7 @@ void WinMgr::repaint(Rect region)
     theMouse.hide();
     if (region.isEmpty())
         return;
+    outlineDrawnUnder(region);
     theScreen.paintFill(region, DESKTOP);
     theMouse.show();
     for (View* w : bottomToTop())

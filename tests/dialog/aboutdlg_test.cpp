@@ -19,7 +19,7 @@ protected:
     AboutDialog* open()
     {
         AboutDialog* d = new AboutDialog(nullptr, Point(150, 100), 400, 200,
-                                         titles[NL_ * 63 + lang], 0, 0, 0, 1, 1);
+                                         title_text(TITLE_ABOUT), 0, 0, 0, 1, 1);
         d->paintAllArea();
         return d;
     }

@@ -49,7 +49,7 @@ protected:
     EngineDialog* open()
     {
         EngineDialog* d = new EngineDialog(nullptr, &model, Point(150, 100), 400, 300,
-                                           titles[NL_ * 55 + lang], 0, 0, 0, 1, 1);
+                                           title_text(TITLE_NUMERICAL_METHOD), 0, 0, 0, 1, 1);
         d->paintAllArea();
         return d;
     }

@@ -67,14 +67,14 @@ protected:
     ForceListDialog* openForces()
     {
         ForceListDialog* d = new ForceDialog(nullptr, &model, Point(100, 100), 460, 300,
-                                             titles[NL_ * 8 + lang], 0, 0, 0, 1, 1);
+                                             title_text(TITLE_FORCE), 0, 0, 0, 1, 1);
         d->paintAllArea();
         return d;
     }
     ForceListDialog* openFields()
     {
         ForceListDialog* d = new FieldDialog(nullptr, &model, Point(100, 100), 450, 300,
-                                             titles[NL_ * 7 + lang], 0, 0, 0, 1, 1);
+                                             title_text(TITLE_FIELD), 0, 0, 0, 1, 1);
         d->paintAllArea();
         return d;
     }

@@ -241,13 +241,13 @@ TEST_F(GraphDialogTest, TheMakerOpensANamedWindowWithItsRanges)
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(theWinMgr.getTopWindow(), w);
     EXPECT_STREQ(d->getName(), "orbit");
-    EXPECT_EQ(d->parentOriginX(), 40);
-    EXPECT_EQ(d->parentOriginY(), 50);
-    EXPECT_EQ(d->parentwidth(), 320);
-    EXPECT_EQ(d->parentheight(), 300);
-    EXPECT_EQ(d->getxmin(), -1.0f);
-    EXPECT_EQ(d->getymax(), 0.004f);
-    EXPECT_EQ(d->getydivisions(), 8.0f);
+    GraphPlace place = d->place();
+    EXPECT_EQ(place.x, 40);
+    EXPECT_EQ(place.y, 50);
+    EXPECT_EQ(place.width, 320);
+    EXPECT_EQ(place.height, 300);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(place.ranges[i], ranges[i]) << "range " << i;
     EXPECT_NE(w->getDeleteButton(), nullptr);
     EXPECT_NE(w->getLeft1Button(), nullptr);
 }
@@ -323,8 +323,39 @@ TEST_F(SettingsTest, TheStoreButtonOpensTheFileDialogAndTellsWhileStoring)
     mon->handleEvent(ButtonEvent(mon->getSaveDataButton()));
     MessageDialog* m = dynamic_cast<MessageDialog*>(theWinMgr.getTopWindow());
     ASSERT_NE(m, nullptr);
-    EXPECT_STREQ(m->getMessageBox()->getString(), titles[NL_ * 54 + lang]);
+    EXPECT_STREQ(m->getMessageBox()->getString(), title_text(TITLE_DATA_BEING_STORED));
     mon->stopStoring();
+}
+
+// Every notice of a monitor's data file opens a message window with its own
+// row of the text table, which the Greek glyph set can show and the window
+// can hold.
+TEST_F(SettingsTest, EveryNoticeOpensItsOwnMessage)
+{
+    const struct {
+        MonitorNotice notice;
+        TitleRow row;
+    } cases[] = {
+        {NOTICE_BEING_STORED, TITLE_DATA_BEING_STORED},
+        {NOTICE_CANNOT_OPEN, TITLE_DATA_CANNOT_OPEN},
+        {NOTICE_IN_USE, TITLE_DATA_IN_USE},
+        {NOTICE_WRITE_FAILED, TITLE_DATA_NOT_WRITTEN},
+        {NOTICE_BAD_NAME, TITLE_GIVE_FILE_NAME},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(notice_row(c.notice), c.row) << c.notice;
+        monitorDialogs()->showNotice(mon, c.notice);
+        MessageDialog* m = dynamic_cast<MessageDialog*>(theWinMgr.getTopWindow());
+        ASSERT_NE(m, nullptr) << c.notice;
+        EXPECT_STREQ(m->getMessageBox()->getString(), title_text(c.row)) << c.notice;
+        const std::string greek = titles[NL_ * c.row + 1];
+        EXPECT_LE(greek.size(), 31u) << greek;
+        for (char ch : greek)
+            EXPECT_TRUE((ch >= 'A' && ch <= 'Z' && ch != 'Q' && ch != 'W') || ch == ' ' ||
+                        ch == '.' || ch == '/')
+                << greek;
+        theWinMgr.deleteWindow(m);
+    }
 }
 
 } // namespace

@@ -21,7 +21,7 @@ namespace {
 MessageDialog* openMessage(const char* text, Handler* next = nullptr)
 {
     MessageDialog* d = new MessageDialog(text, next, Point(150, 150), 300, 200,
-                                         titles[NL_ * 40 + lang], 0, 0, 0, 1, 1);
+                                         title_text(TITLE_MESSAGE), 0, 0, 0, 1, 1);
     d->paintAllArea();
     return d;
 }
@@ -218,9 +218,9 @@ TEST_F(MessageDialogTest, EveryMessageStandsInsideItsFrame)
         "largest step must be above 0",
         "data file in use by another monitor",
         "unknown variable a_very_long_name_typed_in_a_formula",
-        titles[NL_ * 42 + lang],
-        titles[NL_ * 44 + lang],
-        titles[NL_ * TITLE_SAVE_CHANGES + lang],
+        title_text(TITLE_NOT_A_MODEL),
+        title_text(TITLE_CORRECT_MASS),
+        title_text(TITLE_SAVE_CHANGES),
         "GEMATOS DISKOS: OXI APOUHKEYSH",
         "TO ARXEIO XRHSIMOPOIEITAI HDH",
     };

@@ -41,7 +41,7 @@ protected:
     ParticleDialog* open()
     {
         dialog = new ParticleDialog(nullptr, &model, Point(30, 100), 550, 300,
-                                    titles[NL_ * 6 + lang], 0, 0, 0, 1, 1);
+                                    title_text(TITLE_PARTICLE), 0, 0, 0, 1, 1);
         dialog->paintAllArea();
         return dialog;
     }
@@ -126,7 +126,7 @@ TEST_F(ParticleDialogTest, PlacesItsControlsWhereTheUserExpectsThem)
         c.v->areaS(&r);
         EXPECT_EQ(Point(r.left, r.top), pan + c.at) << show(r);
     }
-    EXPECT_STREQ(d->getQuantityButton()->getLabel()->getString(), titles[NL_ * 21 + lang]);
+    EXPECT_STREQ(d->getQuantityButton()->getLabel()->getString(), title_text(TITLE_QUANTITY));
     EXPECT_EQ(d->getQuantityButton()->width(), 100);
     EXPECT_EQ(d->getObjects()->width(), 120);
 }
@@ -503,21 +503,21 @@ TEST_F(ParticleDialogTest, TheModelSeesParticlesComeAndGo)
     model.start_run();
     ASSERT_EQ(model.oneMoreStep(), 1);
     ParticleDialog* d = open();
-    unsigned long before = model_lists_generation();
+    unsigned long before = model.engine().lists_generation();
     fill(NAME, "ball");
     fill(MASS, "2");
     clickOn(d->getOkButton());
-    EXPECT_GT(model_lists_generation(), before);
+    EXPECT_GT(model.engine().lists_generation(), before);
     Particle* ball = model.find_particle("ball");
     ASSERT_NE(ball, nullptr);
     ASSERT_EQ(model.oneMoreStep(), 1);
     EXPECT_EQ(ball->fy, -10.0);
     EXPECT_EQ(earth->fy, -10.0);
 
-    before = model_lists_generation();
+    before = model.engine().lists_generation();
     fill(NAME, "earth");
     clickOn(d->getDeleteButton());
-    EXPECT_GT(model_lists_generation(), before);
+    EXPECT_GT(model.engine().lists_generation(), before);
     ASSERT_EQ(model.oneMoreStep(), 1);
     EXPECT_EQ(model.headParticle, ball);
     EXPECT_EQ(ball->nextParticle, nullptr);

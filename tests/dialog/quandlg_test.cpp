@@ -48,7 +48,7 @@ protected:
     QuantityDialog* open(const char* name = "ion")
     {
         particles = new ParticleDialog(nullptr, &model, Point(30, 100), 550, 300,
-                                       titles[NL_ * 6 + lang], 0, 0, 0, 1, 1);
+                                       title_text(TITLE_PARTICLE), 0, 0, 0, 1, 1);
         particles->paintAllArea();
         typeInto(particles->getObjectName(), name);
         clickOn(particles->getQuantityButton());
@@ -214,13 +214,13 @@ TEST_F(QuantityDialogTest, AMassThatIsNotPositiveIsRefusedBeforeAnythingIsCreate
     for (const char* value : {"0", "-1", "", "none", "nan", "inf"}) {
         fill("mass", value);
         clickOn(d->getOkButton());
-        expectMessage(titles[NL_ * 44 + lang]);
+        expectMessage(title_text(TITLE_CORRECT_MASS));
         EXPECT_EQ(bare->find_quantity("mass"), nullptr) << value;
         EXPECT_EQ(bare->m, 3.0) << value;
         EXPECT_EQ(textOf(d->getValueBox()), value);
         EXPECT_EQ(listEntries(d->getQuantities()), std::vector<std::string>{}) << value;
         clickOn(d->getExitButton());
-        expectMessage(titles[NL_ * 44 + lang]);
+        expectMessage(title_text(TITLE_CORRECT_MASS));
     }
     // A valid one creates it, in step with the particle's mass.
     fill("mass", "4");
@@ -271,11 +271,16 @@ TEST_F(QuantityDialogTest, DeleteRemovesAnyQuantityButMass)
     EXPECT_EQ(quantityNames(ion), (std::vector<std::string>{"q", "mass"}));
     EXPECT_EQ(textOf(d->getQuantityName()), "mass");
 
+    // A field through "q" acts on the ion until its q is deleted, and not
+    // at the next scan after.
+    model.add_field(new Force("push", "q", "4", "0", "0"));
+    ASSERT_TRUE(model.force_scan());
+    EXPECT_EQ(ion->fx, 2.0);
     choose("q");
     EXPECT_EQ(d->getActiveQuantity(), ion->find_quantity("q"));
-    unsigned long before = model_lists_generation();
     clickOn(d->getDeleteButton());
-    EXPECT_GT(model_lists_generation(), before);
+    ASSERT_TRUE(model.force_scan());
+    EXPECT_EQ(ion->fx, 0.0);
     EXPECT_EQ(quantityNames(ion), std::vector<std::string>{"mass"});
     EXPECT_EQ(listEntries(d->getQuantities()), std::vector<std::string>{"mass"});
     EXPECT_EQ(d->getActiveQuantity(), nullptr);
@@ -301,7 +306,7 @@ TEST_F(QuantityDialogTest, ChoosingSavesFirstAndARefusedSaveIgnoresTheChoice)
 
     typeInto(d->getValueBox(), "-2");
     choose("q");
-    expectMessage(titles[NL_ * 44 + lang]);
+    expectMessage(title_text(TITLE_CORRECT_MASS));
     EXPECT_EQ(textOf(d->getQuantityName()), "mass");
     EXPECT_EQ(ion->m, 2.0);
 }

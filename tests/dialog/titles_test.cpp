@@ -28,32 +28,35 @@ TEST(Titles, EveryRowHasBothTexts)
             ASSERT_NE(text(row, l), nullptr) << "row " << row << " language " << l;
 }
 
-// Rows spread over the table, in both languages; the rows after the
-// reserved ones keep their places.
+// Rows spread over the table, in both languages, each under its name and at
+// its fixed number; the rows after the reserved ones keep their places.
 TEST(Titles, RowsGiveTheirTextsInBothLanguages)
 {
     const struct {
+        TitleRow name;
         int row;
         const char* english;
         const char* greek;
     } rows[] = {
-        {0, "RUN", "TREJE"},
-        {3, "WORLD", "KOSMOS"},
-        {13, "EXIT", "EJODOS"},
-        {15, "SAVE MODEL", "APOUHKEYSH MONTELOY"},
-        {24, "F Scale", "f KLIMAKA"},
-        {27, "Vz=", "vz="},
-        {40, "MESSAGE", "MYNHMA"},
-        {42, "Not a Kinemax Model", "DEN EINAI MONTELO Kinhmaxs"},
-        {44, "Correct mass value", "H MAZA PREPEI NA EINAI UETIKH"},
-        {53, "Store Monitors Data", "APOUHKEYSH TIMVN OUONHS"},
-        {55, "Numerical Method", "ARIUMHTIKH MEUODOS"},
-        {58, "Maximum time interval", "MEGISTO BHMA XRONOY"},
-        {61, "KINEMAX", "Kinhmax"},
-        {63, "About", "About"},
-        {64, "Version 1.2", "version 1.2"},
+        {TITLE_RUN, 0, "RUN", "TREJE"},
+        {TITLE_WORLD, 3, "WORLD", "KOSMOS"},
+        {TITLE_EXIT, 13, "EXIT", "EJODOS"},
+        {TITLE_SAVE_MODEL, 15, "SAVE MODEL", "APOUHKEYSH MONTELOY"},
+        {TITLE_F_SCALE, 24, "F Scale", "f KLIMAKA"},
+        {TITLE_VZ_IS, 27, "Vz=", "vz="},
+        {TITLE_MESSAGE, 40, "MESSAGE", "MYNHMA"},
+        {TITLE_NOT_A_MODEL, 42, "Not a Kinemax Model", "DEN EINAI MONTELO Kinhmaxs"},
+        {TITLE_CORRECT_MASS, 44, "Correct mass value", "H MAZA PREPEI NA EINAI UETIKH"},
+        {TITLE_STORE_MONITOR_DATA, 53, "Store Monitors Data", "APOUHKEYSH TIMVN OUONHS"},
+        {TITLE_NUMERICAL_METHOD, 55, "Numerical Method", "ARIUMHTIKH MEUODOS"},
+        {TITLE_MAX_TIME_INTERVAL, 58, "Maximum time interval", "MEGISTO BHMA XRONOY"},
+        {TITLE_PRODUCT, 61, "KINEMAX", "Kinhmax"},
+        {TITLE_ABOUT, 63, "About", "About"},
+        {TITLE_VERSION, 64, "Version 1.2", "version 1.2"},
     };
     for (const auto& r : rows) {
+        EXPECT_EQ(r.name, r.row) << r.english;
+        EXPECT_STREQ(title_text(r.name), lang ? r.greek : r.english) << "row " << r.row;
         EXPECT_STREQ(text(r.row, 0), r.english) << "row " << r.row;
         EXPECT_STREQ(text(r.row, 1), r.greek) << "row " << r.row;
         EXPECT_STREQ(titles[NL_ * r.row + lang], lang ? r.greek : r.english) << "row " << r.row;

@@ -105,8 +105,8 @@ private:
     void openDialog()
     {
         char* name = nameField->getString();
-        dialog = new FDialog(nullptr, Point(100, 150), 400, 300, titles[NL_ * 14 + lang], name, 0,
-                             0, 0, 1, 1);
+        dialog = new FDialog(nullptr, Point(100, 150), 400, 300, title_text(TITLE_LOAD_MODEL), name,
+                             0, 0, 0, 1, 1);
         delete[] name;
         dialog->paintAllArea();
     }

@@ -48,10 +48,10 @@ public:
     {
         pan = new winPanel(this);
         addView(pan);
-        run = addButton(Point(10, 10), title_text(0));
-        stop = addButton(Point(80, 10), title_text(1));
-        restart = addButton(Point(150, 10), title_text(2));
-        graph = addButton(Point(10, 40), title_text(9));
+        run = addButton(Point(10, 10), title_text(TITLE_RUN));
+        stop = addButton(Point(80, 10), title_text(TITLE_STOP));
+        restart = addButton(Point(150, 10), title_text(TITLE_RESET));
+        graph = addButton(Point(10, 40), title_text(TITLE_GRAPH));
         xOut = addLine(Point(10, 70));
         yOut = addLine(Point(10, 90));
         xReadout = new ReadoutLabel(xOut);
@@ -115,8 +115,8 @@ private:
     }
     void openGraphDialog()
     {
-        GraphDialog* d =
-            new GraphDialog(this, model, Point(30, 100), 550, 330, title_text(9), 0, 0, 0, 1, 1);
+        GraphDialog* d = new GraphDialog(this, model, Point(30, 100), 550, 330,
+                                         title_text(TITLE_GRAPH), 0, 0, 0, 1, 1);
         d->paintAllArea();
     }
 };

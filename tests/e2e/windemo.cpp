@@ -25,9 +25,9 @@
 
 namespace {
 
-const char* text(int row)
+const char* text(TitleRow row)
 {
-    return titles[NL_ * row + lang];
+    return title_text(row);
 }
 
 // A window with the title bar and a panel for its controls; delflag chooses
@@ -88,14 +88,15 @@ private:
     // buttons 100 x 25 and the about picture.
     void buildPalette()
     {
-        winPanel* pan = openWindow(this, Point(10, 10), 120, 350, text(4), 0);
+        winPanel* pan = openWindow(this, Point(10, 10), 120, 350, text(TITLE_CONTROL), 0);
         windows[0] = pan->getParent();
-        const int rows[] = {5, 6, 7, 8, 9, 10, 12, 13};
+        const TitleRow rows[] = {TITLE_LOAD,  TITLE_PARTICLE, TITLE_FIELD, TITLE_FORCE,
+                                 TITLE_GRAPH, TITLE_ENGINE,   TITLE_SAVE,  TITLE_EXIT};
         for (int k = 0; k < 8; k++) {
             Button* b = add<Button>(pan, this, Point(6, 8 + 30 * k), 100, 25, text(rows[k]));
-            if (rows[k] == 5)
+            if (rows[k] == TITLE_LOAD)
                 loadButton = b;
-            if (rows[k] == 13)
+            if (rows[k] == TITLE_EXIT)
                 exitButton = b;
         }
         add<Button>(pan, this, Point(6, 248), 100, 25, "ABOT.BMP");
@@ -104,13 +105,14 @@ private:
     // The world window's control strip, and a gallery of label placements.
     void buildWorld()
     {
-        winPanel* pan = openWindow(this, Point(140, 30), 330, 260, text(3), 1);
+        winPanel* pan = openWindow(this, Point(140, 30), 330, 260, text(TITLE_WORLD), 1);
         windows[1] = pan->getParent();
         const char* pictures[] = {"field.BMP", "in.BMP", "out.BMP"};
         for (int k = 0; k < 3; k++)
             add<Button>(pan, this, Point(10 + 30 * k, 10), 20, 20, pictures[k]);
+        const TitleRow runRows[] = {TITLE_RUN, TITLE_STOP, TITLE_RESET};
         for (int k = 0; k < 3; k++)
-            add<Button>(pan, this, Point(10, 40 + 25 * k), 80, 20, text(k));
+            add<Button>(pan, this, Point(10, 40 + 25 * k), 80, 20, text(runRows[k]));
         const char* toggles[] = {"trj.BMP", "f.BMP", "V.BMP"};
         for (int k = 0; k < 3; k++)
             add<ToggleButton>(pan, this, Point(10 + 30 * k, 115), 20, 20, toggles[k], k == 1);
@@ -126,16 +128,17 @@ private:
 
     void buildLabelGallery(View* pan)
     {
-        addLabel(pan, Rect(135, 10, 285, 28), text(57), 1, LEFT, 1);
-        addLabel(pan, Rect(135, 35, 285, 53), text(56), 1, CENTRE, 1);
-        addLabel(pan, Rect(135, 60, 285, 78), text(59), 1, RIGHT, 1);
-        labelBox* manual = addLabel(pan, Rect(135, 85, 285, 103), text(30), 1, MANUAL, 1);
+        addLabel(pan, Rect(135, 10, 285, 28), text(TITLE_TIME_INTERVAL), 1, LEFT, 1);
+        addLabel(pan, Rect(135, 35, 285, 53), text(TITLE_METHOD), 1, CENTRE, 1);
+        addLabel(pan, Rect(135, 60, 285, 78), text(TITLE_ERROR_TOLERANCE), 1, RIGHT, 1);
+        labelBox* manual = addLabel(pan, Rect(135, 85, 285, 103), text(TITLE_NAME), 1, MANUAL, 1);
         manual->settextXOffset(30);
         manual->settextYOffset(2);
-        labelBox* pressed = addLabel(pan, Rect(135, 110, 285, 128), text(60), 1, CENTRE_PRESSED, 7);
+        labelBox* pressed =
+            addLabel(pan, Rect(135, 110, 285, 128), text(TITLE_STROBE), 1, CENTRE_PRESSED, 7);
         pressed->setActiveStyle(BUTTON_PRESSED);
         pressed->setTextColor(0);
-        addLabel(pan, Rect(292, 10, 312, 128), text(45), 0, CENTRE, 4);
+        addLabel(pan, Rect(292, 10, 312, 128), text(TITLE_UNIT_PER_DIV), 0, CENTRE, 4);
         add<Board>(pan, Point(135, 140), 40, 40, 7, "trj.BMP");
         add<Board>(pan, Point(185, 140), 40, 40, 14);
     }
@@ -144,14 +147,15 @@ private:
     // and a black plot area.
     void buildMonitor()
     {
-        winPanel* pan = openWindow(this, Point(300, 240), 320, 220, text(38), 1);
+        winPanel* pan = openWindow(this, Point(300, 240), 320, 220, text(TITLE_MONITOR), 1);
         windows[2] = pan->getParent();
         const char* tools[] = {"b1.BMP", "save.BMP", "end.BMP", "grid.BMP"};
         for (int k = 0; k < 4; k++)
             add<Button>(pan, this, Point(5 + 25 * k, 5), 16, 16, tools[k]);
         add<ToggleButton>(pan, this, Point(110, 5), 16, 16, "text.BMP", 0);
         addLabel(pan, Rect(5, 28, 306, 185), "", 1, CENTRE, 0);
-        labelBox* unit = addLabel(pan, Rect(140, 5, 306, 21), text(45), 1, RIGHT, 7);
+        labelBox* unit =
+            addLabel(pan, Rect(140, 5, 306, 21), text(TITLE_UNIT_PER_DIV), 1, RIGHT, 7);
         unit->setTextColor(0);
         unit->setActiveStyle(NONE);
     }
@@ -159,8 +163,8 @@ private:
     void buttonPressed(View* source)
     {
         if (source == loadButton) {
-            MessageDialog* d = new MessageDialog(text(41), this, Point(150, 150), 300, 200,
-                                                 text(40), 0, 0, 0, 1, 1);
+            MessageDialog* d = new MessageDialog(text(TITLE_NO_SUCH_FILE), this, Point(150, 150),
+                                                 300, 200, text(TITLE_MESSAGE), 0, 0, 0, 1, 1);
             d->paintAllArea();
         } else if (source == exitButton) {
             theEventGenerator.storeGUIEvent(new KbdEvent(27, 0));

@@ -105,8 +105,6 @@ TEST(ExampleFiles, AllSixteenAreThere)
 TEST_P(Examples, EveryEngineGivesTheSameBits)
 {
     const std::string& file = GetParam();
-    set_engine_threads(4);
-    set_parallel_gate(false);
     {
         for (int method = METHOD_EULER; method <= METHOD_ADAPTIVE; ++method) {
             RecordingReporter reporter[3];
@@ -116,6 +114,10 @@ TEST_P(Examples, EveryEngineGivesTheSameBits)
                 model[engine].set_reporter(&reporter[engine]);
                 model[engine].set_display_maker(&maker[engine]);
                 model[engine].reference_reader = engine == 1;
+                model[engine].engine().set_threads(4);
+                model[engine].engine().set_gate(false);
+                model[engine].engine().set_min_pairs(engine == 2 ? 1
+                                                                 : std::numeric_limits<int>::max());
                 ModelFileHead head = {};
                 ASSERT_EQ(load_model_file(file.c_str(), model[engine], &head, file_open_regular),
                           MODEL_FILE_READ)
@@ -126,7 +128,6 @@ TEST_P(Examples, EveryEngineGivesTheSameBits)
             ASSERT_NE(model[0].headGraph, nullptr) << file << ": every example plots a graph";
             for (int step = 0; step < 25; ++step) {
                 for (int engine = 0; engine < 3; ++engine) {
-                    set_parallel_min_pairs(engine == 2 ? 1 : std::numeric_limits<int>::max());
                     ASSERT_TRUE(model[engine].oneMoreStep()) << file;
                     ASSERT_TRUE(model[engine].calcUpdateAllGraphs()) << file;
                 }
@@ -145,9 +146,6 @@ TEST_P(Examples, EveryEngineGivesTheSameBits)
             EXPECT_EQ(reporter[0].messages, reporter[2].messages) << file;
         }
     }
-    set_engine_threads(0);
-    set_parallel_min_pairs(0);
-    set_parallel_gate(true);
 }
 
 // Every example runs 1000 steps with every method in a batch, without an
@@ -184,7 +182,7 @@ TEST_P(Examples, ASaveRoundTripGivesTheSameFileAndTable)
         model.set_display_maker(&maker);
         ModelFileHead head = {{150, 50, 350, 390}, {10, 10, 120, 350}};
         ASSERT_EQ(load_model_file(file.c_str(), model, &head, file_open_regular), MODEL_FILE_READ);
-        ASSERT_EQ(save_model_file(saved.c_str(), model, head), nullptr);
+        ASSERT_EQ(save_model_file(saved.c_str(), model, head), MODEL_FILE_SAVED);
     }
     EXPECT_EQ(read_all(std::fopen(saved.c_str(), "r")), read_all(std::fopen(file.c_str(), "r")));
     for (const char* method : METHODS) {
@@ -280,6 +278,43 @@ TEST(Batch, SpringEnergyReadsKAndGrowsOnlyWithEuler)
     EXPECT_NEAR(grown_half / grown, 0.5, 0.1);
 }
 
+// The driven oscillator's lesson as its paragraph tells it: the file starts
+// with the stroboscope off, so that the monitors show the start dying away
+// into the steady oscillation of amplitude 60 / sqrt((4 - 2.25)^2 + 0.6^2),
+// about 32, and keeps the driving period 2 pi / 1.5 as the strobe interval
+// for the engine dialog's switch; once the start has died away, the points
+// one driving period apart are the same point again and again.
+TEST(Batch, DrivenStartsWithoutTheStrobeAndRepeatsEachDrivingPeriod)
+{
+    HeadlessDisplayMaker maker;
+    PhysicsModel model;
+    model.set_display_maker(&maker);
+    ModelFileHead head = {};
+    ASSERT_EQ(load_model_file(example("driven.kmx").c_str(), model, &head, file_open_regular),
+              MODEL_FILE_READ);
+    EXPECT_EQ(model.strobeflag, 0);
+    const double period = 2 * std::acos(-1.0) / 1.5;
+    EXPECT_NEAR(model.strobeinterval, period, 1e-6);
+
+    BatchResult r =
+        batch({example("driven.kmx"), "--steps", "8000", "--every", "1", "--particles"});
+    ASSERT_EQ(r.status, BATCH_OK) << r.err;
+    std::string header;
+    std::vector<std::vector<double>> rows = rows_of(r.out, &header);
+    ASSERT_EQ(rows.size(), 8001u);
+    ASSERT_EQ(header.rfind("t,dt,", 0), 0u) << header;
+    const size_t x = std::count(header.begin(), header.begin() + header.find(",mass:x,") + 1, ',');
+    const double steady = 60 / std::sqrt(std::pow(4 - 2.25, 2.0) + 0.6 * 0.6);
+    double highest = 0;
+    for (size_t i = 5000; i < rows.size(); ++i)
+        highest = std::max(highest, std::abs(rows[i][x]));
+    EXPECT_NEAR(highest, steady, 0.5);
+    // x at t = 40 and 4, 8 driving periods later (100 steps of 0.01 a second).
+    auto xAt = [&](double t) { return rows[static_cast<size_t>(std::lround(t * 100))][x]; };
+    for (int k : {4, 8})
+        EXPECT_NEAR(xAt(40 + k * period), xAt(40), 0.5) << k << " periods later";
+}
+
 // The same command twice gives the same bytes, and every number reads back
 // to the double that was computed.
 TEST(Batch, SameModelTwiceGivesIdenticalBytes)
@@ -339,7 +374,7 @@ TEST(Batch, DuplicateNamesAndPairOrderSurviveSaves)
         }
         files.push_back(scratch.file("0.kmx"));
         ModelFileHead head = {{150, 50, 350, 390}, {10, 10, 120, 350}};
-        ASSERT_EQ(save_model_file(files[0].c_str(), model, head), nullptr);
+        ASSERT_EQ(save_model_file(files[0].c_str(), model, head), MODEL_FILE_SAVED);
     }
     for (int i = 1; i < 3; ++i) {
         HeadlessDisplayMaker maker;
@@ -349,7 +384,7 @@ TEST(Batch, DuplicateNamesAndPairOrderSurviveSaves)
         ASSERT_EQ(load_model_file(files.back().c_str(), model, &head, file_open_regular),
                   MODEL_FILE_READ);
         files.push_back(scratch.file(std::to_string(i) + ".kmx"));
-        ASSERT_EQ(save_model_file(files.back().c_str(), model, head), nullptr);
+        ASSERT_EQ(save_model_file(files.back().c_str(), model, head), MODEL_FILE_SAVED);
     }
     std::string text = read_all(std::fopen(files[0].c_str(), "r"));
     BatchResult first = batch({files[0], "--steps", "30", "--every", "3", "--particles"});
@@ -400,7 +435,7 @@ TEST(Batch, ErrorsAndDiagnosticsGoToStandardError)
         g->display = maker.openGraphDisplay("m", 10, 10, 350, 350, ranges);
         model.add_graph(g);
         ModelFileHead head = {{150, 50, 350, 390}, {10, 10, 120, 350}};
-        ASSERT_EQ(save_model_file(bad.c_str(), model, head), nullptr);
+        ASSERT_EQ(save_model_file(bad.c_str(), model, head), MODEL_FILE_SAVED);
     }
     BatchResult r = batch({bad, "--steps", "10", "--method", "euler"});
     EXPECT_EQ(r.status, BATCH_FORMULA_ERROR);

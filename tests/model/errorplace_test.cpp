@@ -174,11 +174,11 @@ TEST(ErrorPlace, FieldPictureNamesTheField)
 // and component are named as the serial scan names them.
 TEST(ErrorPlace, ParallelPairScanNamesTheForce)
 {
-    set_engine_threads(4);
-    set_parallel_gate(false);
     for (int parallel = 0; parallel < 2; ++parallel) {
-        set_parallel_min_pairs(parallel ? 1 : std::numeric_limits<int>::max());
         Lab lab(0);
+        lab.model.engine().set_threads(4);
+        lab.model.engine().set_gate(false);
+        lab.model.engine().set_min_pairs(parallel ? 1 : std::numeric_limits<int>::max());
         for (int i = 0; i < 6; ++i)
             add_body(lab.model, "extra", 1.0, {double(i), 2, 0}, {0, 0, 0});
         lab.spring->setFy("1/(x2-x2)");
@@ -186,9 +186,6 @@ TEST(ErrorPlace, ParallelPairScanNamesTheForce)
         expect_one_place(lab, {OWNER_FORCE, "spring", COMPONENT_Y}, "run time error divide by zero",
                          "parallel " + std::to_string(parallel));
     }
-    set_engine_threads(0);
-    set_parallel_min_pairs(0);
-    set_parallel_gate(true);
 }
 
 // The adaptive method's own refusals come from no formula.
@@ -201,4 +198,27 @@ TEST(ErrorPlace, AdaptiveRefusalsNameNoFormula)
     ASSERT_EQ(lab.reporter.messages.size(), 1u);
     EXPECT_EQ(lab.reporter.messages[0], "tolerance must be above 0");
     EXPECT_TRUE(lab.reporter.places.empty());
+}
+
+// A step that cannot move the time on is no formula's error, even right
+// after a graph's formula was read and with no field or force read since.
+TEST(ErrorPlace, AStepThatCannotAdvanceNamesNoFormula)
+{
+    RecordingReporter reporter;
+    PhysicsModel model;
+    model.set_reporter(&reporter);
+    Particle* p = add_body(model, "a", 1.0, {1, 0, 0}, {0, 1, 0});
+    Graph* g = new Graph("energy");
+    g->set_object_name("a");
+    g->set_graph_form_y("t");
+    g->set_graph_form_x("t");
+    model.add_graph(g);
+    model.resetdt = 1e-20;
+    model.start_run();
+    ASSERT_TRUE(model.oneMoreStep()) << "the preparation";
+    ASSERT_TRUE(model.calculate_graph(p, g));
+    model.time_counter = 1e6;
+    EXPECT_FALSE(model.oneMoreStep());
+    EXPECT_EQ(reporter.messages, std::vector<std::string>{"step cannot advance the time"});
+    EXPECT_TRUE(reporter.places.empty());
 }

@@ -872,29 +872,21 @@ void pair_unknown_variable(PhysicsModel& m)
     add_pair_force(m, "q", "q1*q2*0.01", "(y2-y1)*0.001", "zz1");
 }
 
-class ParallelEngine : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        set_engine_threads(4);
-        set_parallel_gate(false);
-    }
-    void TearDown() override
-    {
-        set_engine_threads(0);
-        set_parallel_min_pairs(0);
-        set_parallel_gate(true);
-    }
-};
+class ParallelEngine : public ::testing::Test {};
 
-// Model 0 steps with the serial scan, model 1 with the parallel one.
+// Model 0 steps with the serial scan, model 1 with the parallel one, both on
+// four threads; with the busy-machine check off (the default here) every
+// scan of model 1 is parallel.
 struct SerialAndParallel {
     RecordingReporter reporter[2];
     PhysicsModel model[2];
     std::string out[2];
-    SerialAndParallel(void (*build)(PhysicsModel&), int method)
+    SerialAndParallel(void (*build)(PhysicsModel&), int method, bool gate = false)
     {
         for (int e = 0; e < 2; ++e) {
+            model[e].engine().set_threads(4);
+            model[e].engine().set_gate(gate);
+            model[e].engine().set_min_pairs(e ? 1 : std::numeric_limits<int>::max());
             model[e].set_reporter(&reporter[e]);
             build(model[e]);
             model[e].integration_method = method;
@@ -906,7 +898,6 @@ struct SerialAndParallel {
     {
         int r[2];
         for (int e = 0; e < 2; ++e) {
-            set_parallel_min_pairs(e ? 1 : std::numeric_limits<int>::max());
             testing::internal::CaptureStdout();
             r[e] = model[e].oneMoreStep();
             out[e] += testing::internal::GetCapturedStdout();
@@ -1001,13 +992,12 @@ TEST_F(ParallelEngine, ChangesTakeEffectAtTheNextStep)
 // the bits may not depend on any of it.
 TEST_F(ParallelEngine, SameAsSerialWhateverTheCheckDecides)
 {
-    set_parallel_gate(true);
     for (int method : METHODS) {
         SCOPED_TRACE("method " + std::to_string(method));
-        SerialAndParallel e(massless, method);
+        SerialAndParallel e(massless, method, true);
         for (int i = 0; i < 150 && e.step(i); ++i) {
         }
-        SerialAndParallel g(gravitation, method);
+        SerialAndParallel g(gravitation, method, true);
         for (int i = 0; i < 150 && g.step(i); ++i) {
         }
     }

@@ -166,9 +166,9 @@ TEST_F(Graphs, AFormulaErrorEndsTheUpdate)
     EXPECT_EQ(w->points, 0);
 }
 
-// Whatever field and quantity an earlier evaluation left in the context, a
-// graph sees no field: the field's quantity name is no variable of a graph,
-// with either engine.
+// Right after a field has been evaluated on the particle, a graph of that
+// particle sees no field: the field's quantity name is no variable of a
+// graph, with either engine.
 TEST_F(Graphs, GraphComputationStartsFromAClearContext)
 {
     for (int engine = 0; engine < 2; ++engine) {
@@ -180,18 +180,16 @@ TEST_F(Graphs, GraphComputationStartsFromAClearContext)
         // graph formula could read by its name.
         Particle* p = add_body(m, "p", 1, {0, 0, 0}, {0, 0, 0});
         Quantity kept("k", 5);
-        Quantity* k = &kept;
         Force* field = add_field(m, "k", "k", "0", "0");
         Graph* g = new Graph("g");
         g->set_object_name("p");
         g->set_graph_form_y("k");
         g->set_graph_form_x("t");
         m.add_graph(g);
-        m.f = field;
-        m.q1 = k;
-        m.p1 = p;
-        m.gp = g;
-        EXPECT_FALSE(m.calculate_graph()) << engine;
+        double value = 0;
+        ASSERT_TRUE(m.evaluate_single(p, &kept, field, "k", &value)) << engine;
+        EXPECT_EQ(value, 5.0) << "the field reads k";
+        EXPECT_FALSE(m.calculate_graph(p, g)) << engine;
         EXPECT_EQ(r.messages, std::vector<std::string>{"unknown variable k"}) << engine;
     }
 }
@@ -212,8 +210,6 @@ TEST_F(Graphs, FieldPictureColoursAndGrid)
     EXPECT_EQ(world.count[13], 10 * 21 * 21);
     EXPECT_EQ(world.count[12], 0);
     EXPECT_EQ(world.positive_x, 10 * 21 * 21 * 2);
-    EXPECT_EQ(model.p1, nullptr) << "no temporary stays in the context";
-    EXPECT_EQ(model.q1, nullptr);
     EXPECT_TRUE(reporter.messages.empty());
     // Colours go down to 2 and stay there.
     PhysicsModel many;

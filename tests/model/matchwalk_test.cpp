@@ -312,13 +312,19 @@ void massless(PhysicsModel& m)
     add_body(m, "late", 1.5, {-3, 0, 1}, {0.2, 0, 0});
 }
 
+// Model 0 steps with the serial scan, model 1 with every window of pairs
+// on four threads; `window` 0 is the default window.
 struct SerialAndParallel {
     RecordingReporter reporter[2];
     PhysicsModel model[2];
     std::string out[2];
-    SerialAndParallel(void (*build)(PhysicsModel&), int method)
+    SerialAndParallel(void (*build)(PhysicsModel&), int method, std::size_t window = 0)
     {
         for (int e = 0; e < 2; ++e) {
+            model[e].engine().set_threads(4);
+            model[e].engine().set_gate(false);
+            model[e].engine().set_min_pairs(e ? 1 : std::numeric_limits<int>::max());
+            model[e].engine().set_pair_window(window);
             model[e].set_reporter(&reporter[e]);
             build(model[e]);
             model[e].integration_method = method;
@@ -330,7 +336,6 @@ struct SerialAndParallel {
     {
         int r[2];
         for (int e = 0; e < 2; ++e) {
-            set_parallel_min_pairs(e ? 1 : std::numeric_limits<int>::max());
             testing::internal::CaptureStdout();
             r[e] = model[e].oneMoreStep();
             out[e] += testing::internal::GetCapturedStdout();
@@ -343,21 +348,7 @@ struct SerialAndParallel {
     }
 };
 
-class WindowedScan : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        set_engine_threads(4);
-        set_parallel_gate(false);
-    }
-    void TearDown() override
-    {
-        set_engine_threads(0);
-        set_parallel_min_pairs(0);
-        set_parallel_gate(true);
-        PairScan::set_window(0);
-    }
-};
+class WindowedScan : public ::testing::Test {};
 
 const int METHODS[] = {METHOD_EULER, METHOD_MODIFIED_EULER, METHOD_RUNGE_KUTTA, METHOD_ADAPTIVE};
 
@@ -382,8 +373,7 @@ TEST_F(WindowedScan, SameAsSerialWhereverTheWindowsEnd)
             for (int method : METHODS) {
                 SCOPED_TRACE(std::string(m.name) + ", window " + std::to_string(window) +
                              ", method " + std::to_string(method));
-                PairScan::set_window(window);
-                SerialAndParallel e(m.build, method);
+                SerialAndParallel e(m.build, method, window);
                 for (int i = 0; i < 40 && e.step(i); ++i)
                     if (e.model[0].simulation_stage != STAGE_RUNNING)
                         break;
@@ -403,8 +393,7 @@ TEST_F(WindowedScan, QuantityRenamedBetweenSteps)
 {
     for (int method : METHODS) {
         SCOPED_TRACE("method " + std::to_string(method));
-        PairScan::set_window(7);
-        SerialAndParallel e(springs_and_gravity, method);
+        SerialAndParallel e(springs_and_gravity, method, 7);
         RecordingReporter reference_reporter;
         PhysicsModel reference;
         reference.set_reporter(&reference_reporter);

@@ -216,8 +216,8 @@ TEST(ModelFile, RoundTripKeepsListOrderAndRoundsNumbers)
     ASSERT_EQ(second.maker.opened.size(), 2u);
     EXPECT_EQ(m.find_graph("h")->display, m.find_graph("v")->display);
     EXPECT_NE(m.find_graph("h")->display, m.find_graph("ph")->display);
-    EXPECT_EQ(m.find_graph("ph")->display->parentOriginX(), 320);
-    EXPECT_EQ(m.find_graph("ph")->display->getxmin(), -1.5f);
+    EXPECT_EQ(m.find_graph("ph")->display->place().x, 320);
+    EXPECT_EQ(m.find_graph("ph")->display->place().ranges[0], -1.5f);
     std::string two = save_text(m);
     EXPECT_EQ(two, one);
     // Loading over the model replaces its windows, those whose names the file
@@ -668,18 +668,15 @@ TEST(ModelFile, FailedSaveLeavesTheOldFileIntact)
     spit(path, old_text);
 
     // The name of a directory.
-    EXPECT_STREQ(save_model_file(dir.path().c_str(), fm.model, EXAMPLE_HEAD),
-                 "Name is a directory: not saved");
+    EXPECT_EQ(save_model_file(dir.path().c_str(), fm.model, EXAMPLE_HEAD), MODEL_FILE_IS_DIRECTORY);
     // A folder that does not exist.
-    EXPECT_STREQ(save_model_file(dir.file("none/model").c_str(), fm.model, EXAMPLE_HEAD),
-                 "No such folder: not saved");
+    EXPECT_EQ(save_model_file(dir.file("none/model").c_str(), fm.model, EXAMPLE_HEAD),
+              MODEL_FILE_NO_FOLDER);
     // A device, which cannot hold a model.
-    EXPECT_STREQ(save_model_file("/dev/full", fm.model, EXAMPLE_HEAD),
-                 "Not a plain file: not saved");
+    EXPECT_EQ(save_model_file("/dev/full", fm.model, EXAMPLE_HEAD), MODEL_FILE_NOT_PLAIN);
     // A file marked read-only.
     chmod(path.c_str(), 0444);
-    EXPECT_STREQ(save_model_file(path.c_str(), fm.model, EXAMPLE_HEAD),
-                 "File is read-only: not saved");
+    EXPECT_EQ(save_model_file(path.c_str(), fm.model, EXAMPLE_HEAD), MODEL_FILE_READ_ONLY);
     EXPECT_EQ(slurp(path), old_text);
     chmod(path.c_str(), 0640);
 
@@ -691,41 +688,20 @@ TEST(ModelFile, FailedSaveLeavesTheOldFileIntact)
     struct rlimit small = saved;
     small.rlim_cur = 64;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const char* message = save_model_file(path.c_str(), fm.model, EXAMPLE_HEAD);
+    ModelSaveStatus status = save_model_file(path.c_str(), fm.model, EXAMPLE_HEAD);
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, old_handler);
-    EXPECT_STREQ(message, "Disk full: model not saved");
+    EXPECT_EQ(status, MODEL_FILE_DISK_FULL);
     EXPECT_EQ(slurp(path), old_text);
     EXPECT_EQ(entries(dir), std::vector<std::string>{"model.kmx"});
 
     // And then a save that works.
-    EXPECT_EQ(save_model_file(path.c_str(), fm.model, EXAMPLE_HEAD), nullptr);
+    EXPECT_EQ(save_model_file(path.c_str(), fm.model, EXAMPLE_HEAD), MODEL_FILE_SAVED);
     EXPECT_EQ(slurp(path), save_text(fm.model));
     struct stat st;
     ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     EXPECT_EQ(entries(dir), std::vector<std::string>{"model.kmx"});
-}
-
-// The Greek build tells a failed save in Greek: every message has a Greek
-// text of capitals, blanks and punctuation (the Greek glyph set shows each
-// capital as a Greek letter, so an English text would come out garbled),
-// short enough for the message window.
-TEST(ModelFile, EverySaveMessageHasItsGreekText)
-{
-    for (const char* english :
-         {"Name is a directory: not saved", "Not a plain file: not saved",
-          "File is read-only: not saved", "Disk full: model not saved",
-          "No permission: model not saved", "No such folder: not saved", "Unable to save model"}) {
-        EXPECT_STREQ(save_message_in(english, 0), english);
-        const std::string greek = save_message_in(english, 1);
-        EXPECT_NE(greek, english);
-        EXPECT_LE(greek.size(), 31u) << greek;
-        for (char c : greek)
-            EXPECT_TRUE((c >= 'A' && c <= 'Z' && c != 'Q' && c != 'W') || c == ' ' || c == ':')
-                << greek;
-    }
-    EXPECT_STREQ(save_message_in("unknown variable x", 1), "unknown variable x");
 }
 
 TEST(ModelFile, SaveFollowsALinkAndLoadsBack)
@@ -735,7 +711,7 @@ TEST(ModelFile, SaveFollowsALinkAndLoadsBack)
         ScratchDir dir;
         FileModel fm;
         std::string longest = dir.file(std::string(255, 'm').c_str());
-        EXPECT_EQ(save_model_file(longest.c_str(), fm.model, EXAMPLE_HEAD), nullptr);
+        EXPECT_EQ(save_model_file(longest.c_str(), fm.model, EXAMPLE_HEAD), MODEL_FILE_SAVED);
         EXPECT_EQ(slurp(longest), save_text(fm.model));
     }
     ScratchDir dir;
@@ -745,7 +721,7 @@ TEST(ModelFile, SaveFollowsALinkAndLoadsBack)
     std::string link = dir.file("link.kmx");
     spit(real, "old");
     ASSERT_EQ(symlink("real.kmx", link.c_str()), 0);
-    EXPECT_EQ(save_model_file(link.c_str(), fm.model, EXAMPLE_HEAD), nullptr);
+    EXPECT_EQ(save_model_file(link.c_str(), fm.model, EXAMPLE_HEAD), MODEL_FILE_SAVED);
     struct stat st;
     ASSERT_EQ(lstat(link.c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));

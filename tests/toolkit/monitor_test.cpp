@@ -386,6 +386,71 @@ TEST_F(MonitorTest, RepaintsShowThePointsAgain)
     EXPECT_EQ(marks(m), 0) << "new ranges start afresh";
 }
 
+// A window moved, shrunk or closed over a monitor uncovers a strip of it,
+// which is repainted alone. Ticks and grid lines fall between pixels with
+// most numbers of divisions; a strip must show exactly what a repaint of
+// the whole window shows there, so that no line just outside it (under the
+// window that was over it) lands on its first row or column. Each strip
+// runs from a cut to the bottom right of the window.
+TEST_F(MonitorTest, AStripRepaintedAloneShowsWhatTheWholeWindowShows)
+{
+    GrphWin* w;
+    monitor* m = openMonitor(&w);
+    const struct {
+        float xdivisions, ydivisions;
+        int grid;
+    } cases[] = {{7, 9, 1}, {7, 9, 0}, {13, 6, 1}, {10, 8, 1}};
+    const Rect whole = w->getArea();
+    Rect mon = m->getArea();
+    m->areaS(&mon);
+    for (const auto& c : cases) {
+        m->setxdivisions(c.xdivisions);
+        m->setydivisions(c.ydivisions);
+        if (m->getGridflag() != c.grid)
+            m->handleEvent(ButtonEvent(m->getGridButton()));
+        w->paintAllArea();
+        const std::vector<unsigned char> full = snapshot();
+        for (int vertical = 0; vertical < 2; ++vertical) {
+            const int from = vertical ? mon.left : mon.top, to = vertical ? mon.right : mon.bottom;
+            for (int cut = from; cut <= to; ++cut) {
+                Rect strip = vertical ? Rect(cut, whole.top, whole.right, whole.bottom)
+                                      : Rect(whole.left, cut, whole.right, whole.bottom);
+                theWinMgr.repaint(strip);
+                std::vector<Point> wrong = winfix::changes(full);
+                ASSERT_TRUE(wrong.empty())
+                    << (vertical ? "column " : "row ") << cut << " with " << c.xdivisions << " x "
+                    << c.ydivisions << " divisions, grid " << c.grid << ": " << wrong.size()
+                    << " pixels differ, the first at " << show(wrong[0]);
+            }
+        }
+    }
+}
+
+// A monitor window made smaller than twice the monitor's border leaves it no
+// plot area: the black rectangle and the grid are drawn between the border's
+// edges taken the other way round. The grid button still repaints all that
+// the grid changes, as a repaint of the window would show it.
+TEST_F(MonitorTest, TheGridTogglesAsARepaintShowsItOnAMonitorWithNoPlotArea)
+{
+    GrphWin* w = open(Point(20, 30), 330, 280, 0);
+    monitor* m = new monitor(w, w, Point(0, 0), 0, 0, "plot", 0);
+    m->setDialogs(&recorder);
+    w->addView(m);
+    const struct {
+        int width, height; // of the window
+    } sizes[] = {{150, 70}, {60, 200}, {50, 50}, {330, 280}};
+    for (const auto& s : sizes)
+        for (int toggle = 0; toggle < 2; ++toggle) {
+            w->resize(s.width, s.height);
+            w->paintAllArea();
+            m->handleEvent(ButtonEvent(m->getGridButton()));
+            const std::vector<unsigned char> toggled = snapshot();
+            w->paintAllArea();
+            EXPECT_EQ(winfix::changes(toggled).size(), 0u)
+                << s.width << " x " << s.height << ", grid " << m->getGridflag();
+        }
+}
+
 // A monitor that follows its parent places the kept points anew, and keeps
 // them over a size with no plot area.
 TEST_F(MonitorTest, KeptPointsFollowTheSize)

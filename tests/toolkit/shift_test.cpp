@@ -9,6 +9,7 @@
 
 #include "platform/mousedrv.h"
 #include "toolkit/cornsize.h"
+#include "toolkit/monitor.h"
 #include "win_fixture.h"
 
 namespace {
@@ -169,6 +170,76 @@ TEST_F(TrackingTest, CornerOfAMaximisedOrMinimisedWindowDoesNotReact)
         EXPECT_EQ(show(win->getArea()), show(r));
         pressButton(win, win->getLeft2Button());
     }
+}
+
+// A black view that keeps the dots it was given and draws each at once on
+// whatever part of it shows, as the world view does while a model runs.
+class Canvas : public View {
+public:
+    Canvas(View* parent, Rect r) : View(parent)
+    {
+        area = r;
+        active = 1;
+    }
+    void paintJob() override
+    {
+        paintFill(area, 0);
+        for (const auto& d : dots)
+            paintPixel(Point(area.left, area.top) + d.first, d.second);
+    }
+    // A dot at screen point p.
+    void dot(Point p, int colour)
+    {
+        Rect mine = area;
+        areaS(&mine);
+        Point at = p - Point(mine.left, mine.top);
+        dots.push_back({at, colour});
+        drawVisible(Rect(p, p), [&](Point offset) { paintPixel(at + offset, colour); });
+    }
+
+private:
+    std::vector<std::pair<Point, int>> dots;
+};
+
+// Views below go on drawing while the outline is over them (a running
+// model's world view, its monitors). Where they draw under a strip the
+// saved screen is out of date: when the outline moves on, those pixels
+// show what the views drew, not what lay there at the press. Here a dot
+// is drawn under the outline's right strip, a dot under its bottom strip is
+// erased, and a monitor plots a point under the right strip.
+TEST_F(WindowTest, WhatViewsBelowDrawUnderTheOutlineStaysWhenItMovesOn)
+{
+    GrphWin* below = open(Point(50, 60), 400, 400, 0);
+    Canvas* canvas = new Canvas(below, Rect(10, 10, 380, 250)); // screen (60, 70) to (430, 310)
+    below->addView(canvas);
+    monitor* m = new monitor(below, below, Point(200, 260), 180, 130, "plot", 1);
+    below->addView(m);
+    GrphWin* top = open(Point(100, 100), 200, 150);
+    theWinMgr.repaint(fullScreen());
+    canvas->dot(Point(200, 290), 14);
+    mouse(Point(290, 240), CLICKED);
+    mouse(Point(340, 290), IDLE); // the outline (100, 100) to (340, 290)
+    ASSERT_EQ(screenPixel(340, 200), 15);
+    ASSERT_EQ(screenPixel(200, 290), 15);
+    canvas->dot(Point(340, 200), 12);
+    canvas->dot(Point(200, 290), 0);
+    mouse(Point(340, 400), IDLE); // the outline (100, 100) to (340, 400)
+    Point plotted(static_cast<int>(50 * m->getxppu() + 28),
+                  static_cast<int>((m->height() - 28) - 100 * m->getyppu()));
+    m->mouseScreenCord(&plotted);
+    ASSERT_EQ(plotted.x, 340);
+    m->setMonitorPoint(50, 100, 13);
+    mouse(Point(420, 420), IDLE);
+    EXPECT_EQ(screenPixel(340, 200), 12) << "drawn under the right strip";
+    EXPECT_EQ(screenPixel(200, 290), 0) << "erased under the bottom strip";
+    EXPECT_EQ(screenPixel(plotted.x, plotted.y), 13) << "plotted under the right strip";
+    mouse(Point(420, 420), RELEASED);
+    const auto shown = snapshot();
+    theWinMgr.repaint(fullScreen());
+    EXPECT_TRUE(changes(shown).empty()) << changes(shown).size() << " pixels differ";
+    theWinMgr.deleteWindow(top);
+    theWinMgr.deleteWindow(below);
+    opened.clear();
 }
 
 // A window that loses the top during a drag hears no more of the mouse: the

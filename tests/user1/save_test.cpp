@@ -84,7 +84,12 @@ struct Model {
         std::free(buf);
         return t;
     }
-    const char* save(const std::string& path) { return save_model_file(path.c_str(), model, HEAD); }
+    // Null when saved, else the English message the main window shows.
+    const char* save(const std::string& path)
+    {
+        ModelSaveStatus status = save_model_file(path.c_str(), model, HEAD);
+        return status == MODEL_FILE_SAVED ? nullptr : titles[NL_ * save_failure_row(status)];
+    }
     PhysicsModel model;
 };
 

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "../dialog/dialog_util.h"
 #include "../scratch_dir.h"
@@ -89,10 +90,10 @@ protected:
     }
     // A button's report, as the button hands it to the main window; the
     // button is found by its caption, row `row` of the text table.
-    void press(int row)
+    void press(TitleRow row)
     {
-        Button* b = findButton(titles[NL_ * row + lang]);
-        ASSERT_NE(b, nullptr) << titles[NL_ * row + lang];
+        Button* b = findButton(title_text(row));
+        ASSERT_NE(b, nullptr) << title_text(row);
         user->handleEvent(ButtonEvent(b));
     }
     void pressAt(GrphWin* w, Point inPanel)
@@ -178,8 +179,10 @@ TEST_F(MainWindow, BuildsTheTwoWindowsAtTheirPlaces)
     EXPECT_EQ(theWinMgr.getTopWindow(), p);
     EXPECT_EQ(w->getActiveStyle(), DISPLAY_WIN);
     EXPECT_STREQ(user->getFname(), "*.*");
-    for (int row : {0, 1, 2, 5, 6, 7, 8, 9, 10, 12, 13})
-        EXPECT_NE(findButton(titles[NL_ * row + lang]), nullptr) << titles[NL_ * row + lang];
+    for (TitleRow row :
+         {TITLE_RUN, TITLE_STOP, TITLE_RESET, TITLE_LOAD, TITLE_PARTICLE, TITLE_FIELD, TITLE_FORCE,
+          TITLE_GRAPH, TITLE_ENGINE, TITLE_SAVE, TITLE_EXIT})
+        EXPECT_NE(findButton(title_text(row)), nullptr) << title_text(row);
     EXPECT_EQ(user->getModel()->simulation_stage, STAGE_STOPPED);
 }
 
@@ -214,16 +217,16 @@ TEST_F(MainWindow, RunStopResetFollowTheRunStates)
     open();
     PhysicsModel* m = user->getModel();
     addBall(m, "a", 10, 0);
-    press(0);
+    press(TITLE_RUN);
     EXPECT_EQ(m->simulation_stage, STAGE_RUNNING);
     EXPECT_EQ(m->start_flag, 1);
     turn(3);
-    press(1);
+    press(TITLE_STOP);
     EXPECT_EQ(m->simulation_stage, STAGE_PAUSED);
     double t = m->time_counter;
     turn(2);
     EXPECT_EQ(m->time_counter, t) << "nothing moves while paused";
-    press(2);
+    press(TITLE_RESET);
     EXPECT_EQ(m->simulation_stage, STAGE_RUNNING) << "RESET while paused starts running";
     EXPECT_EQ(m->time_counter, 0.0);
 }
@@ -237,7 +240,7 @@ TEST_F(MainWindow, SingleStepTakesOneStepPerPress)
     Particle* p = addBall(m, "a", 0, 0);
     p->resetvx = 1;
     m->add_field(new Force("push", "mass", "0", "0", "0"));
-    press(0);
+    press(TITLE_RUN);
     pressAt(user->getWorldWindow(), Point(10, 278)); // single step on
     EXPECT_EQ(user->getSingleStepFlag(), 1);
     turn(3);
@@ -249,10 +252,10 @@ TEST_F(MainWindow, SingleStepTakesOneStepPerPress)
     pressAt(user->getWorldWindow(), Point(40, 278));
     turn(3);
     EXPECT_DOUBLE_EQ(m->time_counter, m->resetdt);
-    press(1);
+    press(TITLE_STOP);
     pressAt(user->getWorldWindow(), Point(40, 278));
     turn(1);
-    press(0);
+    press(TITLE_RUN);
     turn(3);
     EXPECT_DOUBLE_EQ(m->time_counter, m->resetdt) << "the press while paused was used up";
     pressAt(user->getWorldWindow(), Point(40, 278));
@@ -281,7 +284,7 @@ TEST_F(MainWindow, TheStrobeDrawsAtItsInstants)
     PhysicsModel* m = fallingBall(open());
     m->strobeflag = 1;
     m->strobeinterval = 0.1;
-    press(0);
+    press(TITLE_RUN);
     std::vector<int> drawnAfter;
     for (int step = 0; step <= 40; ++step) {
         long before = user->getDrawings();
@@ -304,7 +307,7 @@ protected:
         PhysicsModel* m = fallingBall(open());
         m->strobeflag = flagBefore;
         m->strobeinterval = intervalBefore;
-        press(0);
+        press(TITLE_RUN);
         turn(turnsBefore);
         m->strobeflag = 1;
         m->strobeinterval = 0.1;
@@ -336,7 +339,7 @@ TEST_F(MainWindow, TheForceArrowShowsTheScaledNetForce)
     m->add_field(new Force("g", "mass", "0", "-9.81*mass", "0"));
     pressAt(user->getWorldWindow(), Point(40, 255)); // force arrows
     EXPECT_EQ(user->getForceFlag(), 1);
-    press(0);
+    press(TITLE_RUN);
     turn(); // the preparation step gathers the acceleration and draws
     EXPECT_DOUBLE_EQ(p->previousy, 50.0);
     EXPECT_NEAR(p->previousfy, 50.0 - 19.62, 1e-12);
@@ -351,7 +354,7 @@ TEST_F(MainWindow, AParticleDrawsInItsColourReducedToTheSixteen)
     Particle* p = addBall(m, "a", 0, 0);
     p->o_color = 16 + 12;
     raiseWorld();
-    press(0);
+    press(TITLE_RUN);
     turn();
     Display* d = user->getWorld();
     Rect r = d->getArea();
@@ -369,7 +372,7 @@ TEST_F(MainWindow, AfterAGraphErrorTheParticlesAreNotDrawn)
     Particle* p = addBall(m, "a", 20, 0);
     p->resetvx = 100;
     m->add_field(new Force("none", "mass", "0", "0", "0"));
-    press(0);
+    press(TITLE_RUN);
     turn(5);
     double drawnX = p->previousx;
     EXPECT_GT(drawnX, 20.0);
@@ -396,7 +399,7 @@ TEST_F(MainWindow, TheStartFileGivesTheFirstNameAndExitWritesIt)
     open();
     EXPECT_STREQ(user->getFname(), "models/orbit.kmx");
     user->setFname("other.kmx");
-    press(13);
+    press(TITLE_EXIT);
     EXPECT_EQ(slurp("kinema.srt"), "other.kmx\n");
     Event* e = theEventGenerator.getNextGUIEvent();
     ASSERT_NE(e, nullptr);
@@ -445,7 +448,7 @@ TEST_F(MainWindow, AStartFileThatIsNoRegularFileIsPassedOver)
         ASSERT_EQ(std::system(make), 0);
         alarm(20); // a hanging open ends the test instead of the suite's time
         open();
-        press(13);
+        press(TITLE_EXIT);
         alarm(0);
         EXPECT_STREQ(user->getFname(), "*.*") << make;
         struct stat st;
@@ -469,7 +472,7 @@ TEST_F(MainWindow, SaveAfterLoadSavesAndNeverReloads)
     PhysicsModel* m = user->getModel();
     addBall(m, "first", 1, 0);
     user->save("model.kmx");
-    press(5);
+    press(TITLE_LOAD);
     FDialog* load = user->getLoadDialog();
     ASSERT_NE(load, nullptr);
     load->handleEvent(ButtonEvent(load->getOkButton()));
@@ -478,7 +481,7 @@ TEST_F(MainWindow, SaveAfterLoadSavesAndNeverReloads)
     EXPECT_EQ(user->getLoadDialog(), nullptr);
     ASSERT_NE(m->find_particle("first"), nullptr);
     addBall(m, "edited", 2, 0);
-    press(12);
+    press(TITLE_SAVE);
     EXPECT_EQ(user->getLoadDialog(), nullptr);
     FDialog* save = user->getSaveDialog();
     ASSERT_NE(save, nullptr);
@@ -493,9 +496,9 @@ TEST_F(MainWindow, SaveAfterLoadSavesAndNeverReloads)
 TEST_F(MainWindow, OnlyTheOpenFileDialogIsAnswered)
 {
     open();
-    press(5);
+    press(TITLE_LOAD);
     FDialog* load = user->getLoadDialog();
-    press(12);
+    press(TITLE_SAVE);
     EXPECT_EQ(user->getLoadDialog(), nullptr);
     user->handleEvent(DialogEvent(load, "x.kmx"));
     EXPECT_EQ(access("x.kmx", F_OK), -1);
@@ -513,7 +516,7 @@ TEST_F(MainWindow, BlankAndWildcardNamesAreRefusedWithAMessage)
         user->saveChosen(name);
         MessageDialog* d = topMessage();
         ASSERT_NE(d, nullptr) << "'" << name << "'";
-        EXPECT_STREQ(d->getMessageBox()->getString(), titles[NL_ * 68 + lang]);
+        EXPECT_STREQ(d->getMessageBox()->getString(), title_text(TITLE_GIVE_FILE_NAME));
         theWinMgr.deleteWindow(d);
         user->loadChosen(name);
         ASSERT_NE(topMessage(), nullptr) << "'" << name << "'";
@@ -537,7 +540,7 @@ TEST_F(MainWindow, ARelativeNameKeepsTheDirectoryWalkedTo)
     EXPECT_EQ(access("models/orbit.kmx", F_OK), 0);
     user->save(user->getFname());
     EXPECT_EQ(access("orbit.kmx", F_OK), -1);
-    press(13);
+    press(TITLE_EXIT);
     EXPECT_EQ(slurp("kinema.srt"), "models/orbit.kmx\n");
 
     ScratchDir far;
@@ -557,16 +560,42 @@ TEST_F(MainWindow, AFailedSaveIsShownAndKeepsTheName)
     open();
     user->saveChosen("nowhere/model.kmx");
     ASSERT_NE(topMessage(), nullptr);
-    EXPECT_STREQ(topMessage()->getMessageBox()->getString(),
-                 save_message_in("No such folder: not saved", lang));
+    EXPECT_STREQ(topMessage()->getMessageBox()->getString(), title_text(TITLE_SAVE_NO_FOLDER));
     theWinMgr.deleteWindow(topMessage());
     mkdir("model.kmx", 0755);
     user->saveChosen("model.kmx");
     ASSERT_NE(topMessage(), nullptr);
-    EXPECT_STREQ(topMessage()->getMessageBox()->getString(),
-                 save_message_in("Name is a directory: not saved", lang));
+    EXPECT_STREQ(topMessage()->getMessageBox()->getString(), title_text(TITLE_SAVE_IS_DIRECTORY));
     theWinMgr.deleteWindow(topMessage());
     EXPECT_STREQ(user->getFname(), "start.kmx");
+}
+
+// Every way a load or a save can fail has a text of its own, and a text a
+// user can read in the build's language: the Greek ones are written in the
+// capitals that the Greek glyph set shows as Greek letters (an English text
+// would come out garbled), and each fits the message window's 31 columns.
+TEST(ModelFileMessages, EveryFailureHasItsOwnTextInBothLanguages)
+{
+    std::vector<TitleRow> rows = {load_failure_row(MODEL_FILE_NOT_FOUND),
+                                  load_failure_row(MODEL_FILE_NOT_KINEMAX)};
+    EXPECT_EQ(rows[0], TITLE_NO_SUCH_FILE);
+    EXPECT_EQ(rows[1], TITLE_NOT_A_MODEL);
+    for (int s = MODEL_FILE_SAVED + 1; s < MODEL_FILE_SAVE_STATUSES; ++s)
+        rows.push_back(save_failure_row(static_cast<ModelSaveStatus>(s)));
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        const std::string english = titles[NL_ * rows[k]];
+        const std::string greek = titles[NL_ * rows[k] + 1];
+        EXPECT_FALSE(english.empty()) << "row " << rows[k];
+        EXPECT_LE(english.size(), 31u) << english;
+        EXPECT_LE(greek.size(), 31u) << greek;
+        EXPECT_NE(greek, english);
+        for (char c : greek)
+            EXPECT_TRUE((c >= 'A' && c <= 'Z' && c != 'Q' && c != 'W') || c == ' ' || c == ':' ||
+                        (c >= 'a' && c <= 'z'))
+                << greek;
+        for (std::size_t j = 0; j < k; ++j)
+            EXPECT_NE(rows[j], rows[k]) << english;
+    }
 }
 
 TEST_F(MainWindow, LoadMessagesLeaveTheNameAndModel)
@@ -576,11 +605,11 @@ TEST_F(MainWindow, LoadMessagesLeaveTheNameAndModel)
     open();
     user->loadChosen("missing.kmx");
     ASSERT_NE(topMessage(), nullptr);
-    EXPECT_STREQ(topMessage()->getMessageBox()->getString(), titles[NL_ * 41 + lang]);
+    EXPECT_STREQ(topMessage()->getMessageBox()->getString(), title_text(TITLE_NO_SUCH_FILE));
     theWinMgr.deleteWindow(topMessage());
     user->loadChosen("wrong.kmx");
     ASSERT_NE(topMessage(), nullptr);
-    EXPECT_STREQ(topMessage()->getMessageBox()->getString(), titles[NL_ * 42 + lang]);
+    EXPECT_STREQ(topMessage()->getMessageBox()->getString(), title_text(TITLE_NOT_A_MODEL));
     theWinMgr.deleteWindow(topMessage());
     EXPECT_STREQ(user->getFname(), "start.kmx");
 }
@@ -633,7 +662,7 @@ TEST_F(MainWindow, LoadingAModelClearsTheWorldView)
     addBall(m, "a", 40, 0)->o_color = 14;
     ASSERT_EQ(user->save("m.kmx"), 1);
     raiseWorld();
-    press(0);
+    press(TITLE_RUN);
     turn(3);
     Display* d = user->getWorld();
     Rect r = d->getArea();
@@ -660,7 +689,7 @@ TEST_F(MainWindow, AnArrowSwitchedOffIsErasedAtTheNextDrawing)
     for (Point toggle : {Point(70, 255), Point(40, 255)}) {
         const int colour = toggle.x == 70 ? 14 : 3;
         pressAt(user->getWorldWindow(), toggle);
-        press(2);
+        press(TITLE_RESET);
         turn(2);
         ASSERT_GT(keptPixels(colour), 10) << "colour " << colour;
         pressAt(user->getWorldWindow(), toggle);
@@ -681,10 +710,10 @@ TEST_F(MainWindow, ATrailSwitchedOffGoesAtOnce)
     p->o_color = 11;
     raiseWorld();
     pressAt(user->getWorldWindow(), Point(10, 255));
-    press(0);
+    press(TITLE_RUN);
     turn(30);
     ASSERT_GT(keptPixels(11), 3);
-    press(1);
+    press(TITLE_STOP);
     const int stage = keptPixels(2);
     pressAt(user->getWorldWindow(), Point(10, 255));
     ASSERT_EQ(user->getTraceFlag(), 0);
@@ -693,7 +722,7 @@ TEST_F(MainWindow, ATrailSwitchedOffGoesAtOnce)
     EXPECT_EQ(keptPixels(11), 1);
     EXPECT_EQ(countColour(r, 11), 1);
     EXPECT_EQ(keptPixels(2), stage);
-    press(0);
+    press(TITLE_RUN);
     turn(2);
     EXPECT_EQ(keptPixels(11), 1);
     EXPECT_EQ(countColour(r, 11), 1);
@@ -704,7 +733,7 @@ TEST_F(MainWindow, ATrailSwitchedOffGoesAtOnce)
 TEST_F(MainWindow, TheModelsTimeShowsInTheWorldTitle)
 {
     open();
-    const std::string plain = title_text(3);
+    const std::string plain = title_text(TITLE_WORLD);
     const std::string t = std::string("  ") + title_text(TITLE_MODEL_TIME) + " ";
     EXPECT_EQ(user->getWorldWindow()->getTitle(), plain);
     const struct {
@@ -718,10 +747,10 @@ TEST_F(MainWindow, TheModelsTimeShowsInTheWorldTitle)
             << c.time;
     }
     addBall(user->getModel(), "a", 40, 0);
-    press(0);
+    press(TITLE_RUN);
     turn(3);
     EXPECT_NE(user->getWorldWindow()->getTitle(), plain);
-    press(2);
+    press(TITLE_RESET);
     turn();
     EXPECT_EQ(user->getWorldWindow()->getTitle(), plain)
         << "the first step after a reset stays at 0";
@@ -765,7 +794,7 @@ TEST_F(MainWindow, ADeletedParticleIsErasedAtTheNextDrawing)
     addBall(m, "stays", -40, -20)->o_color = 12;
     addBall(m, "goes", 40, 20)->o_color = 11;
     raiseWorld();
-    press(0);
+    press(TITLE_RUN);
     turn(2);
     ASSERT_EQ(keptPixels(11), 1);
     m->remove_particle("goes");
@@ -807,7 +836,7 @@ TEST_F(MainWindow, ARotationBarTurnsTheViewByItsDegrees)
     ASSERT_NE(z, nullptr);
     raiseWorld();
     user->handleEvent(ScrollEvent(90, z));
-    press(0);
+    press(TITLE_RUN);
     turn();
     Display* d = user->getWorld();
     Rect r = d->getArea();
@@ -928,7 +957,7 @@ TEST_F(MainWindow, EscapeWithAChangedModelAsksAndBackKeepsIt)
         ASSERT_NE(q, nullptr);
         EXPECT_EQ(theWinMgr.getTopWindow(), q);
         EXPECT_EQ(theWinMgr.getSwap(), 0);
-        EXPECT_STREQ(q->getQuestion()->getString(), titles[NL_ * TITLE_SAVE_CHANGES + lang]);
+        EXPECT_STREQ(q->getQuestion()->getString(), title_text(TITLE_SAVE_CHANGES));
         if (byEscape)
             theWinMgr.handleEvent(KbdEvent(27, 0));
         else
@@ -953,7 +982,7 @@ TEST_F(MainWindow, QuitWithoutSavingEndsAsEscapeOrExitWould)
         user->setFname("other.kmx");
         addBall(user->getModel(), "ball", 1, 2);
         if (fromExit)
-            press(13);
+            press(TITLE_EXIT);
         else
             theWinMgr.handleEvent(KbdEvent(27, 0));
         EXPECT_EQ(runGUIQueueTakingEscape(), 0) << "ended without asking";
@@ -1006,7 +1035,7 @@ TEST_F(MainWindow, SaveFirstEndsOnlyOnceTheModelIsSaved)
     ASSERT_NE(topMessage(), nullptr);
     EXPECT_EQ(answer(topMessage()->getOkButton()), 0);
     // A later SAVE of the palette only saves.
-    press(12);
+    press(TITLE_SAVE);
     s = user->getSaveDialog();
     ASSERT_NE(s, nullptr);
     user->handleEvent(DialogEvent(s, "plain.kmx"));
@@ -1042,7 +1071,7 @@ TEST_F(MainWindow, TheStopConditionPausesDrawsAndSaysWhoAndWhen)
     m->strobeflag = 1;
     m->strobeinterval = 100;
     m->set_stop_condition("y");
-    press(0);
+    press(TITLE_RUN);
     long drawings = user->getDrawings();
     int turns = 0;
     while (m->simulation_stage == STAGE_RUNNING && turns < 1000) {
@@ -1065,14 +1094,14 @@ TEST_F(MainWindow, TheStopConditionPausesDrawsAndSaysWhoAndWhen)
     turn(5); // paused: nothing moves
     EXPECT_EQ(m->time_counter, t);
 
-    press(0);
+    press(TITLE_RUN);
     EXPECT_EQ(m->simulation_stage, STAGE_RUNNING);
     turn(10);
     EXPECT_NEAR(m->time_counter, t + 10 * 0.01, 1e-12);
     EXPECT_EQ(m->simulation_stage, STAGE_RUNNING);
     EXPECT_LT(p->y, 0.0);
 
-    press(2);
+    press(TITLE_RESET);
     EXPECT_EQ(m->time_counter, 0.0);
     turns = 0;
     while (m->simulation_stage == STAGE_RUNNING && turns < 1000) {
