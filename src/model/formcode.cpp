@@ -1150,11 +1150,9 @@ FormulaCode::own_quantity(const FormulaFrame& frame, const FormulaInstr& in, dou
     return in.error != 0;
 }
 
-int FormulaCode::evaluate_all(const FormulaFrame& frame, double* results, double* work_space,
-                              int* done, const char** missing_word) const
+int FormulaCode::run_all(const FormulaFrame& frame, double* results, double* work_space, int* done,
+                         const char** missing_word) const
 {
-    if (central)
-        return run_central(frame, results, work_space, done);
     int error = run(code.data(), frame, nullptr, work_space, results, done);
     if (error >= MISSING_QUANTITY)
         return missing_quantity(error, missing_word);

@@ -129,7 +129,12 @@ public:
     // (a force's). Returns FORMULA_OK, or the error of formula *done, the
     // formulas before it having given their results.
     int evaluate_all(const FormulaFrame& frame, double* results, double* work_space, int* done,
-                     const char** missing_word = nullptr) const;
+                     const char** missing_word = nullptr) const
+    {
+        if (central)
+            return run_central(frame, results, work_space, done);
+        return run_all(frame, results, work_space, done, missing_word);
+    }
     int evaluate_all(const FormulaFrame& frame, double* results, int* done) const
     {
         const char* found = nullptr;
@@ -174,6 +179,8 @@ private:
             double* all, int* done) const;
     bool own_quantity(const FormulaFrame& frame, const FormulaInstr& in, double* value) const;
     int run_central(const FormulaFrame& frame, double* all, double* work_space, int* done) const;
+    int run_all(const FormulaFrame& frame, double* results, double* work_space, int* done,
+                const char** missing_word) const;
     int missing_quantity(int code, const char** missing_word) const;
 
     std::vector<FormulaInstr> code;  // formula after formula, each ending with an end or a raise
