@@ -65,6 +65,21 @@ namespace {
 // FORM(PREFIX, SUFFIX, label) the five of an operand form, named
 // OP_<PREFIX>ADD_<SUFFIX> ... OP_<PREFIX>POW_<SUFFIX> with the labels
 // label_add ... label_pow.
+//
+// The last eight are fused pairs and triples of the instructions above,
+// written over the first of them by fuse_instructions once a program is
+// generated; the instructions they stand for stay in place, unchanged, as
+// the carriers of their operands, and the fused one steps over them. Each
+// computes exactly what its parts compute, in their order, and saves the
+// dispatches between them, which in the shapes of a pair force (the sum of
+// three squared differences, its power saved for the other components, the
+// products with the masses, a quotient that ends a formula) are most of the
+// machine's own cost:
+//   PUSH_SQUARES3, LOAD_SQUARES3   _SUB_VV_POW, ADD_PSVV, ADD_PSVV;
+//   POW_K_STORE                    POW_K, STORE;
+//   LOAD_MUL_NVV_SVV               LOAD_MUL_NVV, MUL_SVV;
+//   DIV_V_NEXT, DIV_V_END, DIV_S_NEXT, DIV_S_END   DIV_V or DIV_S, then
+//                                  NEXT or END.
 #define KX_INSTRUCTIONS(OP, FORM)                                                                  \
     OP(END, end)                                                                                   \
     OP(NEXT, next)                                                                                 \
@@ -106,7 +121,15 @@ namespace {
     OP(PUSH_ADD_VV_POW, push_add_vv_pow)                                                           \
     OP(PUSH_SUB_VV_POW, push_sub_vv_pow)                                                           \
     OP(LOAD_ADD_VV_POW, load_add_vv_pow)                                                           \
-    OP(LOAD_SUB_VV_POW, load_sub_vv_pow)
+    OP(LOAD_SUB_VV_POW, load_sub_vv_pow)                                                           \
+    OP(PUSH_SQUARES3, push_squares3)                                                               \
+    OP(LOAD_SQUARES3, load_squares3)                                                               \
+    OP(POW_K_STORE, pow_k_store)                                                                   \
+    OP(LOAD_MUL_NVV_SVV, load_mul_nvv_svv)                                                         \
+    OP(DIV_V_NEXT, div_v_next)                                                                     \
+    OP(DIV_V_END, div_v_end)                                                                       \
+    OP(DIV_S_NEXT, div_s_next)                                                                     \
+    OP(DIV_S_END, div_s_end)
 
 #define KX_ENUM_OP(name, label) OP_##name,
 #define KX_ENUM_FORM(pre, suf, label)                                                              \
@@ -904,6 +927,8 @@ inline double var(const FormulaFrame& frame, std::uint8_t base, std::uint32_t of
 #define KX_V1 var(frame, ip->base, ip->offset)
 #define KX_V2 var(frame, ip->base2, ip->offset2)
 #define KX_K (ip->k)
+#define KX_CARRIED_V1(n) var(frame, ip[n].base, ip[n].offset)
+#define KX_CARRIED_V2(n) var(frame, ip[n].base2, ip[n].offset2)
 #define KX_PUSH (*sp++ = acc)
 #define KX_NONE ((void)0)
 
@@ -920,6 +945,85 @@ bool is_single(const FormulaInstr& in)
         if (op >= form && op <= form + 2)
             return true;
     return false;
+}
+
+// Writes the fused instructions over the first of each run of
+// instructions they stand for, within one formula [from, to), which ends
+// with its NEXT, END or RAISE. Nothing jumps into a formula but at its
+// start, so a carrier is never dispatched.
+void fuse_instructions(std::vector<FormulaInstr>& code, std::size_t from, std::size_t to)
+{
+    auto op_at = [&](std::size_t at) { return at < to ? int(code[at].op) : int(OP_COUNT); };
+    for (std::size_t at = from; at < to;) {
+        int op = code[at].op;
+        int next = op_at(at + 1);
+        bool ends = next == OP_NEXT || next == OP_END;
+        if ((op == OP_PUSH_SUB_VV_POW || op == OP_LOAD_SUB_VV_POW) && next == OP_ADD_PSVV &&
+            op_at(at + 2) == OP_ADD_PSVV) {
+            code[at].op = op == OP_PUSH_SUB_VV_POW ? OP_PUSH_SQUARES3 : OP_LOAD_SQUARES3;
+            at += 3;
+        } else if (op == OP_POW_K && next == OP_STORE) {
+            code[at].op = OP_POW_K_STORE;
+            at += 2;
+        } else if (op == OP_LOAD_MUL_NVV && next == OP_MUL_SVV) {
+            code[at].op = OP_LOAD_MUL_NVV_SVV;
+            at += 2;
+        } else if (op == OP_DIV_V && ends) {
+            code[at].op = next == OP_NEXT ? OP_DIV_V_NEXT : OP_DIV_V_END;
+            at += 2;
+        } else if (op == OP_DIV_S && ends) {
+            code[at].op = next == OP_NEXT ? OP_DIV_S_NEXT : OP_DIV_S_END;
+            at += 2;
+        } else {
+            ++at;
+        }
+    }
+}
+
+// The program of three formulas such as -mass1*mass2*(x2-x1)/((x2-x1)^2+
+// (y2-y1)^2+(z2-z1)^2)^1.5 and its y and z companions, each computed as
+// the fused instructions compute it, once fuse_instructions has run: the
+// first formula the product, the sum of squares, its power (saved) and the
+// quotient; the others the product and the quotient by the saved power.
+const std::uint8_t CENTRAL_FORCE[] = {OP_LOAD_MUL_NVV_SVV,
+                                      OP_MUL_SVV,
+                                      OP_PUSH_SQUARES3,
+                                      OP_ADD_PSVV,
+                                      OP_ADD_PSVV,
+                                      OP_POW_K_STORE,
+                                      OP_STORE,
+                                      OP_DIV_S_NEXT,
+                                      OP_NEXT,
+                                      OP_LOAD_MUL_NVV_SVV,
+                                      OP_MUL_SVV,
+                                      OP_DIV_V_NEXT,
+                                      OP_NEXT,
+                                      OP_LOAD_MUL_NVV_SVV,
+                                      OP_MUL_SVV,
+                                      OP_DIV_V_END,
+                                      OP_END};
+
+bool same_operands(const FormulaInstr& a, const FormulaInstr& b)
+{
+    return a.base == b.base && a.offset == b.offset && a.base2 == b.base2 && a.offset2 == b.offset2;
+}
+
+// Besides the instructions, the three products must be one product of the
+// same two variables, each formula's difference the one squared at its
+// place in the sum, and the quotients of y and z must read the saved power:
+// then each value is read and computed once, as the physicist's loop does.
+bool central_force(const std::vector<FormulaInstr>& code, const std::size_t* start, int count)
+{
+    const std::size_t n = sizeof CENTRAL_FORCE;
+    if (count != 3 || code.size() != n || start[1] != 9 || start[2] != 13)
+        return false;
+    for (std::size_t i = 0; i < n; ++i)
+        if (code[i].op != CENTRAL_FORCE[i])
+            return false;
+    const FormulaInstr* c = code.data();
+    return same_operands(c[0], c[9]) && same_operands(c[0], c[13]) && same_operands(c[1], c[2]) &&
+           same_operands(c[10], c[3]) && same_operands(c[14], c[4]) && c[11].base == BASE_TEMPS &&
+           c[11].offset == c[6].offset && c[15].base == BASE_TEMPS && c[15].offset == c[6].offset;
 }
 
 } // namespace
@@ -959,6 +1063,9 @@ void FormulaCode::compile(const char* const* texts, int count, const FormulaCont
         generator.formula(roots[static_cast<std::size_t>(i)], i == formula_count - 1);
         single[i] = code.size() - start[i] == 2 && is_single(code[start[i]]);
     }
+    for (int i = 0; i < formula_count; ++i)
+        fuse_instructions(code, start[i], i + 1 < formula_count ? start[i + 1] : code.size());
+    central = central_force(code, start, formula_count);
     stack_depth = generator.most;
     temp_count = generator.temps;
     work.assign(work_size(), 0.0);
@@ -1043,13 +1150,44 @@ FormulaCode::own_quantity(const FormulaFrame& frame, const FormulaInstr& in, dou
     return in.error != 0;
 }
 
-int FormulaCode::evaluate_all(const FormulaFrame& frame, double* results, double* work_space,
-                              int* done, const char** missing_word) const
+int FormulaCode::run_all(const FormulaFrame& frame, double* results, double* work_space, int* done,
+                         const char** missing_word) const
 {
     int error = run(code.data(), frame, nullptr, work_space, results, done);
     if (error >= MISSING_QUANTITY)
         return missing_quantity(error, missing_word);
     return error;
+}
+
+// The machine's steps for CENTRAL_FORCE, written out: the same operations
+// on the same operands in the same order, so the same bits. What the
+// machine computes again (the product of the two quantities, each
+// difference) central_force has found to be the same computation, so it is
+// computed once; the power is saved in the work space as the machine saves
+// it. The quotients of y and z divide by that power, which the quotient of
+// x has already tested: a zero fails there, with no component done.
+int FormulaCode::run_central(const FormulaFrame& frame, double* all, double* work_space,
+                             int* done) const
+{
+    const FormulaInstr* c = code.data();
+    auto v1 = [&](int i) { return var(frame, c[i].base, c[i].offset); };
+    auto v2 = [&](int i) { return var(frame, c[i].base2, c[i].offset2); };
+    double m = formula_mul(-v1(0), v2(0));
+    double d[3] = {v1(2) - v2(2), v1(3) - v2(3), v1(4) - v2(4)};
+    double product = formula_mul(m, d[0]);
+    double sum = std::pow(d[0], c[2].k);
+    sum = formula_add(sum, std::pow(d[1], c[3].k));
+    sum = formula_add(sum, std::pow(d[2], c[4].k));
+    double h = std::pow(sum, c[5].k);
+    *reinterpret_cast<double*>(reinterpret_cast<char*>(work_space) + c[6].offset) = h;
+    *done = 0;
+    if (h == 0)
+        return ERROR_DIVIDE_BY_ZERO;
+    all[0] = product / h;
+    all[1] = formula_mul(m, d[1]) / h;
+    all[2] = formula_mul(m, d[2]) / h;
+    *done = 3;
+    return FORMULA_OK;
 }
 
 // The work space holds the saved values first, then the stack. With `all`
@@ -1197,6 +1335,56 @@ push_sub_vv_pow:
 load_sub_vv_pow:
     acc = std::pow(KX_V1 - KX_V2, KX_K);
     KX_NEXT;
+push_squares3:
+    KX_PUSH;
+load_squares3:
+    acc = std::pow(KX_V1 - KX_V2, KX_K);
+    acc = formula_add(acc, std::pow(KX_CARRIED_V1(1) - KX_CARRIED_V2(1), ip[1].k));
+    acc = formula_add(acc, std::pow(KX_CARRIED_V1(2) - KX_CARRIED_V2(2), ip[2].k));
+    ip += 2;
+    KX_NEXT;
+pow_k_store:
+    acc = std::pow(acc, KX_K);
+    *reinterpret_cast<double*>(temps + ip[1].offset) = acc;
+    ++ip;
+    KX_NEXT;
+load_mul_nvv_svv:
+    acc = formula_mul(-KX_V1, KX_V2);
+    acc = formula_mul(acc, KX_CARRIED_V1(1) - KX_CARRIED_V2(1));
+    ++ip;
+    KX_NEXT;
+    // A quotient that ends a formula; the division's test comes first, as
+    // in the division's own instruction.
+div_v_next : {
+    double h = KX_V1;
+    if (h == 0)
+        goto divide_by_zero;
+    acc = acc / h;
+}
+    ++ip;
+    goto next;
+div_v_end : {
+    double h = KX_V1;
+    if (h == 0)
+        goto divide_by_zero;
+    acc = acc / h;
+}
+    goto end;
+div_s_next : {
+    double h = acc;
+    if (h == 0)
+        goto divide_by_zero;
+    acc = *--sp / h;
+}
+    ++ip;
+    goto next;
+div_s_end : {
+    double h = acc;
+    if (h == 0)
+        goto divide_by_zero;
+    acc = *--sp / h;
+}
+    goto end;
 }
 
 #undef KX_INSTRUCTIONS
@@ -1205,5 +1393,7 @@ load_sub_vv_pow:
 #undef KX_V1
 #undef KX_V2
 #undef KX_K
+#undef KX_CARRIED_V1
+#undef KX_CARRIED_V2
 #undef KX_PUSH
 #undef KX_NONE

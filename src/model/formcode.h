@@ -129,7 +129,12 @@ public:
     // (a force's). Returns FORMULA_OK, or the error of formula *done, the
     // formulas before it having given their results.
     int evaluate_all(const FormulaFrame& frame, double* results, double* work_space, int* done,
-                     const char** missing_word = nullptr) const;
+                     const char** missing_word = nullptr) const
+    {
+        if (central)
+            return run_central(frame, results, work_space, done);
+        return run_all(frame, results, work_space, done, missing_word);
+    }
     int evaluate_all(const FormulaFrame& frame, double* results, int* done) const
     {
         const char* found = nullptr;
@@ -162,6 +167,8 @@ public:
     int saved() const { return temp_count; }
     std::size_t work_size() const { return static_cast<std::size_t>(temp_count + stack_depth + 1); }
     int formulas() const { return formula_count; }
+    // Whether evaluate_all computes the program without the machine.
+    bool direct() const { return central; }
 
     static const int MAX_FORMULAS = 3;
 
@@ -171,11 +178,18 @@ private:
     int run(const FormulaInstr* ip, const FormulaFrame& frame, double* result, double* work_space,
             double* all, int* done) const;
     bool own_quantity(const FormulaFrame& frame, const FormulaInstr& in, double* value) const;
+    int run_central(const FormulaFrame& frame, double* all, double* work_space, int* done) const;
+    int run_all(const FormulaFrame& frame, double* results, double* work_space, int* done,
+                const char** missing_word) const;
     int missing_quantity(int code, const char** missing_word) const;
 
     std::vector<FormulaInstr> code;  // formula after formula, each ending with an end or a raise
     std::size_t start[MAX_FORMULAS]; // where each formula's program starts
     bool single[MAX_FORMULAS];       // one instruction that evaluate computes directly
+    // The three formulas have the shape of an inverse-power pair force
+    // (central_force in formcode.cpp), which evaluate_all computes without
+    // dispatching.
+    bool central = false;
     int formula_count;
     int stack_depth; // the most pending left operands
     int temp_count;  // the values saved for later places

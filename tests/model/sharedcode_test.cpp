@@ -345,6 +345,67 @@ TEST(SharedSubexpressions, GravitationSharesItsDenominator)
     EXPECT_LT(code.size(), 3 * alone.size());
 }
 
+// The inverse-power shape of a pair force, which the compiled engine
+// computes without its machine when the three products and differences are
+// the same ones: every scan as the reader's, with the particles apart, on
+// top of each other (the power is 0: divide by zero at x, nothing applied)
+// and with values from the pool. Near misses of the shape go through the
+// machine and must agree too.
+TEST(SharedSubexpressions, CentralForceAsTheReader)
+{
+    struct Case {
+        const char* x;
+        const char* y;
+        const char* z;
+        bool direct;
+    } cases[] = {
+        {"-k1*k2*(x2-x1)/((x2-x1)^2+(y2-y1)^2+(z2-z1)^2)^1.5",
+         "-k1*k2*(y2-y1)/((x2-x1)^2+(y2-y1)^2+(z2-z1)^2)^1.5",
+         "-k1*k2*(z2-z1)/((x2-x1)^2+(y2-y1)^2+(z2-z1)^2)^1.5", true},
+        {"-k2*x1*(vx2-vx1)/((vx2-vx1)^3+(vy2-vy1)^2+(vz1-vz2)^0.5)^0.5",
+         "-k2*x1*(vy2-vy1)/((vx2-vx1)^3+(vy2-vy1)^2+(vz1-vz2)^0.5)^0.5",
+         "-k2*x1*(vz1-vz2)/((vx2-vx1)^3+(vy2-vy1)^2+(vz1-vz2)^0.5)^0.5", true},
+        {"-k1*k2*(x2-x1)/((x2-x1)^2+(y2-y1)^2+(z2-z1)^2)^1.5",
+         "-k2*k1*(y2-y1)/((x2-x1)^2+(y2-y1)^2+(z2-z1)^2)^1.5",
+         "-k1*k2*(z2-z1)/((x2-x1)^2+(y2-y1)^2+(z2-z1)^2)^1.5", false},
+        {"-k1*k2*(x1-x2)/((x2-x1)^2+(y2-y1)^2+(z2-z1)^2)^1.5",
+         "-k1*k2*(y2-y1)/((x2-x1)^2+(y2-y1)^2+(z2-z1)^2)^1.5",
+         "-k1*k2*(z2-z1)/((x2-x1)^2+(y2-y1)^2+(z2-z1)^2)^1.5", false},
+        {"-k1*k2*(x2-x1)/((x2-x1)^2+(y2-y1)^2+(z2-z1)^2)^1.5",
+         "-k1*k2*(y2-y1)/((x2-x1)^2+(y2-y1)^2+(z2-z1)^2)^1.5",
+         "-k1*k2*(z2-z1)/((x2-x1)^2+(y2-y1)^2+(z2-z1)^2)^2", false},
+    };
+    std::mt19937 rng(19);
+    for (const Case& c : cases) {
+        std::vector<std::string> texts = {c.x, c.y, c.z};
+        SCOPED_TRACE(joined(texts));
+        OneScan engines[2] = {OneScan(0), OneScan(1)};
+        for (OneScan& e : engines) {
+            e.set(e.force, texts);
+            e.set(e.field, {"0", "0", "0"});
+        }
+        EXPECT_EQ(engines[0].model.headForce->code(1).direct(), c.direct);
+        Values v(rng);
+        const double a[10] = {1.0, 0.5, 2.0, 0.25, -1, 3, 0, 0, 0, 2.0};
+        const double b[10] = {-0.5, 2.0, 1.5, -1.0, 0.5, 2, 0, 0, 0, 4.0};
+        std::memcpy(v.state[0], a, sizeof a);
+        std::memcpy(v.state[1], b, sizeof b);
+        v.k[0] = 1.5;
+        v.k[1] = -2.0;
+        OneScan::Outcome apart = engines[0].scan(v);
+        EXPECT_EQ(apart.ok, 1);
+        EXPECT_TRUE(agree(engines, v, "apart"));
+        std::memcpy(v.state[1], a, 6 * sizeof a[0]);
+        OneScan::Outcome together = engines[0].scan(v);
+        EXPECT_EQ(together.ok, 0);
+        EXPECT_EQ(engines[0].p[0]->fx, 0.0);
+        EXPECT_TRUE(agree(engines, v, "together"));
+        int bad = 0;
+        for (int round = 0; round < 300 && bad < 5; ++round)
+            bad += !agree(engines, Values(rng), "pool");
+    }
+}
+
 // A sum of a great many terms, which the reader reads in a loop: the
 // compiled program neither nests as deep (it would run out of stack) nor
 // gives other bits, as a force's three formulas sharing their first terms.
