@@ -12,16 +12,23 @@
 #include "toolkit/labelbox.h"
 #include "toolkit/winmgr.h"
 
-TEST(ModelErrorReport, OpensAModalMessageNamingTheWord)
+// One ball of mass 1 under one field whose x formula is given, reporting
+// through the message dialogs.
+static void one_ball(PhysicsModel& model, MessageReporter& reporter, const char* fx)
 {
-    PhysicsModel model;
-    MessageReporter reporter;
     model.set_reporter(&reporter);
     Particle* p = new Particle("ball");
     p->m = 1;
     p->add_quantity(new Quantity("mass", 1));
     model.add_particle(p);
-    model.add_field(new Force("field", "mass", "vx3", "0", "0"));
+    model.add_field(new Force("field", "mass", fx, "0", "0"));
+}
+
+TEST(ModelErrorReport, OpensAModalMessageNamingTheWord)
+{
+    PhysicsModel model;
+    MessageReporter reporter;
+    one_ball(model, reporter, "vx3");
 
     theWinMgr.setSwap(1);
     model.start_run();
@@ -72,12 +79,7 @@ TEST(ModelErrorReport, AStepThatCannotAdvanceTheTimeIsShown)
 {
     PhysicsModel model;
     MessageReporter reporter;
-    model.set_reporter(&reporter);
-    Particle* p = new Particle("ball");
-    p->m = 1;
-    p->add_quantity(new Quantity("mass", 1));
-    model.add_particle(p);
-    model.add_field(new Force("field", "mass", "0-x", "0", "0"));
+    one_ball(model, reporter, "0-x");
     model.integration_method = METHOD_ADAPTIVE;
     model.resetdt = 4.9e-324;
 
