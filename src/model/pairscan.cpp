@@ -16,6 +16,10 @@ namespace {
 const int CHUNKS_PER_THREAD = 8;
 const std::size_t MIN_CHUNK = 8;
 
+// Doubles in the space between two threads' work spaces: two cache lines,
+// as a core may fetch lines in pairs.
+const std::size_t WORK_GAP = 16;
+
 } // namespace
 
 void PairScan::evaluate(ModelEngine& engine, const MatchTable& match_table, std::size_t from,
@@ -35,9 +39,8 @@ void PairScan::evaluate(ModelEngine& engine, const MatchTable& match_table, std:
         work = std::max(work, f->code(1).work_size());
     WorkerPool& workers = engine.pool();
     int threads = workers.threads();
-    work_spaces.resize(static_cast<std::size_t>(threads));
-    for (std::vector<double>& s : work_spaces)
-        s.resize(work);
+    work_stride = (work + WORK_GAP - 1) / WORK_GAP * WORK_GAP + WORK_GAP;
+    work_block.resize(WORK_GAP + static_cast<std::size_t>(threads) * work_stride);
     std::size_t count = to - from;
     results.resize(count);
     timetemp = time;
@@ -58,7 +61,8 @@ void PairScan::run_chunk(void* self, int chunk, int thread)
     PairScan* scan = static_cast<PairScan*>(self);
     std::size_t from = static_cast<std::size_t>(chunk) * scan->chunk_size;
     std::size_t to = std::min(from + scan->chunk_size, scan->results.size());
-    double* work = scan->work_spaces[static_cast<std::size_t>(thread)].data();
+    double* work = scan->work_block.data() + WORK_GAP +
+                   static_cast<std::size_t>(thread) * scan->work_stride;
     MatchTable::Cursor at = scan->table->cursor(scan->first + from);
     for (std::size_t k = from; k < to; ++k) {
         if (k > from)

@@ -65,5 +65,8 @@ private:
     const double* timetemp = nullptr;
     const double* dt = nullptr;
     std::size_t chunk_size = 1;
-    std::vector<std::vector<double>> work_spaces; // one formula work space per thread
+    // One formula work space per thread, in one block, each on cache lines
+    // of its own: threads writing into one line slow each other down.
+    std::vector<double> work_block;
+    std::size_t work_stride = 0;
 };
