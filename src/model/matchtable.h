@@ -117,6 +117,18 @@ public:
     // The row of pair index `pair`.
     std::size_t row_of(std::size_t pair) const;
     Particle* member(std::size_t i) const { return members[i]; }
+    // A regular table of one match per pair: its force (null for any other
+    // table), and member i's quantity as particle 1 and as particle 2 of
+    // the matches, the same that match() gives.
+    Force* only_force() const
+    {
+        return uniform && pattern.size() == 1 ? forces_by_name[pattern[0].force] : nullptr;
+    }
+    Quantity* quantity1(std::size_t i) const { return entries[entry_first[i] + pattern[0].entry].q; }
+    Quantity* quantity2(std::size_t j) const
+    {
+        return first_of[j * names + entries[entry_first[j] + pattern[0].entry].name];
+    }
 
     // Counts the rebuilds, so that what is derived from the matches can tell
     // when to derive it again.

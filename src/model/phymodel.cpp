@@ -792,6 +792,12 @@ int PhysicsModel::scan_pair_windows()
 int PhysicsModel::scan_window_serially(std::size_t from, std::size_t to)
 {
     ModelEngine::SerialClock clock(scan_engine, to - from);
+    if (Force* force = matches.only_force()) {
+        if (!scan_rows_serially(from, to, force))
+            return 0;
+        clock.done();
+        return 1;
+    }
     MatchTable::Cursor at = matches.cursor(from);
     for (std::size_t k = from; k < to; ++k) {
         if (k > from)
@@ -800,6 +806,56 @@ int PhysicsModel::scan_window_serially(std::size_t from, std::size_t to)
             return 0;
     }
     clock.done();
+    return 1;
+}
+
+// The matches [from, to) of a regular table of one match per pair, row by
+// row: compiled_force2 for every pair of the row's particle with a later
+// member, except that the row's particle's sums stay in registers for the
+// row. That gives the same bits: within its row nothing else adds to that
+// particle, and no pair formula reads an acceleration. A pair that fails is
+// computed again by compiled_force2, which applies and reports it.
+int PhysicsModel::scan_rows_serially(std::size_t from, std::size_t to, Force* force)
+{
+    const FormulaCode& code = force->code(1);
+    double* work = code.own_work();
+    std::size_t n = matches.member_count();
+    std::size_t k = from;
+    for (std::size_t row = matches.row_of(from); k < to; ++row) {
+        Particle* p1 = matches.member(row);
+        Quantity* q1 = matches.quantity1(row);
+        const double m1 = p1->m;
+        std::size_t j = row + 1 + (k - matches.row_start(row));
+        std::size_t end = std::min(n, j + (to - k));
+        k += end - j;
+        double A[3] = {p1->fx, p1->fy, p1->fz};
+        for (; j < end; ++j) {
+            Particle* p2 = matches.member(j);
+            Quantity* q2 = matches.quantity2(j);
+            if (m1 == 0 || p2->m == 0) {
+                reporter->note("zero mass ");
+                continue;
+            }
+            double r[3];
+            int done = 0;
+            if (code.evaluate_all(make_frame(p1, p2, q1, q2, work), r, work, &done) !=
+                FORMULA_OK) {
+                p1->fx = A[0];
+                p1->fy = A[1];
+                p1->fz = A[2];
+                return compiled_force2(p1, q1, p2, q2, force);
+            }
+            p2->fx = formula_add(r[0] / p2->m, p2->fx);
+            A[0] = A[0] - r[0] / m1;
+            p2->fy = formula_add(r[1] / p2->m, p2->fy);
+            A[1] = A[1] - r[1] / m1;
+            p2->fz = formula_add(r[2] / p2->m, p2->fz);
+            A[2] = A[2] - r[2] / m1;
+        }
+        p1->fx = A[0];
+        p1->fy = A[1];
+        p1->fz = A[2];
+    }
     return 1;
 }
 

@@ -413,6 +413,7 @@ private:
     int scan_matches();
     int scan_pair_windows();
     int scan_window_serially(std::size_t from, std::size_t to);
+    int scan_rows_serially(std::size_t from, std::size_t to, Force* force);
     int compiled_pair(const MatchTable::PairMatch& m);
     int add_up_window(std::size_t from, std::size_t to);
     void report_code_error(const EvalContext& c, const FormulaCode& code, int which, int error);

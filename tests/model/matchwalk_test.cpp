@@ -280,6 +280,26 @@ void divides_by_zero(PhysicsModel& m)
     add_pair_force(m, "mass", "(x2-x1)*0.01", "1/(u(0.2-t)+u(x1+1))", "0");
 }
 
+// One force, so one match per pair, whose y component divides by zero from
+// t = 0.2 on for the pairs whose particle 1 lies left of x = -1: the error
+// comes in the middle of a row, after the row's earlier pairs and the
+// failing pair's x component were added.
+void fails_alone(PhysicsModel& m)
+{
+    for (int i = 0; i < 9; ++i)
+        add_body(m, "body", 1.0 + 0.25 * i, {1.5 * i - 6, 0.5 * (i % 3), 0.3 * i},
+                 {0.1 * (i % 2), -0.05 * i, 0.02});
+    add_pair_force(m, "mass", "(x2-x1)*0.01", "1/(u(0.2-t)+u(x1+1))", "0");
+}
+
+// Gravitation with two bodies at one place: the power the three components
+// share is 0, and the first of them fails, none added.
+void coincident(PhysicsModel& m)
+{
+    gravitation(m);
+    add_body(m, "twin", 2.0, {1.5 * 4 - 6, 0.5, 0.3 * 4}, {0, 0, 0});
+}
+
 // Not regular: every other body also holds "q", one of them twice, and a
 // force acts through "q" besides gravitation; a third force through "q"
 // reads an unknown name from t = 0.15 on, for the pairs whose particle 1
@@ -365,6 +385,8 @@ TEST_F(WindowedScan, SameAsSerialWhereverTheWindowsEnd)
         {"springs and gravity", springs_and_gravity, nullptr},
         {"divides by zero", divides_by_zero, "run time error divide by zero"},
         {"massless", massless, nullptr},
+        {"one force failing", fails_alone, "run time error divide by zero"},
+        {"two bodies at one place", coincident, "run time error divide by zero"},
         {"mixed charges", mixed_charges, nullptr},
         {"mixed charges, failing", mixed_charges_failing, "unknown variable zz"},
     };
