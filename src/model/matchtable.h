@@ -124,7 +124,10 @@ public:
     {
         return uniform && pattern.size() == 1 ? forces_by_name[pattern[0].force] : nullptr;
     }
-    Quantity* quantity1(std::size_t i) const { return entries[entry_first[i] + pattern[0].entry].q; }
+    Quantity* quantity1(std::size_t i) const
+    {
+        return entries[entry_first[i] + pattern[0].entry].q;
+    }
     Quantity* quantity2(std::size_t j) const
     {
         return first_of[j * names + entries[entry_first[j] + pattern[0].entry].name];

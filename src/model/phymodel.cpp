@@ -838,8 +838,7 @@ int PhysicsModel::scan_rows_serially(std::size_t from, std::size_t to, Force* fo
             }
             double r[3];
             int done = 0;
-            if (code.evaluate_all(make_frame(p1, p2, q1, q2, work), r, work, &done) !=
-                FORMULA_OK) {
+            if (code.evaluate_all(make_frame(p1, p2, q1, q2, work), r, work, &done) != FORMULA_OK) {
                 p1->fx = A[0];
                 p1->fy = A[1];
                 p1->fz = A[2];
