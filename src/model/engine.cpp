@@ -27,8 +27,13 @@ const std::size_t ADD_UP_MIN_PAIRS = 4096;
 // takes is known two ways: from the calling thread's own speed in the
 // parallel scan, and from the time per match of the last serial scan,
 // timed; the smaller counts. The first scan of enough matches, and one after
-// every GATE_RECALIBRATE windows, is made serial to be timed.
+// every GATE_RECALIBRATE windows, is made serial to be timed. Each window
+// lost right after another doubles the serial stretch, up to
+// GATE_MAX_DOUBLINGS times, so that a machine busy for long loses ever less
+// to the tries, while one busy only for a moment gets its threads back
+// soon; a window that pays ends the doubling.
 const int GATE_WINDOW = 8;
+const int GATE_MAX_DOUBLINGS = 4;
 const int GATE_RECALIBRATE = 32;
 const double GATE_SLACK = 2;
 const double GATE_PAYBACK = 20;
@@ -91,6 +96,7 @@ void ModelEngine::set_gate(bool on)
 {
     gate_on = on;
     gate_closed_for = 0;
+    gate_strikes = 0;
     reset_window();
     serial_due = true;
     serial_per_pair = 0;
@@ -199,8 +205,11 @@ void ModelEngine::record_parallel(const WorkerPool::Stats& stats, int chunks, st
         return;
     if (lost > 0) {
         double scans = std::ceil(GATE_PAYBACK * lost / serial_scan);
-        gate_closed_for = static_cast<long>(
-            std::min(std::max(scans, double(GATE_MIN_SCANS)), double(GATE_MAX_SCANS)));
+        scans = std::max(scans, double(GATE_MIN_SCANS)) * double(1 << gate_strikes);
+        gate_closed_for = static_cast<long>(std::min(scans, double(GATE_MAX_SCANS)));
+        gate_strikes = std::min(gate_strikes + 1, GATE_MAX_DOUBLINGS);
+    } else {
+        gate_strikes = 0;
     }
     // Workers spin for the next job only while parallel scans pay.
     pool().set_spinning(lost <= 0);

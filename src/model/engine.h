@@ -102,6 +102,7 @@ private:
 
     bool gate_on = true;
     long gate_closed_for = 0;     // serial scans left before the next try
+    int gate_strikes = 0;         // windows lost in a row
     int window_scans = 0;         // the window so far: parallel scans,
     double window_wall = 0;       // their time
     double window_serial = 0;     // and what serial scans would have taken

@@ -61,13 +61,36 @@ void PairScan::run_chunk(void* self, int chunk, int thread)
     PairScan* scan = static_cast<PairScan*>(self);
     std::size_t from = static_cast<std::size_t>(chunk) * scan->chunk_size;
     std::size_t to = std::min(from + scan->chunk_size, scan->results.size());
-    double* work = scan->work_block.data() + WORK_GAP +
-                   static_cast<std::size_t>(thread) * scan->work_stride;
+    double* work =
+        scan->work_block.data() + WORK_GAP + static_cast<std::size_t>(thread) * scan->work_stride;
+    if (Force* force = scan->table->only_force()) {
+        scan->evaluate_rows(from, to, force, work);
+        return;
+    }
     MatchTable::Cursor at = scan->table->cursor(scan->first + from);
     for (std::size_t k = from; k < to; ++k) {
         if (k > from)
             scan->table->advance(at);
         scan->evaluate_match(scan->table->match(at), scan->results[k], work);
+    }
+}
+
+// The results [from, to) of a regular table of one match per pair, whose
+// pairs are found row by row, as the serial scan walks them.
+void PairScan::evaluate_rows(std::size_t from, std::size_t to, Force* force, double* work)
+{
+    const MatchTable& t = *table;
+    std::size_t n = t.member_count();
+    std::size_t k = from;
+    for (std::size_t row = t.row_of(first + from); k < to; ++row) {
+        std::size_t j = row + 1 + (first + k - t.row_start(row));
+        std::size_t end = std::min(n, j + (to - k));
+        MatchTable::PairMatch m{t.member(row), nullptr, t.quantity1(row), nullptr, force};
+        for (; j < end; ++j, ++k) {
+            m.p2 = t.member(j);
+            m.q2 = t.quantity2(j);
+            evaluate_match(m, results[k], work);
+        }
     }
 }
 

@@ -54,6 +54,7 @@ private:
     static void run_chunk(void* self, int chunk, int thread);
     static void add_up_chunk(void* self, int chunk, int thread);
     void evaluate_match(const MatchTable::PairMatch& m, PairResult& r, double* work);
+    void evaluate_rows(std::size_t from, std::size_t to, Force* force, double* work);
     void add_up_particle(std::size_t member);
 
     const MatchTable* table = nullptr;

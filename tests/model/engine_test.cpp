@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <limits>
 #include <thread>
+#include <vector>
 
 #include "modeltest.h"
 
@@ -36,7 +39,50 @@ void record_a_slow_parallel_scan(ModelEngine& e)
     e.record_parallel(slow, 8, 190);
 }
 
+// How many scans the check keeps serial before it lets one go parallel.
+long serial_stretch(ModelEngine& e)
+{
+    long n = 0;
+    while (!e.parallel_wanted(190) && n < 100000000)
+        ++n;
+    return n;
+}
+
 } // namespace
+
+// On a machine that stays busy each lost try keeps the scans serial twice
+// as long as the one before, up to sixteen times the first stretch; a
+// window of parallel scans that pays starts again from the first.
+TEST(ModelEngine, LostTriesInARowKeepTheScansSerialEverLonger)
+{
+    PhysicsModel m;
+    ModelEngine& e = m.engine();
+    e.set_threads(4);
+    e.set_min_pairs(1);
+    EXPECT_FALSE(e.parallel_wanted(190));
+    {
+        // A serial scan of 20 ms, so that a parallel one of 1 ms pays.
+        ModelEngine::SerialClock clock(e, 190);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        clock.done();
+    }
+    ASSERT_TRUE(e.parallel_wanted(190));
+    std::vector<long> stretches;
+    for (int k = 0; k < 6; ++k) {
+        record_a_slow_parallel_scan(e);
+        stretches.push_back(serial_stretch(e));
+    }
+    ASSERT_GT(stretches[0], 4);
+    for (int k = 1; k < 6; ++k)
+        EXPECT_EQ(stretches[k], stretches[0] << std::min(k, 4)) << "try " << k;
+    WorkerPool::Stats fast = {2, 0.005, 0.001};
+    for (int k = 0; k < 8; ++k) {
+        ASSERT_TRUE(e.parallel_wanted(190));
+        e.record_parallel(fast, 8, 190);
+    }
+    record_a_slow_parallel_scan(e);
+    EXPECT_EQ(serial_stretch(e), stretches[0]);
+}
 
 // One model's check closing after a slow parallel scan, and its pool
 // taking fewer threads, leaves the other's check open and its pool whole;
