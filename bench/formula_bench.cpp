@@ -503,7 +503,7 @@ class Spinners {
 public:
     Spinners()
     {
-        long cores = usable_cores();
+        long cores = sysconf(_SC_NPROCESSORS_ONLN);
         for (long i = 0; i < cores; ++i) {
             pid_t pid = fork();
             if (pid == 0) {
@@ -782,8 +782,8 @@ double time_of(const Collector& c, const std::string& name)
 // is; then the steps per second on the default threads.
 void print_threads_table(const Collector& c)
 {
-    std::printf("\nThreads (%d cores, default %d threads): ms per RK4 step, (C++ / engine)\n",
-                usable_cores(), default_engine_threads());
+    std::printf("\nThreads (%u cores, default %d threads): ms per RK4 step, (C++ / engine)\n",
+                std::thread::hardware_concurrency(), default_engine_threads());
     std::printf("%-6s %10s %18s %18s %18s %18s %18s %10s\n", "N", "C++", "1", "2", "4", "8",
                 "default", "steps/s");
     for (int n : {10, 50, 200, 1000}) {
@@ -942,7 +942,7 @@ int main(int argc, char** argv)
     print_threads_table(collector);
     if (loaded_seconds > 0) {
         std::printf("\nLoaded machine (one spinning process per core, %ld cores)\n",
-                    static_cast<long>(usable_cores()));
+                    sysconf(_SC_NPROCESSORS_ONLN));
         // The large model takes longer per step; it gets longer to measure.
         measure_loaded(50, loaded_seconds);
         measure_loaded(200, 3 * loaded_seconds);

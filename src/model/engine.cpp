@@ -5,10 +5,6 @@
 #include <cstdlib>
 #include <thread>
 
-#if defined(__linux__) && !defined(__EMSCRIPTEN__)
-#include <sched.h>
-#endif
-
 namespace {
 
 // Measured on a 15-core machine (docs/benchmarks.md): with each value
@@ -53,24 +49,11 @@ int threads_from_machine()
         if (!*end && n >= 1 && n <= 1024)
             return static_cast<int>(n);
     }
-    int cores = usable_cores();
+    int cores = static_cast<int>(std::thread::hardware_concurrency());
     return cores > 2 ? cores - 1 : 1;
 }
 
 } // namespace
-
-// A container or taskset may let the program run on fewer cores than the
-// machine has, and threads beyond those only queue.
-int usable_cores()
-{
-    int cores = static_cast<int>(std::thread::hardware_concurrency());
-#if defined(__linux__) && !defined(__EMSCRIPTEN__)
-    cpu_set_t allowed;
-    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0)
-        cores = cores > 0 ? std::min(cores, CPU_COUNT(&allowed)) : CPU_COUNT(&allowed);
-#endif
-    return cores > 0 ? cores : 1;
-}
 
 int default_engine_threads()
 {

@@ -12,11 +12,9 @@
 
 // How many threads a scan uses by default, the caller included:
 // KINEMAX_THREADS from the environment when it holds a number from 1 up,
-// else the usable cores less one (one is left for the window), at least
+// else the machine's cores less one (one is left for the window), at least
 // 1. Read once.
 int default_engine_threads();
-// The cores the program may run on now, at least 1.
-int usable_cores();
 
 class ModelEngine {
 public:

@@ -5,9 +5,6 @@
 #include "model/engine.h"
 
 #include <gtest/gtest.h>
-#include <sched.h>
-
-#include <cstdlib>
 
 #include <algorithm>
 #include <chrono>
@@ -51,22 +48,6 @@ long serial_stretch(ModelEngine& e)
     return n;
 }
 
-// Allows this process its first core only and exits with the count of
-// usable cores.
-void exit_with_the_cores_of_one()
-{
-    cpu_set_t now, one;
-    sched_getaffinity(0, sizeof now, &now);
-    CPU_ZERO(&one);
-    for (int c = 0; c < CPU_SETSIZE; ++c)
-        if (CPU_ISSET(c, &now)) {
-            CPU_SET(c, &one);
-            break;
-        }
-    sched_setaffinity(0, sizeof one, &one);
-    std::exit(usable_cores());
-}
-
 } // namespace
 
 // On a machine that stays busy each lost try keeps the scans serial twice
@@ -101,13 +82,6 @@ TEST(ModelEngine, LostTriesInARowKeepTheScansSerialEverLonger)
     }
     record_a_slow_parallel_scan(e);
     EXPECT_EQ(serial_stretch(e), stretches[0]);
-}
-
-// A process allowed one core counts one, however many the machine has.
-TEST(ModelEngineDeathTest, UsableCoresAreThoseTheProcessMayRunOn)
-{
-    EXPECT_GE(usable_cores(), 1);
-    EXPECT_EXIT(exit_with_the_cores_of_one(), ::testing::ExitedWithCode(1), "");
 }
 
 // One model's check closing after a slow parallel scan, and its pool
