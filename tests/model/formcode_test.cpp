@@ -13,6 +13,7 @@
 
 #include "model/formcode.h"
 #include "modeltest.h"
+#include "serialparallel.h"
 
 namespace {
 
@@ -874,43 +875,6 @@ void pair_unknown_variable(PhysicsModel& m)
 
 class ParallelEngine : public ::testing::Test {};
 
-// Model 0 steps with the serial scan, model 1 with the parallel one, both on
-// four threads; with the busy-machine check off (the default here) every
-// scan of model 1 is parallel.
-struct SerialAndParallel {
-    RecordingReporter reporter[2];
-    PhysicsModel model[2];
-    std::string out[2];
-    SerialAndParallel(void (*build)(PhysicsModel&), int method, bool gate = false)
-    {
-        for (int e = 0; e < 2; ++e) {
-            model[e].engine().set_threads(4);
-            model[e].engine().set_gate(gate);
-            model[e].engine().set_min_pairs(e ? 1 : std::numeric_limits<int>::max());
-            model[e].set_reporter(&reporter[e]);
-            build(model[e]);
-            model[e].integration_method = method;
-            model[e].reset();
-            model[e].simulation_stage = STAGE_RUNNING;
-        }
-    }
-    bool step(int i)
-    {
-        int r[2];
-        for (int e = 0; e < 2; ++e) {
-            testing::internal::CaptureStdout();
-            r[e] = model[e].oneMoreStep();
-            out[e] += testing::internal::GetCapturedStdout();
-        }
-        bool same = r[0] == r[1] && same_model(model[0], model[1]) &&
-                    reporter[0].messages == reporter[1].messages &&
-                    reporter[0].bells == reporter[1].bells &&
-                    reporter[0].notes == reporter[1].notes && out[0].empty() && out[1].empty();
-        EXPECT_TRUE(same) << "step " << i;
-        return same;
-    }
-};
-
 } // namespace
 
 TEST_F(ParallelEngine, SameAsSerialStepForStep)
@@ -994,10 +958,10 @@ TEST_F(ParallelEngine, SameAsSerialWhateverTheCheckDecides)
 {
     for (int method : METHODS) {
         SCOPED_TRACE("method " + std::to_string(method));
-        SerialAndParallel e(massless, method, true);
+        SerialAndParallel e(massless, method, {true});
         for (int i = 0; i < 150 && e.step(i); ++i) {
         }
-        SerialAndParallel g(gravitation, method, true);
+        SerialAndParallel g(gravitation, method, {true});
         for (int i = 0; i < 150 && g.step(i); ++i) {
         }
     }

@@ -13,6 +13,7 @@
 #include "model/pairscan.h"
 #include "model/phymodel.h"
 #include "modeltest.h"
+#include "serialparallel.h"
 
 namespace {
 
@@ -332,42 +333,6 @@ void massless(PhysicsModel& m)
     add_body(m, "late", 1.5, {-3, 0, 1}, {0.2, 0, 0});
 }
 
-// Model 0 steps with the serial scan, model 1 with every window of pairs
-// on four threads; `window` 0 is the default window.
-struct SerialAndParallel {
-    RecordingReporter reporter[2];
-    PhysicsModel model[2];
-    std::string out[2];
-    SerialAndParallel(void (*build)(PhysicsModel&), int method, std::size_t window = 0)
-    {
-        for (int e = 0; e < 2; ++e) {
-            model[e].engine().set_threads(4);
-            model[e].engine().set_gate(false);
-            model[e].engine().set_min_pairs(e ? 1 : std::numeric_limits<int>::max());
-            model[e].engine().set_pair_window(window);
-            model[e].set_reporter(&reporter[e]);
-            build(model[e]);
-            model[e].integration_method = method;
-            model[e].reset();
-            model[e].simulation_stage = STAGE_RUNNING;
-        }
-    }
-    bool step(int i)
-    {
-        int r[2];
-        for (int e = 0; e < 2; ++e) {
-            testing::internal::CaptureStdout();
-            r[e] = model[e].oneMoreStep();
-            out[e] += testing::internal::GetCapturedStdout();
-        }
-        bool same = r[0] == r[1] && same_model(model[0], model[1]) &&
-                    reporter[0].messages == reporter[1].messages &&
-                    reporter[0].bells == reporter[1].bells && out[0] == out[1];
-        EXPECT_TRUE(same) << "step " << i;
-        return same;
-    }
-};
-
 class WindowedScan : public ::testing::Test {};
 
 const int METHODS[] = {METHOD_EULER, METHOD_MODIFIED_EULER, METHOD_RUNGE_KUTTA, METHOD_ADAPTIVE};
@@ -395,7 +360,7 @@ TEST_F(WindowedScan, SameAsSerialWhereverTheWindowsEnd)
             for (int method : METHODS) {
                 SCOPED_TRACE(std::string(m.name) + ", window " + std::to_string(window) +
                              ", method " + std::to_string(method));
-                SerialAndParallel e(m.build, method, window);
+                SerialAndParallel e(m.build, method, {false, window});
                 for (int i = 0; i < 40 && e.step(i); ++i)
                     if (e.model[0].simulation_stage != STAGE_RUNNING)
                         break;
@@ -415,7 +380,7 @@ TEST_F(WindowedScan, QuantityRenamedBetweenSteps)
 {
     for (int method : METHODS) {
         SCOPED_TRACE("method " + std::to_string(method));
-        SerialAndParallel e(springs_and_gravity, method, 7);
+        SerialAndParallel e(springs_and_gravity, method, {false, 7});
         RecordingReporter reference_reporter;
         PhysicsModel reference;
         reference.set_reporter(&reference_reporter);
