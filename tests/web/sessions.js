@@ -138,6 +138,22 @@ async function upload(page, url, file) {
     30000, `${name} to be stored`);
 }
 
+// Clicks the download link of the page's notice and returns the bytes the
+// browser saved under `name`, in a folder of this session's own.
+async function download(page, browser, name) {
+  const into = fs.mkdtempSync(path.join(os.tmpdir(), 'kx-download-'));
+  try {
+    await browser.send('Browser.setDownloadBehavior',
+      { behavior: 'allow', downloadPath: into, eventsEnabled: true });
+    const done = browser.event('Browser.downloadProgress', (p) => p.state === 'completed');
+    await page.eval("document.querySelector('#notice a').click(); true");
+    await done;
+    return fs.readFileSync(path.join(into, name));
+  } finally {
+    fs.rmSync(into, { recursive: true, force: true });
+  }
+}
+
 cases.upload_and_run = () => withBrowser(async (page, url) => {
   await upload(page, url, path.join(root, 'tests', 'e2e', 'program', 'orbit.kmx'));
   await play(page, url, 'model=orbit.kmx&script=run.script&scale=1');
@@ -175,18 +191,8 @@ cases.data_file_download = () => withBrowser(async (page, url, browser) => {
   const desktop = fs.readFileSync(path.join(__dirname, 'store-orbit.dat'), 'utf8');
   if (text !== desktop)
     throw new Error(`the data file is not the desktop's: ${text.split('\n').length - 1} lines`);
-  const into = fs.mkdtempSync(path.join(os.tmpdir(), 'kx-download-'));
-  try {
-    await browser.send('Browser.setDownloadBehavior',
-      { behavior: 'allow', downloadPath: into, eventsEnabled: true });
-    const done = browser.event('Browser.downloadProgress', (p) => p.state === 'completed');
-    await page.eval("document.querySelector('#notice a').click(); true");
-    await done;
-    if (fs.readFileSync(path.join(into, 'orbit.dat'), 'utf8') !== text)
-      throw new Error('the download is not the data file');
-  } finally {
-    fs.rmSync(into, { recursive: true, force: true });
-  }
+  if ((await download(page, browser, 'orbit.dat')).toString('utf8') !== text)
+    throw new Error('the download is not the data file');
   await page.until('KinemaxPage.stored()');
   await page.goto(url + 'index.html');
   await page.until("KinemaxPage.state === 'running'");
@@ -217,19 +223,9 @@ cases.save_download_clear = () => withBrowser(async (page, url, browser) => {
   const notice = await page.eval("document.getElementById('notice').textContent");
   if (!/orbit\.kmx was saved/.test(notice))
     throw new Error(`no download offered after SAVE: "${notice}"`);
-  const into = fs.mkdtempSync(path.join(os.tmpdir(), 'kx-download-'));
-  try {
-    await browser.send('Browser.setDownloadBehavior',
-      { behavior: 'allow', downloadPath: into, eventsEnabled: true });
-    const done = browser.event('Browser.downloadProgress', (p) => p.state === 'completed');
-    await page.eval("document.querySelector('#notice a').click(); true");
-    await done;
-    const got = Array.from(fs.readFileSync(path.join(into, 'orbit.kmx')));
-    if (JSON.stringify(got) !== JSON.stringify(saved))
-      throw new Error('the download is not the saved file');
-  } finally {
-    fs.rmSync(into, { recursive: true, force: true });
-  }
+  const got = Array.from(await download(page, browser, 'orbit.kmx'));
+  if (JSON.stringify(got) !== JSON.stringify(saved))
+    throw new Error('the download is not the saved file');
   await page.until('KinemaxPage.stored()');
   await page.goto(url + 'index.html');
   await page.until("KinemaxPage.state === 'running'");
