@@ -7,11 +7,7 @@
 # kx_greek_fields_NAME_N.png in the Greek one.
 
 function(kx_fields_session name)
-  set(tree /tmp/kinemax-fields-${name})
-  set(runner --fixture-dir ${tree} --env HOME=${tree} --env KINEMAX_DIR_ORDER=name)
-  if(KINEMAX_LANG EQUAL 1)
-    list(APPEND runner --golden-rename kx_=kx_greek_)
-  endif()
+  kx_home_runner(runner fields ${name} kx_)
   kx_kinemax_session(fields ${name} ${runner} ${ARGN})
 endfunction()
 
